@@ -1,5 +1,6 @@
 #include "departments.h"
 
+#include "frame/deppath.h"
 #include "frame/deptree.h"
 #include "frame/dialogs/dialogrules.h"
 #include "platform/db/db.h"
@@ -33,10 +34,14 @@ void setOrder(Db &db, int id, const QVariant &order)
             u"store the place of a department among its siblings"_s);
 }
 
-// Every text fits its column, before any SQL runs.
+// Every text fits its column and the name is one step of a path, before any
+// SQL runs: a "\" in the name would give this department the path of
+// another (销售部\一组 under 总公司 is 总公司\销售部\一组).
 void requireStorable(const Fields &fields)
 {
     using DepartmentFields::Field;
+    if (const QString refusal = departmentNameRefusal(fields.name); !refusal.isEmpty())
+        throw TextRefused(DepartmentFields::fieldName(Field::Name), refusal);
     const std::pair<Field, const QString *> texts[] = {{Field::Name, &fields.name},
                                                        {Field::Number, &fields.number},
                                                        {Field::Headcount, &fields.headcount},

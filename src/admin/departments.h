@@ -13,7 +13,9 @@ class Db;
 // Failures throw DbError; a text its column cannot store (longer than the
 // column, control characters, half a character) is refused before any SQL
 // runs with TextRefused naming the dialog's field ("【部门名称】的内容超过 50
-// 个字符，不能保存！").
+// 个字符，不能保存！"), and so is a name holding the path separator "\"
+// (departmentNameRefusal), which would give the department the path of
+// another: adding and renaming alike.
 namespace Departments {
 
 // What the department dialog edits.

@@ -7,6 +7,7 @@
 
 #include "admin/departSetDlg.h"
 #include "admin/departbz.h"
+#include "frame/deppath.h"
 #include "frame/dialogs/addBookTypeDlg.h"
 #include "frame/dmtrees.h"
 #include "frame/shell/framewindows.h"
@@ -419,6 +420,73 @@ TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
     EXPECT_EQ(column(id, "分类名称"), wide);
     EXPECT_EQ(column(id, "大类"), u"生产\n\t装配"_s);
     EXPECT_EQ(node(u"总公司\\销售部\\"_s + wide)->data(0, kTreeIdRole).toInt(), id);
+}
+
+TEST_P(DepartmentEditor, ANameHoldingThePathSeparatorIsRefusedInTheDialogAndKeptThere)
+{
+    // 销售部\一组 under 总公司 would take the path of the real 总公司\销售部\一组,
+    // and so would 销售部 renamed to it.
+    const int sales = db().scalar(u"select [ID] from [部门设置] where [分类名称]='销售部'"_s).toInt();
+    insertDepartment(db(), sales, u"一组"_s, 1);
+    // A rename finds the headcount filled.
+    db().exec(u"update [部门设置] set [分类号]='0'"_s);
+    struct Case {
+        const char *what;
+        const char *node;   // chosen before the click
+        const char *button; // 增加下级, 增加同级, 修改部门
+        const char *plain;  // the corrected name, stored under 总公司
+    };
+    const Case cases[] = {
+        {"a child of the root", "总公司", "SpeedButton3", "销售一组"},
+        {"a sibling of 生产部", "总公司\\生产部", "SpeedButton2", "销售二组"},
+        {"销售部 renamed", "总公司\\销售部", "SpeedButton4", "销售总部"},
+    };
+    const QString forged = u"销售部\\一组"_s;
+    open();
+    TfrmAddBookType *d = dialog();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        clickNode(QString::fromUtf8(c.node));
+        const QString treeBefore = outline();
+        const int countBefore = departmentCount();
+        QStringList refusals;
+        bool openAfterRefusal = false;
+        QString kept;
+        QString treeAfterRefusal;
+        int countAfterRefusal = 0;
+        QString salesName;
+        whenShown(d, [&] {
+            typeInto(d->Edit2(), forged);
+            child<QPushButton>(d, "BitBtn1")->click();
+            refusals = script.texts();
+            openAfterRefusal = d->isVisible();
+            kept = d->Edit2()->text();
+            treeAfterRefusal = outline();
+            countAfterRefusal = departmentCount();
+            salesName = column(sales, "分类名称");
+            // Corrected, the name is stored.
+            typeInto(d->Edit2(), QString::fromUtf8(c.plain));
+            child<QPushButton>(d, "BitBtn1")->click();
+        });
+        click(editor(), c.button);
+        EXPECT_EQ(refusals, QStringList{departmentNameRefusal(forged)});
+        EXPECT_EQ(script.last().caption, u"提示"_s);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(kept, forged);
+        EXPECT_EQ(treeAfterRefusal, treeBefore);
+        EXPECT_EQ(countAfterRefusal, countBefore);
+        EXPECT_EQ(salesName, u"销售部"_s);
+        EXPECT_EQ(script.shown().size(), 1);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(db().scalar(u"select [父号] from [部门设置] where [分类名称]=?"_s, {QString::fromUtf8(c.plain)}).toInt(),
+                  root);
+        EXPECT_EQ(db().scalar(u"select count(*) from [部门设置] where [分类名称]=?"_s, {forged}).toInt(), 0);
+        EXPECT_NE(node(u"总公司\\"_s + QString::fromUtf8(c.plain)), nullptr);
+    }
+    EXPECT_EQ(departmentCount(), 10);
+    EXPECT_EQ(column(sales, "分类名称"), u"销售总部"_s);
 }
 
 TEST_P(DepartmentEditor, ARefusedRenameKeepsTheNodeAndTheRow)

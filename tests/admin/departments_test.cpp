@@ -5,7 +5,10 @@
 #include "frame/records/refusal.h"
 
 #include "admin/departments.h"
+#include "frame/deppath.h"
 #include "frame/deptree.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -145,6 +148,50 @@ TEST_P(DepartmentChanges, TextsTheTableCannotHoldAreRefusedBeforeAnySqlRuns)
     Departments::modify(db(), id, full);
     EXPECT_EQ(column(id, "分类名称"), full.name);
     EXPECT_EQ(column(id, "大类"), full.function);
+}
+
+TEST_P(DepartmentChanges, ANameHoldingThePathSeparatorIsNeitherAddedNorGivenByARename)
+{
+    // 总公司\销售部\一组 is a real department with an employee: a 销售部\一组
+    // directly under 总公司 would have his path.
+    const int sales = insertDepartment(db(), root, u"销售部"_s, 1);
+    const int group = insertDepartment(db(), sales, u"一组"_s, 1);
+    const int other = insertDepartment(db(), root, u"市场部"_s, 2);
+    db().exec(u"insert into [人事档案] ([编号],[所属部门]) values ('1001',?)"_s, {u"总公司\\销售部\\一组"_s});
+    const QString before = childrenOf(root);
+    const QString refusal = departmentNameRefusal(u"\\"_s);
+
+    const struct {
+        const char *what;
+        std::function<void(const Departments::Fields &)> change;
+    } ways[] = {
+        {"added under the root", [&](const Departments::Fields &f) { Departments::add(db(), root, f); }},
+        {"added as a top department", [&](const Departments::Fields &f) { Departments::add(db(), 0, f); }},
+        {"a rename", [&](const Departments::Fields &f) { Departments::modify(db(), other, f); }},
+    };
+    for (const auto &way : ways) {
+        for (const char *name : {"销售部\\一组", "\\", "一组\\", "\\一组"}) {
+            SCOPED_TRACE(std::string(way.what) + " " + name);
+            try {
+                way.change({.headcount = u"0"_s, .name = QString::fromUtf8(name), .number = u"X1"_s});
+                ADD_FAILURE() << "stored";
+            } catch (const TextRefused &e) {
+                EXPECT_EQ(e.message(), refusal);
+                EXPECT_EQ(e.field(), u"部门名称"_s);
+            }
+            EXPECT_EQ(departmentCount(), 4);
+            EXPECT_EQ(childrenOf(root), before);
+            EXPECT_EQ(column(other, "部门编号"), u"<null>"_s);
+        }
+    }
+    EXPECT_EQ(column(group, "分类名称"), u"一组"_s);
+
+    // Other marks are names like any.
+    Departments::modify(db(), other, {.headcount = u"0"_s, .name = u"市场/公关部"_s});
+    const int added = Departments::add(db(), root, {.headcount = u"0"_s, .name = u"销售部-一组"_s});
+    EXPECT_EQ(column(other, "分类名称"), u"市场/公关部"_s);
+    EXPECT_EQ(column(added, "父号"), QString::number(root));
+    EXPECT_EQ(childrenOf(root), u"销售部(一组),市场/公关部,销售部-一组"_s);
 }
 
 // 总公司\生产部 with 一车间 (甲班 (一组), 乙班) and 二车间 below it, and

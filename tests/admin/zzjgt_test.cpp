@@ -234,6 +234,23 @@ TEST_P(OrgChartWindow, ARefusedWriteIsShownAndChangesNothing)
     EXPECT_EQ(chart(w)->tree().node(office).parent, root);
 }
 
+TEST_P(OrgChartWindow, TheChartNamesNoDepartment)
+{
+    // The chart adds no box and its name box takes no typing: a name like
+    // 生产部\一车间 can never reach the table through it.
+    TfrmZzjgt *w = open();
+    clickBox(w, office);
+    QLineEdit *name = child<QLineEdit>(w, "DBEdit1");
+    EXPECT_TRUE(name->isReadOnly());
+    name->setFocus();
+    typeText(name, u"\\一车间"_s);
+    click(w, "BitBtn1");
+    clickBox(w, plant);
+    EXPECT_EQ(db().scalar(u"select [分类名称] from [部门设置] where [ID]=?"_s, {office}).toString(), u"办公室"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [部门设置]"_s).toInt(), 5);
+    EXPECT_TRUE(script.texts().filter(u"【"_s).isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(OrgChartWindow, DraggingMovesABoxUnderAnotherWhenAllowed)
 {
     TfrmZzjgt *w = open();

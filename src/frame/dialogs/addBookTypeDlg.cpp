@@ -105,7 +105,8 @@ void TfrmAddBookType::save()
     const DepartmentFields::Verdict verdict = DepartmentFields::check(m_name->text(), m_headcount->text());
     if (verdict != DepartmentFields::Verdict::Ok) {
         prompt().message(DepartmentFields::message(verdict), u"提示"_s, Prompt::Icon::Exclamation);
-        (verdict == DepartmentFields::Verdict::NoName ? m_name : m_headcount)->setFocus();
+        // The box stays as typed, so the operator corrects what was refused.
+        (verdict == DepartmentFields::Verdict::NoHeadcount ? m_headcount : m_name)->setFocus();
         return;
     }
     QList<ColumnBox> boxes;

@@ -12,7 +12,8 @@ class QPushButton;
 // establishment headcount (Edit1, digits only) and function (Memo1) of one
 // department, for the department editor's add and modify. Each box takes the
 // length of its column of [部门设置]; 保存 refuses a text its column cannot
-// store at its box, naming the field. Its caption is set
+// store at its box, naming the field, and a name holding the path separator
+// "\", keeping what was typed. Its caption is set
 // by the caller ("添加修改部门" until then); it has no close icon and ends
 // through 保存 or 取消 (Esc) only. It clears isOk when shown but keeps its
 // fields: the caller pre-fills them and reads them after an accepted call.

@@ -1,5 +1,7 @@
 #include "dialogrules.h"
 
+#include "frame/deppath.h"
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -10,6 +12,8 @@ Verdict check(const QString &name, const QString &headcount)
 {
     if (name.isEmpty())
         return Verdict::NoName;
+    if (!departmentNameRefusal(name).isEmpty())
+        return Verdict::SeparatorInName;
     if (headcount.isEmpty())
         return Verdict::NoHeadcount;
     return Verdict::Ok;
@@ -22,6 +26,9 @@ QString message(Verdict verdict)
         return {};
     case Verdict::NoName:
         return u"部门名称必须填写！"_s;
+    case Verdict::SeparatorInName:
+        // The rule's one text, the same for every name holding a "\".
+        return departmentNameRefusal(u"\\"_s);
     case Verdict::NoHeadcount:
         return u"编制人数必须填写！没有填０"_s;
     }

@@ -11,12 +11,16 @@
 // The fields of the department dialog TfrmAddBookType.
 namespace DepartmentFields {
 
-enum class Verdict { Ok, NoName, NoHeadcount };
+enum class Verdict { Ok, NoName, SeparatorInName, NoHeadcount };
 
-// Only an empty text is refused: a name of blanks passes, the caller trims.
+// The name first, then the headcount. A name is refused when empty (a name
+// of blanks passes: the caller trims) and when it holds a "\" (see
+// departmentNameRefusal): the name would read as a further step of a
+// department path and make this department one with another.
 Verdict check(const QString &name, const QString &headcount);
-// "部门名称必须填写！", "编制人数必须填写！没有填０"; empty for Ok. Caption
-// "提示", exclamation icon.
+// "部门名称必须填写！", the refusal of a name holding a "\", "编制人数必须填写！
+// 没有填０"; empty for Ok. Caption "提示", exclamation icon. NoName and
+// SeparatorInName belong to the name's box, NoHeadcount to the headcount's.
 QString message(Verdict verdict);
 
 // The fields of the dialog as [部门设置] stores them: each has the name its

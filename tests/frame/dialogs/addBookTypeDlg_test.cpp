@@ -96,6 +96,31 @@ TEST_F(DepartmentDialog, EmptyHeadcountIsRefusedEvenWithAName)
     EXPECT_TRUE(edit("Edit1")->hasFocus());
 }
 
+TEST_F(DepartmentDialog, ANameHoldingThePathSeparatorIsRefusedAndKeptInItsBox)
+{
+    fill(QString(), u"0"_s);
+    showActive(&dialog);
+    edit("Edit2")->setFocus();
+    typeText(edit("Edit2"), u"销售部\\一组"_s);
+    edit("Edit1")->setFocus();
+    save()->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, u"部门名称中不能含有符号“\\”，它用来分隔上下级部门！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isOk);
+    EXPECT_TRUE(edit("Edit2")->hasFocus());
+    EXPECT_EQ(edit("Edit2")->text(), u"销售部\\一组"_s);
+
+    // Corrected in the same box, the name is taken.
+    edit("Edit2")->setText(u"销售一组"_s);
+    save()->click();
+    EXPECT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(dialog.isOk);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(DepartmentDialog, LettersCannotBeTypedIntoTheHeadcount)
 {
     showActive(&dialog);

@@ -1,4 +1,5 @@
 // The dialogs' checks as plain functions, without windows.
+#include "frame/deppath.h"
 #include "frame/dialogs/dialogrules.h"
 #include "frame/dialogs/keyfilters.h"
 
@@ -23,6 +24,32 @@ TEST(DepartmentFields, NameThenHeadcountMustBeFilled)
     EXPECT_EQ(DepartmentFields::message(Verdict::NoName), u"部门名称必须填写！"_s);
     EXPECT_EQ(DepartmentFields::message(Verdict::NoHeadcount), u"编制人数必须填写！没有填０"_s);
     EXPECT_TRUE(DepartmentFields::message(Verdict::Ok).isEmpty());
+}
+
+TEST(DepartmentFields, ANameHoldingThePathSeparatorIsRefusedBeforeTheHeadcount)
+{
+    using DepartmentFields::Verdict;
+    const struct {
+        const char *name;
+        const char *headcount;
+        Verdict verdict;
+    } cases[] = {
+        {"销售部\\一组", "0", Verdict::SeparatorInName},
+        // The name's box comes first: its refusal before the empty headcount.
+        {"销售部\\一组", "", Verdict::SeparatorInName},
+        {"\\", "3", Verdict::SeparatorInName},
+        {"一组\\", "3", Verdict::SeparatorInName},
+        {" \\销售部", "3", Verdict::SeparatorInName},
+        // Other marks are no separator.
+        {"销售部/一组", "0", Verdict::Ok},
+        {"销售部-一组", "0", Verdict::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DepartmentFields::check(QString::fromUtf8(c.name), QString::fromUtf8(c.headcount)), c.verdict);
+    }
+    EXPECT_EQ(DepartmentFields::message(Verdict::SeparatorInName), departmentNameRefusal(u"销售部\\一组"_s));
+    EXPECT_FALSE(DepartmentFields::message(Verdict::SeparatorInName).isEmpty());
 }
 
 struct DateCase {
