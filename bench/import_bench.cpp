@@ -1,11 +1,12 @@
 // 导入数据 of the 社会关系 list: a generated .xlsx of 10,000 rows (written with
 // libxlsxwriter) appended to [社会关系] by importRows (record set, kinds,
-// department completion, one transaction) against one prepared INSERT per
-// row in one transaction on a plain Qt connection to the same engine, fed
-// with the same cells, the connection held and its statement prepared once
-// for all the runs. The table is measured as the program leaves it: no
-// statistics are gathered. Reading the workbook is timed apart; the best of the
-// runs, taken in turns, the table emptied before each.
+// department completion within the whole company's scope, one transaction)
+// against one prepared INSERT per row in one transaction on a plain Qt
+// connection to the same engine, fed with the same cells, the connection
+// held and its statement prepared once for all the runs. The table is
+// measured as the program leaves it: no statistics are gathered. Reading the
+// workbook is timed apart; the best of the runs, taken in turns, the table
+// emptied before each.
 //
 //   build-bench/bin/import_bench [--rows N] [--runs N]
 //
@@ -97,6 +98,8 @@ double bareInsert(QSqlDatabase &db, QSqlQuery &q, const WorkbookReader &book)
 void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
+    // The departments the rows name, as a company has them.
+    addCompanyDepartments(bench.db());
     QTemporaryDir dir;
     const QString path = dir.filePath(u"social.xlsx"_s);
     const QList<QStringList> cells = generatedCells(o.rows);
@@ -134,7 +137,7 @@ void measure(Engine engine, const Options &o)
         bench.db().exec(u"delete from [社会关系]"_s);
         QElapsedTimer t;
         t.start();
-        const ImportResult result = importRows(bench.db(), u"社会关系"_s, *book);
+        const ImportResult result = importRows(bench.db(), u"社会关系"_s, u"总公司"_s, *book);
         oursMs = std::min(oursMs, msSince(t));
         if (!result.ok || result.rows != o.rows)
             throw std::runtime_error(result.message().toStdString());

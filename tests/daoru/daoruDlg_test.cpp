@@ -40,6 +40,7 @@ protected:
     void prepare() override
     {
         signInToProduction();
+        insertDepartmentPaths(db(), {u"总公司\\生产部\\一车间"_s});
         db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1001','李四','总公司\\生产部')"_s);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);

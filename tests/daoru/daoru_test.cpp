@@ -55,6 +55,10 @@ TEST(DaoRuDepartment, CellsArePutBelowTheRoot)
 
 class DaoRuImport : public DataModuleTest {
 protected:
+    void prepare() override
+    {
+        insertDepartmentPaths(db(), {u"总公司\\销售部"_s, u"总公司\\生产部\\一组"_s});
+    }
     int count(const char *table)
     {
         return db().scalar(u"select count(*) from [%1]"_s.arg(QString::fromUtf8(table))).toInt();
@@ -377,12 +381,17 @@ TEST_P(DaoRuImport, AnEmployeeAlreadyInTheMonthIsNotAddedTwice)
                                   book({S({"员工编号", "所属部门", "迟到"}), S({"1002", "", "2"}), S({"1001", "", "3"})}));
     EXPECT_EQ(o.status, Outcome::Status::RowFailed);
     EXPECT_EQ(o.row, 3);
+    EXPECT_EQ(o.column, 1) << "the employee's number";
     EXPECT_EQ(o.message, u"员工【1001】在【2024-05】的考勤记录已经存在，不能重复导入！"_s);
     EXPECT_EQ(count("考勤管理"), 1);
 
+    // Twice in one workbook, a blank row between: the second row is named
+    // at its number, and the row that brought the employee in.
     o = DaoRu::importRows(db(), may, kWholeCompany,
-                          book({S({"员工编号", "所属部门", "迟到"}), S({"1002", "", "2"}), S({"1002", "", "3"})}));
-    EXPECT_EQ(o.row, 3) << "twice in one workbook";
+                          book({S({"所属部门", "迟到", "员工编号"}), S({"", "2", "1002"}), S({"", "", ""}),
+                                S({"", "3", "1002"})}));
+    EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第4行3列：员工【1002】在【2024-05】的考勤记录已经在第2行导入，"
+                        "不能重复导入！】"_s);
     EXPECT_EQ(count("考勤管理"), 1);
 
     // Another month, or another set of the salary sheet, is another row.
@@ -423,7 +432,7 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
                                         book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成", "奖金"}),
                                               S({"1001", "", "A", "3000", "5", "x"}), S({"1002", "", "", "2500", "", ""})}));
     ASSERT_EQ(o.status, Outcome::Status::RowFailed) << "奖金 x is no number";
-    EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第2行6列：【工资4】必须输入数字！】"_s);
+    EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第2行6列：【奖金】必须输入数字！】"_s);
 
     ASSERT_TRUE(DaoRu::importRows(db(), target, kWholeCompany,
                                   book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成"}),
@@ -437,6 +446,97 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
         EXPECT_DOUBLE_EQ(rows.value(r, u"工资2"_s).toDouble(), 0.0) << "another set's item is not offered";
     }
     EXPECT_DOUBLE_EQ(rows.value(1, u"工资1"_s).toDouble(), 2500.0);
+}
+
+// A refused value of an attendance or salary item names the item as the
+// operator calls it, never its numbered column.
+TEST_P(DaoRuImport, ARefusedItemValueNamesTheItemsTitle)
+{
+    addAttendanceItem(1, "事假");
+    addSalaryItem("A", 2, "岗位津贴");
+    const struct {
+        Target target;
+        const char *item;
+        const char *text;
+    } cases[] = {
+        {Target::attendance(u"2024-05"_s), "事假", "导入全部数据不成功！错误原因为：【第3行3列：【事假】必须输入数字！】"},
+        {Target::salary(u"2024-05"_s, u"A"_s), "岗位津贴",
+         "导入全部数据不成功！错误原因为：【第3行3列：【岗位津贴】必须输入数字！】"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        const Outcome o = DaoRu::importRows(db(), c.target, kWholeCompany,
+                                            book({S({"员工编号", "所属部门", c.item}), S({"1001", "", "1.5"}),
+                                                  S({"1002", "", "半天"})}));
+        EXPECT_EQ(o.text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(count(c.target.kind == DaoRu::Kind::Salary ? "工资管理" : "考勤管理"), 0);
+    }
+}
+
+// A department cell must name a department that exists, as a typed one
+// must; the cell is named by the header the operator gave it.
+TEST_P(DaoRuImport, AnUnknownDepartmentIsRefusedNamingItsRowAndCell)
+{
+    db().exec(u"update [人事档案界面] set [标题名]='部门' where [列名]='所属部门'"_s);
+    const struct {
+        Target target;
+        const char *header;
+        const char *cell;
+        const char *text; // nullptr: imported
+    } cases[] = {
+        {Target::archive(), "部门", "不存在部",
+         "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {Target::archive(), "部门", "总公司\\不存在部",
+         "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {Target::attendance(u"2024-05"_s), "所属部门", "生产部\\二组",
+         "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“总公司\\生产部\\二组”不是部门设置中的部门，没有导入任何数据】"},
+        {Target::archive(), "部门", "生产部\\一组", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        const char *number = c.target.kind == DaoRu::Kind::Archive ? "编号" : "员工编号";
+        const char *table = c.target.kind == DaoRu::Kind::Archive ? "人事档案" : "考勤管理";
+        const Outcome o = DaoRu::importRows(db(), c.target, kWholeCompany,
+                                            book({S({number, c.header}), S({"2001", "销售部"}),
+                                                  QStringList{u"2002"_s, QString::fromUtf8(c.cell)}}));
+        if (c.text) {
+            EXPECT_EQ(o.text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(count(table), 0);
+        } else {
+            ASSERT_TRUE(o.ok()) << o.text().toStdString();
+            EXPECT_EQ(archive("2002", "所属部门").toString(), u"总公司\\生产部\\一组"_s);
+        }
+    }
+}
+
+// A wholly blank row, between rows or one a far cell of blanks stretches the
+// sheet to, is no row: for an operator of the whole company as for a scoped
+// one the filled rows import, and a refusal counts filled rows alone.
+TEST_P(DaoRuImport, BlankRowsAreNoRows)
+{
+    const QList<QStringList> filled = {S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "生产部\\一组"}),
+                                       S({" ", "", ""}), S({"2002", "李四", "生产部\\一组"})};
+    QList<QStringList> far = filled;
+    while (far.size() < 65533)
+        far.append(QStringList());
+    far.append({QString(), QString(), u"  "_s});
+    for (const QString &scope : {kWholeCompany, u"总公司\\生产部\\一组"_s}) {
+        for (const auto &[what, cells] : {std::pair{"a blank middle row", filled}, std::pair{"a far blank cell", far}}) {
+            SCOPED_TRACE(scope.toStdString() + " / " + what);
+            db().exec(u"delete from [人事档案]"_s);
+            const WorkbookReader rows = WorkbookReader::fromCells(cells);
+            ASSERT_EQ(rows.rowCount(), cells.size());
+            const Outcome o = DaoRu::importRows(db(), Target::archive(), scope, rows);
+            ASSERT_TRUE(o.ok()) << o.text().toStdString();
+            EXPECT_EQ(o.rows, 2);
+            EXPECT_EQ(count("人事档案"), 2);
+        }
+    }
+    QList<QStringList> outside = far;
+    outside[3] = S({"2002", "李四", "销售部"});
+    const Outcome o = DaoRu::importRows(db(), Target::archive(), u"总公司\\生产部\\一组"_s, WorkbookReader::fromCells(outside));
+    EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第4行3列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                        "共有1行不在您的管理范围内，没有导入任何数据】"_s);
 }
 
 } // namespace

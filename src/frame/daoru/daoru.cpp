@@ -1,6 +1,7 @@
 #include "daoru.h"
 
 #include "frame/deppath.h"
+#include "importsheet.h"
 
 #include "frame/deptree.h"
 #include "frame/rowidentity.h"
@@ -10,6 +11,8 @@
 #include "platform/db/schema.h"
 #include "platform/text/datetext.h"
 #include "platform/workbook/workbookreader.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -40,11 +43,25 @@ int headerColumn(const QStringList &headers, const QString &title)
     return at < 0 ? 0 : static_cast<int>(at) + 1;
 }
 
-// A column of the workbook that feeds a column of the table.
+// A column of the workbook that feeds a column of the table, and the title
+// the operator knows that column by.
 struct Feed {
     QString name;
     int column; // 1-based workbook column
+    QString title;
 };
+
+// A refusal of the record set names the column ("【考勤3】必须输入数字！"):
+// the operator is told the title he knows it by ("【迟到】…").
+QString namedByTitle(const QString &message, const QList<Feed> &feeds, int column)
+{
+    for (const Feed &f : feeds) {
+        const QString named = u"【"_s + f.name + u"】"_s;
+        if (f.column == column && f.title != f.name && message.startsWith(named))
+            return u"【"_s + f.title + u"】"_s + message.mid(named.size());
+    }
+    return message;
+}
 
 // Writes one workbook row into the pending row of `rs`.
 class RowWriter {
@@ -118,52 +135,29 @@ private:
     bool m_hasSet = false;
 };
 
-// The first row whose department (completed under the root) lies outside
-// `scope`, with the count of such rows; nullopt when every row lies inside.
-std::optional<Outcome> rowsOutsideScope(const WorkbookReader &book, int departmentColumn, const QString &root,
-                                        const QString &scope)
+// A monthly sheet keeps one row per employee and month (and set): the
+// refusal of the pending row when the month holds the employee already,
+// from before or from the workbook row `earlierRow` (0: none); nothing when
+// the row may be added.
+std::optional<QString> secondMonthRow(Db &db, const Target &target, const RecordSet &rs, const QString &number,
+                                      int earlierRow)
 {
-    Outcome first;
-    int outside = 0;
-    for (int r = 2; r <= book.rowCount(); ++r) {
-        const QString department = departmentUnderRoot(root, book.cell(r, departmentColumn).trimmed());
-        if (isWithinScope(department, scope))
-            continue;
-        if (outside++ == 0) {
-            first.status = Outcome::Status::RowFailed;
-            first.row = r;
-            first.column = departmentColumn;
-            first.message = department;
-        }
-    }
-    if (outside == 0)
-        return std::nullopt;
-    first.message = u"所属部门【%1】不在您的管理范围内，共有%2行不在您的管理范围内，没有导入任何数据"_s
-                        .arg(first.message, QString::number(outside));
-    return first;
-}
-
-// A monthly sheet keeps one row per employee and month (and set): a row of
-// an employee the month holds already is refused, never added twice.
-void refuseSecondMonthRow(Db &db, const Target &target, const RecordSet &rs)
-{
-    if (target.kind == Kind::Archive)
-        return;
-    const QString number = rs.value(u"员工编号"_s).toString();
-    if (number.isEmpty())
-        return;
     const QString month = rs.value(kMonth).toString();
     const bool salary = target.kind == Kind::Salary;
+    const QString what = salary ? u"工资"_s : u"考勤"_s;
+    if (earlierRow > 0) {
+        return u"员工【%1】在【%2】的%3记录已经在第%4行导入，不能重复导入！"_s.arg(number, month, what,
+                                                                              QString::number(earlierRow));
+    }
     QString sql = u"select count(*) from [%1] where [所属月份]=? and [员工编号]=?"_s.arg(target.table());
     QVariantList binds{month, number};
     if (salary) {
         sql += u" and [工资帐套]=?"_s;
         binds << rs.value(kSet);
     }
-    if (db.scalar(sql, binds, u"look for the employee's row of the month"_s).toInt() > 0) {
-        throw DbError(QString(), u"员工【%1】在【%2】的%3记录已经存在，不能重复导入！"_s
-                                     .arg(number, month, salary ? u"工资"_s : u"考勤"_s));
-    }
+    if (db.scalar(sql, binds, u"look for the employee's row of the month"_s).toInt() > 0)
+        return u"员工【%1】在【%2】的%3记录已经存在，不能重复导入！"_s.arg(number, month, what);
+    return std::nullopt;
 }
 
 } // namespace
@@ -264,17 +258,29 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     QStringList headers;
     for (int c = 1; c <= book.columnCount(); ++c)
         headers.append(book.cell(1, c).trimmed());
-    if (headerColumn(headers, departmentHeader(db, target)) == 0) {
+    const QString departmentTitle = departmentHeader(db, target);
+    const int departmentColumn = headerColumn(headers, departmentTitle);
+    if (departmentColumn == 0) {
         outcome.status = Outcome::Status::NoDepartmentColumn;
         return outcome;
     }
+    const auto failAt = [&outcome](const ImportSheet::Refusal &refusal) {
+        outcome.status = Outcome::Status::RowFailed;
+        outcome.row = refusal.row;
+        outcome.column = refusal.column;
+        outcome.message = refusal.message;
+        return outcome;
+    };
 
     QList<Feed> feeds;
+    int numberColumn = 0; // the employee number of a monthly sheet's row
     const QList<Column> importable = columns(db, target);
     for (const Column &c : importable) {
         const int at = headerColumn(headers, c.title);
         if (at > 0)
-            feeds.append({c.name, at});
+            feeds.append({c.name, at, c.title});
+        if (at > 0 && target.kind != Kind::Archive && c.name == u"员工编号"_s)
+            numberColumn = at;
     }
     // The columns every row must fill, by the titles the operator knows
     // them by, with their workbook columns (0: none).
@@ -298,11 +304,17 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     const QString root = readRootDep(db);
     const RowWriter writer(target, book, feeds, root);
 
+    // Blank rows are no rows; each other row is stored under the department
+    // its cell names, completed under the root (the root for an empty cell).
+    const QList<int> rows = ImportSheet::filledRows(book);
+    QList<ImportSheet::RowDepartment> departments;
+    departments.reserve(rows.size());
+    for (int r : rows)
+        departments.append({r, departmentColumn, departmentUnderRoot(root, book.cell(r, departmentColumn).trimmed())});
     // Every row's department within the operator's scope, else nothing is
     // imported: the operator is told the first such row and how many there are.
-    if (const std::optional<Outcome> outside = rowsOutsideScope(book, headerColumn(headers, departmentHeader(db, target)),
-                                                                root, scope))
-        return *outside;
+    if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
+        return failAt(*outside);
 
     Transaction tx(db);
     // The month's lock is read under the month, so a lock another workstation
@@ -315,11 +327,16 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
             return outcome;
         }
     }
+    // Every department a cell names exists, as a typed one must.
+    if (const auto unknown = ImportSheet::unknownDepartment(db, departments, departmentTitle))
+        return failAt(*unknown);
+    // The workbook row that brought each employee into the month.
+    QHash<QString, int> monthRows;
     RecordSet rs(db);
     rs.open(target.kind == Kind::Archive
                 ? u"select * from [人事档案] where [编号]='0'"_s
                 : u"select * from [%1] where [编号]=0"_s.arg(target.table()));
-    for (int r = 2; r <= book.rowCount(); ++r) {
+    for (int r : rows) {
         if (progress)
             progress(r);
         int column = 0;
@@ -335,7 +352,17 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
                     return outcome; // the transaction undoes the rows written so far
                 }
             }
-            refuseSecondMonthRow(db, target, rs);
+            if (target.kind != Kind::Archive) {
+                const QString number = rs.value(u"员工编号"_s).toString();
+                if (!number.isEmpty()) {
+                    // The employee's number is the cell to blame.
+                    if (const auto twice = secondMonthRow(db, target, rs, number, monthRows.value(number))) {
+                        rs.cancel();
+                        return failAt({r, numberColumn, *twice}); // the transaction undoes the rows written so far
+                    }
+                    monthRows.insert(number, r);
+                }
+            }
             rs.post();
         } catch (const EngineError &e) {
             // The database itself refused the row: it is named, not a cell.
@@ -361,6 +388,7 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
                 outcome.message = refused.message();
             }
             outcome.column = column;
+            outcome.message = namedByTitle(outcome.message, feeds, column);
             if (rs.isEditing())
                 rs.cancel();
             return outcome; // the transaction undoes the rows written so far

@@ -73,11 +73,15 @@ struct Outcome {
     QString text() const;
 };
 
-// Appends the rows 2 .. last of `book` to the target in one transaction. A
-// locked month takes nothing (MonthLocked, with the sheet's lock message).
-// Rows whose department lies outside the operator's `scope` (a DepPath)
-// take nothing either (RowFailed at the first, counting them all), and a
-// monthly sheet's row of an employee its month holds already fails its row.
+// Appends the rows 2 .. last of `book` to the target in one transaction,
+// leaving out wholly blank rows (ImportSheet::filledRows); rows keep their
+// sheet numbers in every message. A locked month takes nothing (MonthLocked,
+// with the sheet's lock message). Rows whose department lies outside the
+// operator's `scope` (a DepPath) take nothing either (RowFailed at the
+// first, counting them all), nor does a department cell naming no
+// department (RowFailed at that cell). A monthly sheet's row of an employee
+// its month holds already, from before or from an earlier row of the
+// workbook, fails at its employee number's cell.
 // A row that leaves a column the table requires empty (the archive's 编号)
 // fails before it is written, naming the column by its title
 // ("【编号】不能为空！", at its cell, or the row alone when the workbook has
@@ -85,7 +89,8 @@ struct Outcome {
 // holds already, a lost connection) fails as the row: importRowFailure with
 // the database's text as a readable detail.
 // A date column takes the forms importedValue reads; another text fails
-// its row at its cell.
+// its row at its cell. A refused value names its column by the title the
+// workbook gives it (an attendance item by its name, never 考勤<序号>).
 // `progress` is called with each workbook row before it is written.
 // Throws DbError for a failure outside the rows (reading the column lists or
 // the month's lock, committing).

@@ -143,7 +143,9 @@ void TfrmDr::startImport()
         WaitWindow wait(this);
         wait.setMaximum(m_book->rowCount());
         wait.setPosition(0);
-        result = importRows(m_dm.db(), m_tabName, *m_book, [&wait](int row) { wait.setPosition(row); });
+        // Rows of departments outside the operator's scope are refused.
+        result = importRows(m_dm.db(), m_tabName, m_dm.op.depRight, *m_book,
+                            [&wait](int row) { wait.setPosition(row); });
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;

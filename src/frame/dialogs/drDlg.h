@@ -17,7 +17,8 @@ class TDataModule1;
 // (要导入的数据表字段名, Memo2) holds the target's column names; 打开Excel文件
 // (Button1) reads a workbook's header row into the right list (打开的Excel文件列名,
 // Memo1); 开始导入 (BitBtn1) asks and appends the rows through importRows, all
-// or nothing; 关闭 (BitBtn2, Esc) closes. The caller does not reload its list.
+// or nothing, within the signed-in operator's department scope; 关闭
+// (BitBtn2, Esc) closes. The caller does not reload its list.
 class TfrmDr : public QDialog {
     Q_OBJECT
 public:

@@ -2,13 +2,17 @@
 
 #include "frame/deppath.h"
 
+#include "frame/daoru/importsheet.h"
 #include "frame/deptree.h"
 #include "frame/rowidentity.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/workbook/workbookreader.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +64,86 @@ struct Mapping {
     bool date = false; // a date column: its cells are read as importedValue reads them
 };
 
+// The column holding a row's employee number: [员工编号], else an [编号]
+// that is no auto-number (the leavers' tables keep the archive's number
+// there); empty for a table of no employee.
+QString employeeNumberField(const QString &table)
+{
+    const TableDef *def = shippedSchema().table(table);
+    if (!def)
+        return {};
+    if (def->column(u"员工编号"_s))
+        return u"员工编号"_s;
+    if (def->column(u"编号"_s) && !autoKeys(table).contains(u"编号"_s, Qt::CaseInsensitive))
+        return u"编号"_s;
+    return {};
+}
+
+// The archive's department of each of `numbers` the archive holds, read
+// inside the import's transaction and held until it ends.
+QHash<QString, QString> archiveDepartments(Db &db, const QStringList &numbers)
+{
+    QHash<QString, QString> out;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
+        const QStringList part = numbers.mid(from, kChunk);
+        QVariantList binds;
+        for (const QString &n : part)
+            binds << n;
+        const Rows rows = db.queryLocked(
+            u"select [编号],[所属部门] from [人事档案] where [编号] in (%1)"_s.arg(sqlPlaceholders(part.size())), binds,
+            u"read the employees' departments"_s, Db::RowLock::Share);
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            out.insert(rows.value(r, u"编号"_s).toString(), rows.value(r, u"所属部门"_s).toString());
+    }
+    return out;
+}
+
+// The department each filled row is stored under: the path its department
+// cell names, completed under the root; for an empty cell, or a workbook
+// without the column, the department of the row's employee in the archive,
+// else the root.
+QList<ImportSheet::RowDepartment> rowDepartments(Db &db, const WorkbookReader &book, const QList<int> &rows,
+                                                 const QString &root, int departmentColumn, int numberColumn)
+{
+    QList<ImportSheet::RowDepartment> out;
+    out.reserve(rows.size());
+    QStringList numbers;
+    for (int r : rows) {
+        const QString cell = departmentColumn == 0 ? QString() : book.cell(r, departmentColumn).trimmed();
+        if (!cell.isEmpty()) {
+            out.append({r, departmentColumn, departmentUnderRoot(root, cell)});
+            continue;
+        }
+        out.append({r, 0, root});
+        const QString number = numberColumn == 0 ? QString() : book.cell(r, numberColumn).trimmed();
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    if (numbers.isEmpty())
+        return out;
+    numbers.removeDuplicates();
+    const QHash<QString, QString> archive = archiveDepartments(db, numbers);
+    for (ImportSheet::RowDepartment &d : out) {
+        if (d.column != 0)
+            continue;
+        const QString path = archive.value(book.cell(d.row, numberColumn).trimmed());
+        if (!path.isEmpty())
+            d.path = path;
+    }
+    return out;
+}
+
+ImportResult refusedImport(const ImportSheet::Refusal &refusal)
+{
+    ImportResult result;
+    result.ok = false;
+    result.failedRow = refusal.row;
+    result.failedColumn = refusal.column;
+    result.reason = refusal.message;
+    return result;
+}
+
 } // namespace
 
 QStringList importColumns(Db &db, const QString &table)
@@ -99,7 +183,7 @@ QString ImportResult::message() const
     return u"导入全部数据不成功！错误原因为：【第%1行%2列：%3】"_s.arg(QString::number(failedRow), QString::number(failedColumn), reason);
 }
 
-ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,
+ImportResult importRows(Db &db, const QString &table, const QString &scope, const WorkbookReader &book,
                         const std::function<void(int row)> &progress)
 {
     const QStringList keys = autoKeys(table);
@@ -119,14 +203,31 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
 
     QList<Mapping> mappings;
     int departmentColumn = 0;
+    int numberColumn = 0;
+    const QString numberField = employeeNumberField(table);
     const QList<int> columns = headerColumns(rs.fieldNames(), book.header());
     for (int f = 0; f < columns.size(); ++f) {
         const QString &field = rs.fieldNames().at(f);
+        if (columns.at(f) != 0 && !numberField.isEmpty() && sameName(field, numberField))
+            numberColumn = columns.at(f);
         if (columns.at(f) == 0 || keys.contains(field, Qt::CaseInsensitive))
             continue;
         mappings.append({field, columns.at(f), f, rs.fieldKind(field) == QLatin1String("date")});
         if (sameName(field, kDepartment))
             departmentColumn = columns.at(f);
+    }
+
+    // Blank rows are no rows. A table of departments takes only rows within
+    // the operator's scope, each under a department that exists; else
+    // nothing is imported and the operator is told the first row to blame.
+    const QList<int> rows = ImportSheet::filledRows(book);
+    QList<ImportSheet::RowDepartment> departments;
+    if (hasDepartment) {
+        departments = rowDepartments(db, book, rows, root, departmentColumn, numberColumn);
+        if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
+            return refusedImport(*outside);
+        if (const auto unknown = ImportSheet::unknownDepartment(db, departments, kDepartment))
+            return refusedImport(*unknown);
     }
 
     // A column every row must fill, with its workbook column (0: none).
@@ -145,12 +246,13 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
     // checked after every column, so a refusal stops at the column it names.
     // A cell of another column than a date is stored as its text.
     int lastColumn = 0;
-    const auto fill = [&](int r, bool checkEach) {
+    const auto fill = [&](qsizetype i, bool checkEach) {
+        const int r = rows.at(i);
         for (const Mapping &m : std::as_const(mappings)) {
             lastColumn = m.column;
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
-                text = departmentUnderRoot(root, text);
+                text = departments.at(i).path;
             else if (m.date)
                 text = importedValue(rs, m.field, text, book.date1904());
             rs.setValueAt(m.at, text);
@@ -158,17 +260,18 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
                 rs.checkPendingRow();
         }
         if (hasDepartment && departmentColumn == 0) {
-            rs.setValueAt(departmentAt, departmentUnderRoot(root, QString()));
+            rs.setValueAt(departmentAt, departments.at(i).path);
             if (checkEach)
                 rs.checkPendingRow();
         }
     };
-    for (int r = 2; r <= book.rowCount(); ++r) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int r = rows.at(i);
         if (progress)
             progress(r);
         try {
             rs.append();
-            fill(r, false);
+            fill(i, false);
             for (const Mapping &m : std::as_const(required)) {
                 if (m.at < 0 || rs.valueAt(rs.recNo() - 1, m.at).toString().trimmed().isEmpty()) {
                     lastColumn = m.column;
@@ -190,7 +293,7 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
                     throw;
                 rs.cancel();
                 rs.append();
-                fill(r, true);
+                fill(i, true);
                 throw;
             }
             ++result.rows;

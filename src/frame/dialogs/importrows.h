@@ -38,20 +38,30 @@ struct ImportResult {
 
 
 // Appends rows 2 .. last of `book` to `table` through a record set, in one
-// transaction. Each column of the table whose name equals a header (ASCII
-// letter case ignored, headers trimmed, the first occurrence) takes that
-// column's cell as text, untrimmed; the record set converts it by the
-// column's kind, a date column taking the forms importedValue reads. The table's auto-numbered key and hidden key are never
-// written; every other column is, [编号] included where it is no key. A
-// table with [所属部门] gets it completed by departmentUnderRoot. A column the
-// table requires (requiredColumns: [物品编号] ...) left empty fails its row
-// before it is written ("【物品编号】不能为空！", at that column's cell, or the
-// row alone when the workbook has no such column). A row the database itself
-// refuses (a second row of a unique number, a lost connection) fails as the
-// row, its reason importRowFailure with the database's text as a readable
-// detail. The first row that fails ends the import and nothing of the
-// workbook stays. `progress`
-// is told each workbook row before it is written. Throws DbError only when
-// the import cannot start or finish (opening the table, the root, commit).
-ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,
+// transaction; a wholly blank row (ImportSheet::filledRows) is no row, and
+// rows keep their sheet numbers in every message. Each column of the table
+// whose name equals a header (ASCII letter case ignored, headers trimmed,
+// the first occurrence) takes that column's cell as text, untrimmed; the
+// record set converts it by the column's kind, a date column taking the
+// forms importedValue reads. The table's auto-numbered key and hidden key
+// are never written; every other column is, [编号] included where it is no
+// key.
+// A table with [所属部门] stores each row under the department its trimmed
+// cell names, completed by departmentUnderRoot; a row with no such cell
+// under its employee's department in the archive (by [员工编号], or the
+// leavers' [编号]), else under the root. Those departments must lie within
+// the operator's `scope` (a DepPath), else nothing is imported and the
+// first row outside is named with the count of such rows
+// (ImportSheet::rowsOutsideScope); a department a cell names must exist
+// (ImportSheet::unknownDepartment). A table without [所属部门] takes any row.
+// A column the table requires (requiredColumns: [物品编号] ...) left empty
+// fails its row before it is written ("【物品编号】不能为空！", at that column's
+// cell, or the row alone when the workbook has no such column). A row the
+// database itself refuses (a second row of a unique number, a lost
+// connection) fails as the row, its reason importRowFailure with the
+// database's text as a readable detail. The first row that fails ends the
+// import and nothing of the workbook stays. `progress` is told each filled
+// workbook row before it is written. Throws DbError only when the import
+// cannot start or finish (opening the table, the root, commit).
+ImportResult importRows(Db &db, const QString &table, const QString &scope, const WorkbookReader &book,
                         const std::function<void(int row)> &progress = {});

@@ -55,7 +55,11 @@ class DrWindow : public DataModuleTest {
 protected:
     void prepare() override
     {
+        // The operator manages 总公司\生产部, where the employees E1 .. E4 work.
         signInToProduction();
+        insertDepartmentPaths(db(), {u"总公司\\生产部\\一组"_s, u"总公司\\销售部"_s});
+        for (const char *number : {"E1", "E2", "E3", "E4"})
+            db().exec(u"insert into [人事档案] ([编号],[所属部门]) values (?,'总公司\\生产部')"_s, {QString::fromUtf8(number)});
         dr = std::make_unique<TfrmDr>(dm);
         dr->setWindowTitle(u"导入数据_社会关系"_s);
         dr->setTabName(u"社会关系"_s);
@@ -120,7 +124,7 @@ TEST_P(DrWindow, ImportWithoutAFileAsksForOne)
 TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
 {
     showActive(dr.get());
-    OPEN_BOOK((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "销售部", " 张 一 "}),
+    OPEN_BOOK((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "生产部\\一组", " 张 一 "}),
                                      u8list({"E2", "", "张二"})}));
     EXPECT_EQ(lines("Memo1"), u8list({"员工编号", "所属部门", "成员姓名"}));
     EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().endsWith(u"book.xlsx"_s));
@@ -131,7 +135,9 @@ TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
     EXPECT_EQ(script.last().text, u"导入全部数据成功！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_EQ(db().scalar(u"select [成员姓名] from [社会关系] where [员工编号]='E1'"_s).toString(), u" 张 一 "_s);
-    EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E2'"_s).toString(), u"总公司"_s);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E1'"_s).toString(), u"总公司\\生产部\\一组"_s);
+    // An empty department cell: the employee's department.
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E2'"_s).toString(), u"总公司\\生产部"_s);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
 
@@ -152,6 +158,19 @@ TEST_P(DrWindow, BadRowsNameTheFirstAndWriteNothing)
                                      u8list({"E4", "不是日期", "丁"})}));
     import(Prompt::Answer::Yes);
     EXPECT_EQ(script.last().text, u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(count(), 0);
+}
+
+// The window imports within the signed-in operator's scope.
+TEST_P(DrWindow, RowsOutsideTheOperatorsScopeWriteNothing)
+{
+    showActive(dr.get());
+    OPEN_BOOK((QList<QStringList>{u8list({"员工编号", "所属部门", "成员姓名"}), u8list({"E1", "生产部", "甲"}),
+                                     u8list({"S1", "销售部", "乙"})}));
+    import(Prompt::Answer::Yes);
+    EXPECT_EQ(script.last().text, u"导入全部数据不成功！错误原因为：【第3行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                  "共有1行不在您的管理范围内，没有导入任何数据】"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(count(), 0);
 }

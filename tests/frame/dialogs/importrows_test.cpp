@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The scope of an operator who manages the whole company.
+const QString kWholeCompany = u"总公司"_s;
+
 QStringList row(std::initializer_list<const char *> cells)
 {
     QStringList out;
@@ -66,6 +69,10 @@ TEST(ImportRules, Messages)
 
 class ImportRowsTest : public DataModuleTest {
 protected:
+    void prepare() override
+    {
+        insertDepartmentPaths(db(), {u"总公司\\销售部"_s, u"总公司\\生产部\\一组"_s});
+    }
     int count(const QString &table) { return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt(); }
     QStringList column(const QString &table, const QString &field, const QString &order)
     {
@@ -92,7 +99,7 @@ TEST_P(ImportRowsTest, ColumnsInTableOrderWithoutHiddenKeys)
 
 TEST_P(ImportRowsTest, HeaderOnlyWorkbookImportsNothing)
 {
-    const auto result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells({row({"员工编号", "成员姓名"})}));
+    const auto result = importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells({row({"员工编号", "成员姓名"})}));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.message(), u"导入全部数据成功！"_s);
     EXPECT_EQ(count(u"社会关系"_s), 0);
@@ -108,7 +115,7 @@ TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
                                                  row({"999", "E2", "总公司\\销售部", "张二"}),
                                                  row({"999", "E3", "", "张三"})});
     std::vector<int> told;
-    const auto result = importRows(db(), u"社会关系"_s, book, [&](int r) { told.push_back(r); });
+    const auto result = importRows(db(), u"社会关系"_s, kWholeCompany, book, [&](int r) { told.push_back(r); });
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     EXPECT_EQ(result.rows, 3);
     EXPECT_EQ(told, (std::vector<int>{2, 3, 4}));
@@ -117,7 +124,7 @@ TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
     EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [编号]=999"_s).toInt(), 0);
     EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [社会关系]"_s).toInt(), 5);
     // No 所属部门 column in the workbook: the rows get the root.
-    ASSERT_TRUE(importRows(db(), u"社会关系"_s, WorkbookReader::fromCells({row({"员工编号"}), row({"E4"})})).ok);
+    ASSERT_TRUE(importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells({row({"员工编号"}), row({"E4"})})).ok);
     EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E4'"_s).toString(),
               u"总公司"_s);
 }
@@ -126,13 +133,13 @@ TEST_P(ImportRowsTest, LeaversKeepTheImportedNumber)
 {
     const auto book = WorkbookReader::fromCells({row({"编号", "姓名", "离职时间", "所属部门"}),
                                                  row({"000123", "王五", "2024-01-31", "生产部"})});
-    ASSERT_TRUE(importRows(db(), u"员工离职"_s, book).ok);
+    ASSERT_TRUE(importRows(db(), u"员工离职"_s, kWholeCompany, book).ok);
     const Rows rows = db().query(u"select [编号],[姓名],[离职时间],[所属部门],[id] from [员工离职]"_s);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.value(0, u"编号"_s).toString(), u"000123"_s);
     EXPECT_EQ(rows.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
     EXPECT_FALSE(rows.value(0, u"id"_s).isNull());
-    ASSERT_TRUE(importRows(db(), u"员工复职"_s, book).ok);
+    ASSERT_TRUE(importRows(db(), u"员工复职"_s, kWholeCompany, book).ok);
     EXPECT_EQ(db().scalar(u"select [编号] from [员工复职]"_s).toString(), u"000123"_s);
 }
 
@@ -149,7 +156,7 @@ TEST_P(ImportRowsTest, ImportedRowsStoreWhatEachRowSavedAloneStores)
         row({"I3", "  空格  ", "0", "999999999999.9999", "-0.0015", " 2000/12/31 ", "\t", "总公司\\销售部", " "}),
     };
     const WorkbookReader book = WorkbookReader::fromCells(cells);
-    const ImportResult result = importRows(db(), u"人事档案"_s, book);
+    const ImportResult result = importRows(db(), u"人事档案"_s, kWholeCompany, book);
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     EXPECT_EQ(result.rows, 3);
 
@@ -190,7 +197,7 @@ TEST_P(ImportRowsTest, ImportedRowsStoreWhatEachRowSavedAloneStores)
 TEST_P(ImportRowsTest, TablesWithoutDepartmentGetNone)
 {
     const auto book = WorkbookReader::fromCells({row({"ID", "姓名", "所属部门", "期待工资"}), row({"77", "赵六", "销售部", "3500"})});
-    const auto result = importRows(db(), u"人才储备"_s, book);
+    const auto result = importRows(db(), u"人才储备"_s, kWholeCompany, book);
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     const Rows rows = db().query(u"select [姓名],[期待工资],[id] from [人才储备]"_s);
     ASSERT_EQ(rows.size(), 1);
@@ -204,7 +211,7 @@ TEST_P(ImportRowsTest, FirstBadRowEndsTheImportAndNothingIsWritten)
     db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD','其他部')"_s);
     QList<QStringList> cells = {row({"员工编号", "出生日期", "成员姓名"}), row({"E1", "1990-01-02", "甲"}),
                                 row({"E2", "1990-02-30", "乙"}), row({"E3", "", "丙"}), row({"E4", "abc", "丁"})};
-    auto result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(cells));
+    auto result = importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells(cells));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s);
     EXPECT_EQ(result.rows, 0);
@@ -212,7 +219,7 @@ TEST_P(ImportRowsTest, FirstBadRowEndsTheImportAndNothingIsWritten)
     // Corrected, the same workbook imports once.
     cells[2][1] = u"1990-02-28"_s;
     cells[4][1] = u"1991-03-04"_s;
-    result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(cells));
+    result = importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells(cells));
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     EXPECT_EQ(column(u"社会关系"_s, u"员工编号"_s, u"员工编号"_s),
               row({"E1", "E2", "E3", "E4", "OLD"}));
@@ -235,7 +242,7 @@ TEST_P(ImportRowsTest, DatesInTheFormsPeopleTypeAndSerialDays)
     QList<QStringList> cells{row({"员工编号", "出生日期"})};
     for (const auto &f : forms)
         cells.append({u"E%1"_s.arg(cells.size()), QString::fromUtf8(f.cell)});
-    const ImportResult result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(cells));
+    const ImportResult result = importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells(cells));
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     for (size_t i = 0; i < std::size(forms); ++i) {
         const QVariant stored = db().scalar(u"select [出生日期] from [社会关系] where [员工编号]=?"_s,
@@ -247,7 +254,7 @@ TEST_P(ImportRowsTest, DatesInTheFormsPeopleTypeAndSerialDays)
     for (const char *text : refused) {
         const QList<QStringList> bad{row({"成员姓名", "出生日期", "员工编号"}), row({"甲", "1990/3/7", "F1"}),
                                      {u"乙"_s, QString::fromUtf8(text), u"F2"_s}};
-        const ImportResult failed = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(bad));
+        const ImportResult failed = importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells(bad));
         EXPECT_FALSE(failed.ok) << text;
         EXPECT_EQ(failed.message(), u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s)
             << text;
@@ -275,7 +282,7 @@ TEST_P(ImportRowsTest, CellsTheColumnRefusesNameRowAndCell)
     };
     for (const auto &c : cases) {
         const QString table = QString::fromUtf8(c.table);
-        const auto result = importRows(db(), table, WorkbookReader::fromCells(c.cells));
+        const auto result = importRows(db(), table, kWholeCompany, WorkbookReader::fromCells(c.cells));
         EXPECT_FALSE(result.ok) << c.table;
         EXPECT_TRUE(result.message().startsWith(c.message)) << result.message().toStdString();
         EXPECT_EQ(count(table), 0) << c.table;
@@ -296,7 +303,7 @@ TEST_P(ImportRowsTest, ARequiredColumnLeftEmptyIsRefusedNamingItsRowAndColumn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const ImportResult result = importRows(db(), u"物品管理"_s, WorkbookReader::fromCells(c.cells));
+        const ImportResult result = importRows(db(), u"物品管理"_s, kWholeCompany, WorkbookReader::fromCells(c.cells));
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
         EXPECT_EQ(count(u"物品管理"_s), 0);
@@ -321,7 +328,7 @@ TEST_P(ImportRowsTest, ARowTheDatabaseRefusesIsNamedWithItsTextCutShort)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const ImportResult result = importRows(db(), c.table, WorkbookReader::fromCells(c.cells));
+        const ImportResult result = importRows(db(), c.table, kWholeCompany, WorkbookReader::fromCells(c.cells));
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.failedRow, 3);
         EXPECT_EQ(result.failedColumn, 0) << "the row, not a cell";
@@ -333,8 +340,112 @@ TEST_P(ImportRowsTest, ARowTheDatabaseRefusesIsNamedWithItsTextCutShort)
         EXPECT_TRUE(result.message().startsWith(u"导入全部数据不成功！错误原因为：【第3行：保存这一行"_s));
         EXPECT_EQ(count(c.table), 0);
     }
-    EXPECT_TRUE(importRows(db(), u"社会关系"_s, WorkbookReader::fromCells({row({"员工编号"}), row({"E2"})}))
+    EXPECT_TRUE(importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells({row({"员工编号"}), row({"E2"})}))
                     .reason.endsWith(QChar(0x2026)));
+}
+
+// An operator scoped to 总公司\生产部\一组 imports into the module tables
+// only rows of his departments: a row of another department, named by its
+// cell or through its employee's archive row, refuses the whole workbook,
+// naming the first such row and counting them; the same rows inside the
+// scope import.
+TEST_P(ImportRowsTest, RowsOutsideTheOperatorsScopeRefuseTheWholeImport)
+{
+    const QString group = u"总公司\\生产部\\一组"_s;
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('S1','销售员','总公司\\销售部'),"
+              "('G1','组员','总公司\\生产部\\一组')"_s);
+    const QString outsideCell = u"导入全部数据不成功！错误原因为：【第3行3列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                "共有2行不在您的管理范围内，没有导入任何数据】"_s;
+    for (const char *name : {"合同管理", "保险管理", "培训管理", "奖惩管理"}) {
+        SCOPED_TRACE(name);
+        const QString table = QString::fromUtf8(name);
+        ImportResult result = importRows(db(), table, group,
+                                         WorkbookReader::fromCells({row({"员工编号", "员工姓名", "所属部门"}),
+                                                                    row({"G1", "组员", "生产部\\一组"}),
+                                                                    row({"S1", "销售员", "销售部"}),
+                                                                    row({"G1", "组员", "总公司\\生产部\\一组"}),
+                                                                    row({"S1", "销售员", "总公司\\销售部"})}));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message(), outsideCell);
+        EXPECT_EQ(count(table), 0);
+
+        // Without a department cell the row is its employee's.
+        result = importRows(db(), table, group,
+                            WorkbookReader::fromCells({row({"员工编号", "员工姓名"}), row({"G1", "组员"}),
+                                                       row({"S1", "销售员"})}));
+        EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第3行：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                    "共有1行不在您的管理范围内，没有导入任何数据】"_s);
+        EXPECT_EQ(count(table), 0);
+
+        result = importRows(db(), table, group,
+                            WorkbookReader::fromCells({row({"员工编号", "员工姓名", "所属部门"}),
+                                                       row({"G1", "组员", "生产部\\一组"}), row({"G1", "组员", ""})}));
+        ASSERT_TRUE(result.ok) << result.message().toStdString();
+        EXPECT_EQ(result.rows, 2);
+        EXPECT_EQ(column(table, u"所属部门"_s, u"编号"_s), QStringList({group, group}));
+    }
+}
+
+// A department named by a cell must exist, as a typed one must; a path of
+// existing departments under the root is fine.
+TEST_P(ImportRowsTest, ADepartmentThatDoesNotExistIsRefusedNamingItsRowAndCell)
+{
+    const struct {
+        const char *cell;
+        const char *message; // nullptr: imported
+    } cases[] = {
+        {"不存在部", "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {"总公司\\生产部\\二组", "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“总公司\\生产部\\二组”不是部门设置中的部门，没有导入任何数据】"},
+        {"生产部\\一组", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        db().exec(u"delete from [合同管理]"_s);
+        const ImportResult result = importRows(
+            db(), u"合同管理"_s, kWholeCompany,
+            WorkbookReader::fromCells({row({"员工编号", "所属部门"}), row({"E1", "销售部"}), row({"E2", c.cell})}));
+        if (c.message) {
+            EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(count(u"合同管理"_s), 0);
+        } else {
+            EXPECT_TRUE(result.ok) << result.message().toStdString();
+            EXPECT_EQ(count(u"合同管理"_s), 2);
+        }
+    }
+}
+
+// A wholly blank row, between rows or one a far cell of blanks stretches the
+// sheet to, is no row: the filled rows import, for an operator of the whole
+// company as for a scoped one, and a refusal counts and names filled rows
+// alone by their sheet numbers.
+TEST_P(ImportRowsTest, BlankRowsAreNoRows)
+{
+    const QList<QStringList> filled = {row({"员工编号", "所属部门", "成员姓名"}), row({"E1", "生产部\\一组", "甲"}),
+                                       row({"", " ", ""}), row({"E2", "生产部\\一组", "乙"})};
+    QList<QStringList> far = filled;
+    while (far.size() < 65533)
+        far.append(QStringList());
+    far.append({QString(), u" "_s});
+    for (const QString &scope : {kWholeCompany, u"总公司\\生产部\\一组"_s}) {
+        for (const auto &[what, cells] : {std::pair{"a blank middle row", filled}, std::pair{"a far blank cell", far}}) {
+            SCOPED_TRACE(scope.toStdString() + " / " + what);
+            const WorkbookReader book = WorkbookReader::fromCells(cells);
+            ASSERT_EQ(book.rowCount(), cells.size());
+            db().exec(u"delete from [社会关系]"_s);
+            std::vector<int> told;
+            const ImportResult result = importRows(db(), u"社会关系"_s, scope, book, [&](int r) { told.push_back(r); });
+            ASSERT_TRUE(result.ok) << result.message().toStdString();
+            EXPECT_EQ(result.rows, 2);
+            EXPECT_EQ(told, (std::vector<int>{2, 4}));
+            EXPECT_EQ(column(u"社会关系"_s, u"成员姓名"_s, u"员工编号"_s), row({"甲", "乙"}));
+        }
+    }
+    // A refusal after a blank row names the sheet's row and counts filled rows.
+    QList<QStringList> outside = far;
+    outside[3] = row({"E2", "销售部", "乙"});
+    const ImportResult result = importRows(db(), u"社会关系"_s, u"总公司\\生产部\\一组"_s, WorkbookReader::fromCells(outside));
+    EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第4行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                "共有1行不在您的管理范围内，没有导入任何数据】"_s);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Db;
+class WorkbookReader;
+
+// What every workbook import reads alike, whatever table it fills: the rows
+// of the sheet that hold something, and the departments those rows are
+// stored under, which must lie within the operator's scope and name
+// departments that exist. Each import shows a refusal in its own message
+// ("导入全部数据不成功！错误原因为：【第r行c列：…】"), and writes nothing.
+namespace ImportSheet {
+
+// Whether every cell of `row` is empty or holds only blanks.
+bool isBlankRow(const WorkbookReader &book, int row);
+
+// The rows below the header that hold something, in sheet order, by their
+// own row numbers. A wholly blank row is no row: neither written nor
+// counted, whether it lies between filled rows or is one of the rows a far
+// formatted cell stretches the used range over.
+QList<int> filledRows(const WorkbookReader &book);
+
+// The department path a workbook row is stored under. `column` is the
+// workbook column whose cell named it; 0 when the row took it elsewhere
+// (the employee's archive row, the root department for an empty cell of an
+// import without a department column).
+struct RowDepartment {
+    int row = 0;
+    int column = 0;
+    QString path;
+};
+
+// Why an import writes nothing: the workbook row and column (0: the row as
+// a whole) to blame, and the reason.
+struct Refusal {
+    int row = 0;
+    int column = 0;
+    QString message;
+};
+
+// The first row whose department lies outside `scope` (isWithinScope),
+// counting every such row: "所属部门【总公司\销售部】不在您的管理范围内，
+// 共有2行不在您的管理范围内，没有导入任何数据". nullopt when all lie inside.
+std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const QString &scope);
+
+// Inside the import's transaction: the first row whose cell names a
+// department [部门设置] does not hold (holdDepartment, so the departments
+// named stay until the import commits): "【<title>】“总公司\不存在部”不是部门
+// 设置中的部门，没有导入任何数据", `title` being the header of the workbook's
+// department column. Departments that came from no cell are not examined.
+// Throws DbError.
+std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &rows, const QString &title);
+
+} // namespace ImportSheet
