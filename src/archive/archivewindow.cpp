@@ -274,7 +274,8 @@ void ArchiveWindowBase::rowChanged()
     m_curEmpNo = m_rs.value(u"编号"_s).toString();
     const QVariant name = m_rs.value(u"姓名"_s);
     m_nameBar->setText(name.isNull() ? QString() : u"【"_s + name.toString() + u"】"_s);
-    const QImage image = Jpeg::decode(m_rs.blob(u"Image"_s));
+    // Decoded no larger than the box needs: a large photo costs a thumbnail's memory.
+    const QImage image = Jpeg::decode(m_rs.blob(u"Image"_s), m_photo->size());
     if (image.isNull()) {
         m_photo->clear();
         m_photo->setText(u"没有照片"_s);

@@ -22,6 +22,7 @@
 #include "platform/text/datetext.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/picturecaps.h"
 #include "support/scriptedidcardreader.h"
 
 #include <QAction>
@@ -927,6 +928,59 @@ TEST_P(RecordForm, TheCameraOpensForThisEmployeeAndClosesWithTheForm)
     form->close();
     EXPECT_FALSE(camera->isVisible()) << "the camera closes with the form";
     Shell::setFileOpener({});
+}
+
+TEST_P(RecordForm, APhotoBeyondTheCapsIsRefusedInBoundedMemoryAndTheNewEmployeeKeepsWhatWasTyped)
+{
+    const QByteArray jpeg = smallJpeg();
+    const struct Case {
+        const char *name;
+        QString file;
+        QString message; // empty: taken
+    } cases[] = {
+        {"a 3 KB JPEG whose header says 65000 a side",
+         writeFile(folder.path(u"photo/huge.jpg"_s), jpegDeclaring(65000, 65000, jpeg)),
+         u"照片太大：宽高不能超过 5000 像素，总共不能超过 1600 万像素。"_s},
+        {"a whole JPEG 6000 wide", writeFile(folder.path(u"photo/wide.jpg"_s), Jpeg::encode(testPicture(6000, 10))),
+         u"照片太大：宽高不能超过 5000 像素，总共不能超过 1600 万像素。"_s},
+        {"a JPEG with 9 MB after it", writeFile(folder.path(u"photo/big.jpg"_s), padded(jpeg, 9 << 20)),
+         u"照片文件太大：文件不能超过 8 MB。"_s},
+        {"a JPEG with 3 MB after it", writeFile(folder.path(u"photo/padded.jpg"_s), padded(jpeg, 3 << 20)), QString()},
+    };
+    ASSERT_LT(QFileInfo(cases[0].file).size(), 4096);
+    setNumbering(6, 7, u"A"_s);
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("编号", u"A00007"_s);
+    type("姓名", u"王小二"_s);
+    rs.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
+    auto *photo = form->findChild<QLabel *>(u"Image1"_s);
+    const PeakMemoryGrowth memory;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clear();
+        script.answerText(c.file);
+        child<QPushButton>(form, "selectPhotoButton")->click();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script.last().text, c.message);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+            EXPECT_TRUE(photo->pixmap().isNull());
+        } else {
+            EXPECT_EQ(script.shown().size(), 1) << "the file dialog only";
+            EXPECT_FALSE(photo->pixmap().isNull());
+        }
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+        EXPECT_EQ(edit("编号")->text(), u"A00007"_s);
+        EXPECT_EQ(edit("姓名")->text(), u"王小二"_s);
+    }
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
+    press(Qt::Key_F4);
+    EXPECT_EQ(script.last().text, u"员工资料保存成功！"_s);
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='A00007'"_s).toString(), u"王小二"_s);
+    EXPECT_EQ(db().scalar(u"select [Image] from [人事档案] where [编号]='A00007'"_s).toByteArray(), jpeg)
+        << "nothing after the end of the picture is stored";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridlayoutfile.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/picturecaps.h"
 
 #include <functional>
 
@@ -278,6 +279,30 @@ TEST_P(ArchiveGrid, AddingAnEmployeeFromLoginToTheSavedRow)
     for (const QVariantList &r : db().query(u"select [操作内容] from [历史记录] order by [sid]"_s).data)
         history << r.first().toString();
     EXPECT_EQ(history, (QStringList{u"进入【人事管理】"_s, u"【添加新员工】"_s}));
+}
+
+TEST_P(ArchiveGrid, AStoredPhotoBeyondTheCapsShowsReducedOrAsNoneInBoundedMemory)
+{
+    QImage wide(6000, 10, QImage::Format_RGB32);
+    wide.fill(Qt::darkRed);
+    db().exec(u"update [人事档案] set [Image]=? where [编号]='1001'"_s, {jpegDeclaring(65000, 65000)});
+    db().exec(u"update [人事档案] set [Image]=? where [编号]='1002'"_s, {Jpeg::encode(wide)});
+    db().exec(u"update [人事档案] set [Image]=? where [编号]='1003'"_s, {jpegDeclaring(16000, 16000)});
+    const PeakMemoryGrowth memory;
+    TfrmRenShiMan *w = window();
+    auto *photo = w->findChild<QLabel *>(u"Image2"_s);
+    ASSERT_NE(photo, nullptr);
+    const struct Case {
+        const char *number;
+        bool shown;
+    } cases[] = {{"1001", false}, {"1002", true}, {"1003", true}, {"1001", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(w->ADOQuery1().locate(u"编号"_s, QString::fromLatin1(c.number)));
+        EXPECT_EQ(photo->pixmap().isNull(), !c.shown);
+        EXPECT_EQ(photo->text(), c.shown ? QString() : u"没有照片"_s);
+    }
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
 }
 
 } // namespace

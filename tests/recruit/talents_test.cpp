@@ -22,11 +22,14 @@
 #include "platform/media/jpeg.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/picturecaps.h"
 #include "frame/records/listdetail.h"
 #include "frame/records/listtrees.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -552,6 +555,61 @@ TEST_P(TalentsTest, TheNavigatorOpensThePoolWithEveryTalent)
     EXPECT_EQ(caption, u"人才储备"_s);
     EXPECT_TRUE(manage);
     EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]='进入【人才储备】'"_s).toInt(), 1);
+}
+
+TEST_P(TalentsTest, APhotoBeyondTheCapsIsRefusedKeepingWhatWasTypedAndAStoredOneShowsAsNone)
+{
+    const int id = addTalent(u"张三"_s);
+    const QByteArray red = jpegOf(Qt::red);
+    const struct Case {
+        const char *file;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"photo/huge.jpg", jpegDeclaring(65000, 65000), u"照片太大：宽高不能超过 5000 像素，总共不能超过 1600 万像素。"_s},
+        {"photo/big.jpg", padded(red, 9 << 20), u"照片文件太大：文件不能超过 8 MB。"_s},
+        {"photo/padded.jpg", padded(red, 3 << 20), QString()},
+    };
+    for (const Case &c : cases) {
+        QFile file(folder.path(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+    }
+    openAll();
+    const PeakMemoryGrowth memory;
+    editCurrent([&] {
+        typeInto(line("姓名"), u"张三丰"_s);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.file);
+            script.clear();
+            script.answerText(folder.path(QString::fromUtf8(c.file)));
+            click(&talentWindow(), "choosePhotoButton");
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(script.shown().size(), 1) << "the file dialog only";
+                EXPECT_TRUE(talentWindow().pictureBox(u"Image"_s)->text().isEmpty());
+                continue;
+            }
+            EXPECT_EQ(script.last().text, c.message);
+            EXPECT_EQ(talentWindow().pictureBox(u"Image"_s)->text(), u"此处为照片"_s);
+            EXPECT_EQ(line("姓名")->text(), u"张三丰"_s) << "what was typed stays";
+        }
+        click(&talentWindow(), "saveButton");
+        click(&talentWindow(), "BitBtn3");
+    });
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
+    EXPECT_EQ(storedPhoto(id), red) << "stored without what followed the picture";
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人才储备] where [id]=?"_s, {id}).toString(), u"张三丰"_s);
+
+    // A stored picture whose header says 65000 a side shows as none.
+    db().exec(u"update [人才储备] set [Image]=? where [id]=?"_s, {jpegDeclaring(65000, 65000), id});
+    openAll();
+    EXPECT_EQ(photoText(), u"没有照片"_s);
+    editCurrent([&] {
+        EXPECT_EQ(talentWindow().pictureBox(u"Image"_s)->text(), u"此处为照片"_s);
+        click(&talentWindow(), "BitBtn3");
+    });
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
 }
 
 } // namespace

@@ -97,15 +97,17 @@ void TfrmZhaoxiang::done(int result)
     QDialog::done(result);
 }
 
-bool TfrmZhaoxiang::saveFrame(const QString &bmpPath)
+QImage TfrmZhaoxiang::saveFrame(const QString &bmpPath)
 {
-    const QImage frame = m_source ? m_source->frame() : QImage();
+    // A camera of more pixels than a photo may have gives a frame scaled down
+    // to the caps: the bitmap and the stored JPEG stay within them.
+    const QImage frame = Jpeg::withinCaps(m_source ? m_source->frame() : QImage());
     QDir().mkpath(QFileInfo(bmpPath).absolutePath());
     if (frame.isNull() || !frame.save(bmpPath, "BMP")) {
         KorvanApplication::showError(u"无法保存图像文件【%1】！"_s.arg(bmpPath));
-        return false;
+        return {};
     }
-    return true;
+    return frame;
 }
 
 void TfrmZhaoxiang::savePersonPhoto()
@@ -113,10 +115,12 @@ void TfrmZhaoxiang::savePersonPhoto()
     if (!m_running)
         return;
     const QString base = photoBase(m_target.name ? m_target.name() : QString());
-    if (!saveFrame(base + u".bmp"_s))
+    // The JPEG is made from the frame just written as the bitmap, not from the
+    // file read back.
+    const QImage bitmap = saveFrame(base + u".bmp"_s);
+    if (bitmap.isNull())
         return;
-    const QImage bitmap(base + u".bmp"_s);
-    const QByteArray jpeg = bitmap.isNull() ? QByteArray() : Jpeg::encode(bitmap, 75);
+    const QByteArray jpeg = Jpeg::encode(bitmap, 75);
     QFile file(base + u".jpg"_s);
     if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
         KorvanApplication::showError(u"无法保存图像文件【%1】！"_s.arg(file.fileName()));
@@ -153,6 +157,6 @@ void TfrmZhaoxiang::saveOfficePhoto()
     if (!m_running)
         return;
     const QString bmp = AppPaths::file(u"photo/Velkaro人事照相.bmp"_s);
-    if (saveFrame(bmp))
+    if (!saveFrame(bmp).isNull())
         Shell::openFileOrSay(bmp);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 
 #include <functional>
@@ -55,8 +56,9 @@ protected:
 
 private:
     void savePersonPhoto();
-    // Writes the newest frame as a bitmap; false (with the message) when it could not be written.
-    bool saveFrame(const QString &bmpPath);
+    // Writes the newest frame, scaled down to the photo caps, as a bitmap and
+    // returns it; a null image (with the message) when it could not be written.
+    QImage saveFrame(const QString &bmpPath);
     void disconnectCamera();
 
     QWidget *m_panel;

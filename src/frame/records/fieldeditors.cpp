@@ -413,14 +413,14 @@ void PictureEditor::choose()
     const QString path = prompt().openFile(u"选择图片"_s, AppPaths::file(u"photo"_s), filter);
     if (path.isEmpty())
         return;
-    const QByteArray jpeg = m_jpegOnly ? Jpeg::readFile(path) : RecordPicture::jpegFromFile(path);
-    if (jpeg.isEmpty()) {
-        prompt().message(u"照片格式不对！"_s, u"提示"_s, Prompt::Icon::Exclamation);
+    const Jpeg::Taken picture = m_jpegOnly ? Jpeg::readFile(path) : RecordPicture::jpegFromFile(path);
+    if (!picture.ok()) {
+        prompt().message(picture.message(), u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     if (!m_rows->isEditing())
         m_rows->edit();
-    m_bindings->setPicture(m_field, jpeg);
+    m_bindings->setPicture(m_field, picture.bytes);
     changed();
 }
 

@@ -100,7 +100,7 @@ void ListPicture::refresh()
     if (!jpeg.isEmpty() && jpeg.constData() == m_shown.constData() && jpeg.size() == m_shown.size())
         return;
     m_shown = jpeg;
-    const QImage image = Jpeg::decode(jpeg);
+    const QImage image = Jpeg::decode(jpeg, m_picture->contentsRect().size());
     if (image.isNull()) {
         m_picture->setText(m_module.pictureEmptyText);
         return;

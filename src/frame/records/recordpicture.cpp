@@ -15,20 +15,36 @@ using namespace Qt::StringLiterals;
 
 namespace RecordPicture {
 
-QByteArray jpegFromFile(const QString &path)
+Jpeg::Taken jpegFromFile(const QString &path)
 {
     // A JPEG keeps its own bytes: nothing is lost to a second encoding. A
     // JPEG that does not decode whole is refused here, not handed to another
-    // decoder that would fill its missing part with grey.
-    if (const QByteArray jpeg = Jpeg::readFile(path); !jpeg.isEmpty())
+    // decoder that would fill its missing part with grey; so is a file over
+    // the cap, whatever it holds.
+    Jpeg::Taken jpeg = Jpeg::readFile(path);
+    if (jpeg.refusal != Jpeg::Refusal::NotAPicture)
         return jpeg;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || Jpeg::looksLikeJpeg(file.read(3)))
-        return {};
-    file.close();
-    QImageReader reader(path);
+        return jpeg;
+    file.seek(0);
+    // Other formats are judged by the size their header declares before
+    // their pixels are read; a format that cannot tell is held to the memory
+    // a picture within the caps takes (eight bytes a pixel at most).
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    return Jpeg::encode(reader.read());
+    reader.setAllocationLimit(int(Jpeg::maxPixels * 8 / (1024 * 1024)) + 1);
+    if (const QSize declared = reader.size(); declared.isValid() && !Jpeg::fitsCaps(declared))
+        return Jpeg::Taken::refused(Jpeg::Refusal::TooManyPixels);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return jpeg;
+    if (!Jpeg::fitsCaps(image.size()))
+        return Jpeg::Taken::refused(Jpeg::Refusal::TooManyPixels);
+    const QByteArray encoded = Jpeg::encode(image);
+    if (encoded.isEmpty())
+        return jpeg;
+    return {.bytes = encoded, .refusal = Jpeg::Refusal::None};
 }
 
 QString fileFilter()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/jpeg.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,10 +13,14 @@ class WindowRegistry;
 // viewer and opened with the desktop's handler through a fixed file.
 namespace RecordPicture {
 
-// The bytes of a picture file as JPEG: a JPEG that decodes as it is, any
-// other picture Qt reads encoded as JPEG; empty when the file cannot be read,
-// holds no picture or is a JPEG that does not decode whole (Jpeg::readFile).
-QByteArray jpegFromFile(const QString &path);
+// A picture file as JPEG: a JPEG is taken as Jpeg::readFile takes it (its own
+// bytes up to its end-of-image marker), any other picture Qt reads is encoded
+// as JPEG. The file and the picture its header declares are judged against
+// the photo caps (Jpeg::maxFileBytes, Jpeg::maxSide, Jpeg::maxPixels) before
+// it is decoded. Refused when the file cannot be read, holds no picture, is a
+// JPEG that does not decode whole, or is beyond the caps; the refusal's
+// message says which.
+Jpeg::Taken jpegFromFile(const QString &path);
 
 // The open-file filter of the picture choice: the pictures Qt reads, then all files.
 QString fileFilter();

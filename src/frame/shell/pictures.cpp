@@ -3,7 +3,6 @@
 #include "platform/media/jpeg.h"
 #include "platform/text/apppaths.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,10 +10,9 @@ using namespace Qt::StringLiterals;
 
 QPixmap programPicture(const QString &relative)
 {
-    QFile file(AppPaths::file(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QImage image = Jpeg::decode(file.readAll());
+    // Read as a photo is: a file or picture beyond the photo caps stays plain.
+    const Jpeg::Taken picture = Jpeg::readFile(AppPaths::file(relative));
+    const QImage image = picture.ok() ? Jpeg::decode(picture.bytes) : QImage();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 

@@ -1,19 +1,28 @@
 #include "jpeg.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <climits>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
 #include <jpeglib.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// libjpeg reports fatal errors through a callback; jump back instead of exiting.
+// libjpeg reports fatal errors through a callback; jump back instead of
+// exiting. With `stopOnWarning` a warning (damaged or missing data) jumps back
+// too: a picture being taken is refused at its first one, without decoding
+// the rest of a damaged file.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool stopOnWarning = false;
 };
 
 void onError(j_common_ptr info)
@@ -21,7 +30,37 @@ void onError(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
 }
 
+void onEmit(j_common_ptr info, int level)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(info->err);
+    if (level >= 0)
+        return;
+    ++err->base.num_warnings;
+    if (err->stopOnWarning)
+        std::longjmp(err->jump, 1);
+}
+
 void onMessage(j_common_ptr) {}
+
+// What libjpeg may hold beside the picture: a progressive picture keeps all
+// its coefficients (two bytes a sample) while it decodes. Enough for a photo
+// within the caps; beyond it libjpeg stops with an error instead of asking
+// for gigabytes.
+constexpr long kDecoderMemory = 160L * 1024 * 1024;
+
+bool fits(JDIMENSION width, JDIMENSION height)
+{
+    return Jpeg::fitsCaps(QSize(static_cast<int>(qMin<JDIMENSION>(width, INT_MAX)),
+                                static_cast<int>(qMin<JDIMENSION>(height, INT_MAX))));
+}
+
+// The output size of the next reduction (libjpeg rounds up).
+QSize halved(const jpeg_decompress_struct &info)
+{
+    const unsigned denom = info.scale_denom * 2;
+    return QSize(static_cast<int>((info.image_width + denom - 1) / denom),
+                 static_cast<int>((info.image_height + denom - 1) / denom));
+}
 
 } // namespace
 
@@ -29,57 +68,164 @@ namespace Jpeg {
 
 namespace {
 
+// How a decode goes: a picture being taken is refused beyond the caps and
+// when damaged; a stored one is reduced until it fits (and, shown in a box,
+// as long as it still covers the box) and shows what it holds.
+enum class Purpose { Take, Show };
+
+struct Outcome {
+    bool decoded = false;
+    bool tooLarge = false;
+    // How many bytes libjpeg read, up to and including the end-of-image marker.
+    qsizetype end = 0;
+};
+
 // The libjpeg part of decoding, kept free of C++ objects with destructors so
-// that a jump back from an error leaves nothing half-destroyed. `image` lives
-// in the caller. libjpeg decodes damaged data with warnings only (a cut-off
-// file ends in grey rows); `whole` refuses a picture that gave any.
-bool decodeInto(const QByteArray &bytes, QImage *image, bool whole)
+// that a jump back from an error leaves nothing half-destroyed. `image` and
+// `outcome` live in the caller. The header is read first and judged before
+// anything the size of the picture is allocated. libjpeg decodes damaged data
+// with warnings only (a cut-off file ends in grey rows); taking refuses a
+// picture at the first.
+void decodeInto(const QByteArray &bytes, Purpose purpose, QSize box, QImage *image, Outcome *outcome)
 {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
+    err.base.emit_message = onEmit;
     err.base.output_message = onMessage;
+    err.stopOnWarning = purpose == Purpose::Take;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kDecoderMemory;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
+    jpeg_calc_output_dimensions(&info);
+    if (purpose == Purpose::Show) {
+        while (!fits(info.output_width, info.output_height) && info.scale_denom < 4) {
+            info.scale_denom *= 2;
+            jpeg_calc_output_dimensions(&info);
+        }
+    }
+    if (!fits(info.output_width, info.output_height)) {
+        outcome->tooLarge = true;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    if (purpose == Purpose::Show && box.isValid()) {
+        const QSize shown = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height))
+                                .scaled(box, Qt::KeepAspectRatio);
+        while (info.scale_denom < 8 && halved(info).width() >= shown.width() && halved(info).height() >= shown.height()) {
+            info.scale_denom *= 2;
+            jpeg_calc_output_dimensions(&info);
+        }
+    }
     jpeg_start_decompress(&info);
     *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    if (image->isNull()) {
+        jpeg_destroy_decompress(&info);
+        return;
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    const bool damaged = err.base.num_warnings > 0;
+    outcome->end = bytes.size() - static_cast<qsizetype>(info.src->bytes_in_buffer);
     jpeg_destroy_decompress(&info);
-    return !(whole && damaged);
+    outcome->decoded = true;
 }
 
-QImage decoded(const QByteArray &bytes, bool whole)
+QImage decoded(const QByteArray &bytes, Purpose purpose, QSize box, Outcome *outcome)
 {
     if (bytes.size() < 4)
         return {};
     QImage image;
-    if (!decodeInto(bytes, &image, whole))
-        return {};
-    return image;
+    decodeInto(bytes, purpose, box, &image, outcome);
+    return outcome->decoded ? image : QImage();
 }
 
 } // namespace
 
-QImage decode(const QByteArray &bytes)
+bool fitsCaps(QSize size)
 {
-    return decoded(bytes, false);
+    return size.width() > 0 && size.height() > 0 && size.width() <= maxSide && size.height() <= maxSide
+        && qint64(size.width()) * size.height() <= maxPixels;
+}
+
+QImage withinCaps(const QImage &image)
+{
+    if (image.isNull() || fitsCaps(image.size()))
+        return image;
+    QSize size = image.size().scaled(maxSide, maxSide, Qt::KeepAspectRatio);
+    if (const qint64 pixels = qint64(size.width()) * size.height(); pixels > maxPixels) {
+        const double shrink = std::sqrt(double(maxPixels) / double(pixels));
+        size = QSize(qMax(1, qRound(size.width() * shrink)), qMax(1, qRound(size.height() * shrink)));
+        // Rounding may leave it a row or a column over.
+        while (qint64(size.width()) * size.height() > maxPixels) {
+            if (size.width() >= size.height())
+                size.rwidth()--;
+            else
+                size.rheight()--;
+        }
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QString Taken::message() const
+{
+    switch (refusal) {
+    case Refusal::None:
+        return {};
+    case Refusal::NotAPicture:
+        return u"照片格式不对！"_s;
+    case Refusal::TooManyPixels:
+        return u"照片太大：宽高不能超过 %1 像素，总共不能超过 %2 万像素。"_s.arg(QString::number(maxSide),
+                                                                                  QString::number(maxPixels / 10000));
+    case Refusal::FileTooLarge:
+        return u"照片文件太大：文件不能超过 %1 MB。"_s.arg(QString::number(maxFileBytes / (1024 * 1024)));
+    }
+    return {};
+}
+
+Taken take(const QByteArray &bytes)
+{
+    if (bytes.size() > maxFileBytes)
+        return Taken::refused(Refusal::FileTooLarge);
+    Outcome outcome;
+    const QImage image = decoded(bytes, Purpose::Take, QSize(), &outcome);
+    if (outcome.tooLarge)
+        return Taken::refused(Refusal::TooManyPixels);
+    if (image.isNull())
+        return Taken::refused(Refusal::NotAPicture);
+    return {.bytes = bytes.left(outcome.end), .refusal = Refusal::None};
+}
+
+Taken readFile(const QString &path)
+{
+    if (QFileInfo(path).size() > maxFileBytes)
+        return Taken::refused(Refusal::FileTooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Taken::refused(Refusal::NotAPicture);
+    // A file that grew since it was measured, or a device, is read no further
+    // than one byte past the cap.
+    return take(file.read(maxFileBytes + 1));
+}
+
+QImage decode(const QByteArray &bytes, QSize box)
+{
+    Outcome outcome;
+    return decoded(bytes, Purpose::Show, box, &outcome);
 }
 
 bool isWhole(const QByteArray &bytes)
 {
-    return !decoded(bytes, true).isNull();
+    return take(bytes).ok();
 }
 
 QByteArray encode(const QImage &source, int quality)
@@ -87,6 +233,8 @@ QByteArray encode(const QImage &source, int quality)
     if (source.isNull())
         return {};
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull())
+        return {};
     jpeg_compress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
@@ -117,15 +265,6 @@ QByteArray encode(const QImage &source, int quality)
     QByteArray out(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     return out;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return isWhole(bytes) ? bytes : QByteArray();
 }
 
 bool looksLikeJpeg(const QByteArray &bytes)

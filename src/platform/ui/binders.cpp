@@ -107,7 +107,7 @@ public:
 protected:
     void show(const QVariant &) override
     {
-        const QImage image = recordSet()->recNo() > 0 ? Jpeg::decode(recordSet()->blob(field())) : QImage();
+        const QImage image = recordSet()->recNo() > 0 ? Jpeg::decode(recordSet()->blob(field()), m_label->size()) : QImage();
         if (image.isNull()) {
             // A label may name what belongs there (property "emptyText").
             m_label->clear();

@@ -249,4 +249,20 @@ TEST_P(CameraDialog, TheOfficeSnapshotIsOpenedWithTheShell)
     EXPECT_EQ(QImage(bmp).size(), QSize(64, 48));
 }
 
+TEST_P(CameraDialog, AFrameOfMorePixelsThanAPhotoMayHaveIsScaledDownBeforeItIsEncoded)
+{
+    camera.frameSize = QSize(8000, 100);
+    TfrmZhaoxiang &cam = employeeCamera(u"张三"_s);
+    click(&cam, "SpeedButton1");
+    click(&cam, "SpeedButton3");
+    EXPECT_EQ(QImage(photoFile(u"张三.bmp"_s)).size(), QSize(5000, 62));
+    QFile jpg(photoFile(u"张三.jpg"_s));
+    ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
+    const QByteArray written = jpg.readAll();
+    EXPECT_TRUE(Jpeg::isWhole(written)) << "within the caps";
+    EXPECT_EQ(Jpeg::decode(written).size(), QSize(5000, 62));
+    rows->post();
+    EXPECT_EQ(db().scalar(u"select [Image] from [人事档案]"_s).toByteArray(), written);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/picturecaps.h"
 #include "support/scopedrecordservices.h"
 
 #include <QBuffer>
@@ -458,6 +459,84 @@ TEST_P(PictureTest, TheFindButtonCarriesTheModulesCaption)
     RecordListForm training(windows->context(), trainingModule(), u"TfrmPeiXun"_s);
     EXPECT_EQ(child<QPushButton>(training.editForm(), "findRowsButton")->text(), u"查找要修改的培训"_s);
     EXPECT_EQ(training.findChild<QWidget *>(u"picturePanel"_s), nullptr) << "no picture column, no panel";
+}
+
+TEST_P(PictureTest, PicturesBeyondTheCapsAreRefusedBeforeTheyAreDecodedAndTrailersAreCutOff)
+{
+    const QString tooManyPixels = u"照片太大：宽高不能超过 5000 像素，总共不能超过 1600 万像素。"_s;
+    const QString fileTooLarge = u"照片文件太大：文件不能超过 8 MB。"_s;
+    const QByteArray jpeg = smallJpeg();
+    const struct Case {
+        const char *name;
+        QString file;
+        QString message; // empty: stored
+        QByteArray stored;
+    } cases[] = {
+        {"a JPEG whose header says 65000 a side", writeFile(pictures.filePath(u"huge.jpg"_s), jpegDeclaring(65000, 65000)),
+         tooManyPixels, {}},
+        {"a PNG whose header says 60000 a side", writeFile(pictures.filePath(u"huge.png"_s), pngDeclaring({60000, 60000})),
+         tooManyPixels, {}},
+        {"a whole PNG 6000 wide", writeFile(pictures.filePath(u"wide.png"_s), pngOf(filled(6000, 10, Qt::blue))),
+         tooManyPixels, {}},
+        {"a whole JPEG 6000 wide", writeFile(pictures.filePath(u"wide.jpg"_s), Jpeg::encode(filled(6000, 10, Qt::blue))),
+         tooManyPixels, {}},
+        {"a PNG file over the cap", writeFile(pictures.filePath(u"big.png"_s), padded(pngOf(filled(8, 8, Qt::red)), 9 << 20)),
+         fileTooLarge, {}},
+        {"a JPEG with 3 MB of zeros after it", writeFile(pictures.filePath(u"padded.jpg"_s), padded(jpeg, 3 << 20)),
+         QString(), jpeg},
+    };
+    const PeakMemoryGrowth memory;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showEdit("E2", true);
+        typeInto(child<QLineEdit>(&edit(), "DBEdit9"), u"Z-新"_s);
+        script.clear();
+        script.answerText(c.file);
+        child<QPushButton>(&edit(), "SpeedButton2")->click();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script.last().text, c.message);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
+            EXPECT_TRUE(edit().isVisible());
+            EXPECT_EQ(rows().state(), RecordSet::State::Edit);
+            EXPECT_TRUE(editPicture()->pixmap().isNull());
+            EXPECT_EQ(child<QLineEdit>(&edit(), "DBEdit9")->text(), u"Z-新"_s) << "what was typed stays";
+            edit().cancelEdit();
+            EXPECT_TRUE(stored("E2").isNull()) << "nothing written";
+            continue;
+        }
+        save();
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
+        EXPECT_EQ(stored("E2").toByteArray(), c.stored) << "nothing after the end of the picture is stored";
+        db().exec(u"update [证照管理] set [image]=null,[证照编号]='Z-E2' where [员工编号]='E2'"_s);
+        form->showAllRows();
+    }
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
+}
+
+TEST_P(PictureTest, AStoredPictureBeyondTheCapsShowsReducedOrNotAtAll)
+{
+    db().exec(u"update [证照管理] set [image]=? where [员工编号]='E1'"_s, {jpegDeclaring(65000, 65000)});
+    db().exec(u"update [证照管理] set [image]=? where [员工编号]='E3'"_s, {Jpeg::encode(filled(6000, 10, Qt::red))});
+    form->showAllRows();
+    const PeakMemoryGrowth memory;
+    go("E1");
+    EXPECT_TRUE(listPicture()->pixmap().isNull());
+    EXPECT_EQ(listPicture()->text(), u"没有图片"_s);
+    go("E3");
+    EXPECT_FALSE(listPicture()->pixmap().isNull());
+    showEdit("E1", false);
+    EXPECT_TRUE(editPicture()->pixmap().isNull());
+    edit().close();
+    bool zoomed = false;
+    whenShown(viewer(), [&] {
+        zoomed = true;
+        EXPECT_EQ(viewer()->picture().size(), QSize(3000, 5)) << "decoded at half its size";
+        viewer()->reject();
+    });
+    go("E3");
+    RecordPicture::zoom(*windows, rows().blob(u"image"_s), false);
+    EXPECT_TRUE(zoomed);
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
 }
 
 } // namespace

@@ -1,0 +1,183 @@
+// Pictures judged before they are decoded: a JPEG taken as a photo is refused
+// by the size its header declares and by the size of its file, in bounded
+// memory; bytes after its end-of-image marker are not kept; a stored picture
+// beyond the caps is shown reduced or not at all; a camera frame is scaled
+// down to the caps.
+#include "platform/media/jpeg.h"
+#include "support/picturecaps.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTooManyPixels = u"照片太大：宽高不能超过 5000 像素，总共不能超过 1600 万像素。"_s;
+const QString kFileTooLarge = u"照片文件太大：文件不能超过 8 MB。"_s;
+
+QImage plainPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    return image;
+}
+
+class PictureFile {
+public:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST(JpegCaps, AHeaderBeyondTheCapsIsRefusedInBoundedMemory)
+{
+    const struct Case {
+        const char *name;
+        int width;
+        int height;
+    } cases[] = {
+        {"65000 a side", 65000, 65000}, {"20000 a side", 20000, 20000}, {"too wide", 5001, 10},
+        {"too high", 10, 5001},          {"too many pixels", 4001, 4000},
+    };
+    PictureFile files;
+    const PeakMemoryGrowth memory;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = jpegDeclaring(c.width, c.height);
+        ASSERT_FALSE(jpeg.isEmpty());
+        ASSERT_LT(jpeg.size(), 4096) << "a small file";
+        const Jpeg::Taken taken = Jpeg::readFile(files.write(u"huge.jpg"_s, jpeg));
+        EXPECT_FALSE(taken.ok());
+        EXPECT_EQ(taken.refusal, Jpeg::Refusal::TooManyPixels);
+        EXPECT_EQ(taken.message(), kTooManyPixels);
+        EXPECT_TRUE(taken.bytes.isEmpty());
+        EXPECT_FALSE(Jpeg::isWhole(jpeg));
+    }
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
+}
+
+TEST(JpegCaps, WholePicturesAreTakenUpToTheCaps)
+{
+    const struct Case {
+        const char *name;
+        QSize size;
+        bool taken;
+    } cases[] = {
+        {"a photo", {300, 400}, true},         {"5000 wide", {5000, 10}, true},
+        {"6000 wide", {6000, 10}, false},      {"6000 high", {10, 6000}, false},
+        {"16 million pixels", {4000, 4000}, true},
+    };
+    PictureFile files;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = Jpeg::encode(plainPicture(c.size.width(), c.size.height()));
+        const Jpeg::Taken taken = Jpeg::readFile(files.write(u"photo.jpg"_s, jpeg));
+        EXPECT_EQ(taken.ok(), c.taken);
+        EXPECT_EQ(Jpeg::fitsCaps(c.size), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(taken.bytes, jpeg) << "a JPEG keeps its own bytes";
+            EXPECT_TRUE(taken.message().isEmpty());
+        } else {
+            EXPECT_EQ(taken.message(), kTooManyPixels);
+        }
+    }
+}
+
+TEST(JpegCaps, BytesAfterTheEndOfImageAreCutOffAndAFileOverTheCapIsNotRead)
+{
+    const QByteArray jpeg = smallJpeg();
+    const struct Case {
+        const char *name;
+        QByteArray file;
+        Jpeg::Refusal refusal;
+    } cases[] = {
+        {"no trailer", jpeg, Jpeg::Refusal::None},
+        {"3 MB of zeros", padded(jpeg, 3 * 1024 * 1024), Jpeg::Refusal::None},
+        {"a trailer of text", jpeg + QByteArray("hidden data after the picture"), Jpeg::Refusal::None},
+        {"up to the cap", padded(jpeg, Jpeg::maxFileBytes - jpeg.size()), Jpeg::Refusal::None},
+        {"one byte over the cap", padded(jpeg, Jpeg::maxFileBytes - jpeg.size() + 1), Jpeg::Refusal::FileTooLarge},
+        {"12 MB of zeros", padded(jpeg, 12 * 1024 * 1024), Jpeg::Refusal::FileTooLarge},
+    };
+    PictureFile files;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Jpeg::Taken taken = Jpeg::readFile(files.write(u"padded.jpg"_s, c.file));
+        EXPECT_EQ(taken.refusal, c.refusal);
+        if (c.refusal == Jpeg::Refusal::None) {
+            EXPECT_EQ(taken.bytes, jpeg) << "the bytes end at the end-of-image marker";
+        } else {
+            EXPECT_EQ(taken.message(), kFileTooLarge);
+            EXPECT_TRUE(taken.bytes.isEmpty());
+        }
+    }
+}
+
+TEST(JpegCaps, OtherRefusalsKeepTheirMessage)
+{
+    const QByteArray whole = smallJpeg();
+    const QByteArray cases[] = {QByteArray("not a picture at all"), whole.left(whole.size() * 2 / 3), pngDeclaring({16, 16})};
+    PictureFile files;
+    for (const QByteArray &bytes : cases) {
+        const Jpeg::Taken taken = Jpeg::readFile(files.write(u"bad.jpg"_s, bytes));
+        EXPECT_EQ(taken.refusal, Jpeg::Refusal::NotAPicture);
+        EXPECT_EQ(taken.message(), u"照片格式不对！"_s);
+    }
+    EXPECT_EQ(Jpeg::readFile(files.path(u"none.jpg"_s)).refusal, Jpeg::Refusal::NotAPicture) << "no such file";
+}
+
+TEST(JpegCaps, AStoredPictureBeyondTheCapsIsShownReducedOrNotAtAll)
+{
+    const struct Case {
+        const char *name;
+        QByteArray stored;
+        QSize shown; // invalid: not shown
+    } cases[] = {
+        {"within the caps", Jpeg::encode(plainPicture(300, 400)), {300, 400}},
+        {"6000 wide: a half", Jpeg::encode(plainPicture(6000, 10)), {3000, 5}},
+        {"a header of 16000 a side: a quarter", jpegDeclaring(16000, 16000), {4000, 4000}},
+        {"a header of 20000 a side", jpegDeclaring(20000, 20000), {}},
+        {"a header of 65000 a side", jpegDeclaring(65000, 65000), {}},
+        {"padding after the picture", padded(smallJpeg(), 4096), {48, 48}},
+    };
+    const PeakMemoryGrowth memory;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = Jpeg::decode(c.stored);
+        EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.shown);
+    }
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
+}
+
+TEST(JpegCaps, ACameraFrameIsScaledDownToTheCaps)
+{
+    const struct Case {
+        QSize frame;
+        QSize scaled;
+    } cases[] = {
+        {{640, 480}, {640, 480}},
+        {{8000, 100}, {5000, 62}},
+        {{100, 8000}, {62, 5000}},
+        {{5000, 5000}, {4000, 4000}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frame.width());
+        const QImage scaled = Jpeg::withinCaps(plainPicture(c.frame.width(), c.frame.height()));
+        EXPECT_EQ(scaled.size(), c.scaled);
+        EXPECT_TRUE(Jpeg::fitsCaps(scaled.size()));
+    }
+    EXPECT_TRUE(Jpeg::withinCaps(QImage()).isNull());
+}
+
+} // namespace
