@@ -130,6 +130,9 @@ TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
     m_summaryGrid->model()->setOddRowColor(winColor(kOddRowColour));
     m_summaryGrid->view()->horizontalHeader()->hide();
     m_summaryGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the summary for the next box instead of stepping through the
+    // cells of the current last row, which would scroll the summary down to it.
+    m_summaryGrid->view()->setTabKeyNavigation(false);
     m_summaryGrid->view()->setItemDelegateForColumn(2, new AmountDelegate(m_summaryGrid));
     m_summaryGrid->setFixedWidth(225);
 
@@ -222,6 +225,10 @@ void TfrmTixing::showEvent(QShowEvent *event)
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
+    // Counted before the window showed (the launch protocol reads first), the
+    // summary's current last row was scrolled into view as the grid appeared:
+    // the summary is read from its first row.
+    m_summaryGrid->view()->scrollToTop();
 }
 
 void TfrmTixing::loadWindowData()

@@ -4,6 +4,7 @@
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
 #include "support/previewcapture.h"
+#include "support/promptwhileothersact.h"
 #include "support/recordsetrows.h"
 
 #include "admin/reminders.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -421,6 +423,94 @@ TEST_P(ReminderCentre, TheSummaryOpensAtItsFirstRowWithTheLastRowCurrent)
     form->hide();
     showActive(form);
     expectAtTop("shown again");
+}
+
+// The summary as the operator sees it on the main window: opened at login
+// and from the bell (the data read before the window shows), then the focus
+// moving into the summary, along the window with Tab and over to the closing
+// question and back. Each time the row drawn at the top of the summary's
+// viewport is read from the view itself.
+TEST_P(ReminderCentre, TheShownSummaryDrawsItsFirstRowAtTheTopWhereverTheFocusGoes)
+{
+    db().exec(s("update [系统信息] set [是否显示]='是'"));
+    ASSERT_EQ(logIn(dm, s("admin"), s("admin")), LoginVerdict::Ok);
+    registerFrameWindows(*windows);
+    auto *main = windows->as<TfrmMain>(u"TfrmMain"_s);
+    ASSERT_NE(main, nullptr);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    QTableView *view = form->summaryGrid()->view();
+    // "when: the row drawn first" wherever it is not the summary's first row;
+    // the summary is put back at its top after each, so every step is judged
+    // on its own.
+    QStringList wrong;
+    const auto look = [&](const QString &when) {
+        QCoreApplication::processEvents();
+        const QModelIndex top = view->indexAt(QPoint(1, 1));
+        const QRect firstRow = view->visualRect(form->summaryGrid()->model()->index(0, 1));
+        if (!top.isValid() || top.row() != 0 || !view->viewport()->rect().contains(firstRow.topLeft())) {
+            wrong << when + s(": ") + (top.isValid() ? form->summaryGrid()->cellText(top.row(), 1) : s("(nothing)"));
+            view->scrollToTop();
+        }
+    };
+    // The closing question: a real box over the window takes the focus while
+    // it is answered, and gives it back when it closes.
+    PromptWhileOthersAct closing;
+    closing.meanwhile = [&] {
+        QDialog question(form);
+        question.setWindowTitle(s("确认"));
+        auto *yes = new QPushButton(s("是"), &question);
+        yes->setDefault(true);
+        question.show();
+        question.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&question));
+        yes->setFocus(Qt::ActiveWindowFocusReason);
+        look(s("the question open"));
+    };
+    const struct {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        {"at login", [&] { main->timer1Tick(); }},
+        {"from the bell", [&] { QTest::mouseClick(child<QWidget>(main, "Image10"), Qt::LeftButton); }},
+    };
+    for (const auto &way : ways) {
+        const QString w = s(way.way) + s(", ");
+        bool shown = false;
+        whenShown(form, [&] {
+            shown = true;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << "more rows than the summary shows";
+            look(w + s("shown"));
+            view->setFocus(Qt::MouseFocusReason);
+            look(w + s("the summary focused"));
+            // Tab from the year box along the window, through the summary.
+            box("ComboBox1")->setFocus(Qt::TabFocusReason);
+            bool passedSummary = false;
+            for (int tab = 1; tab <= 12; ++tab) {
+                QWidget *focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                const bool fromSummary = focused == view;
+                QTest::keyClick(focused, Qt::Key_Tab);
+                look(w + s("tab %1").arg(tab));
+                passedSummary = passedSummary || (fromSummary && QApplication::focusWidget() != view);
+            }
+            EXPECT_TRUE(passedSummary) << way.way << ": Tab goes on from the summary to the next box";
+            view->setFocus(Qt::TabFocusReason);
+            closing.answer(Prompt::Answer::Yes);
+            click(form, "SpeedButton8");
+            look(w + s("the question answered"));
+        });
+        way.open();
+        EXPECT_TRUE(shown) << way.way;
+        EXPECT_FALSE(form->isVisible()) << way.way;
+        EXPECT_EQ(form->summary().recNo(), 24) << way.way << ": the last row stays current";
+    }
+    EXPECT_EQ(wrong, QStringList()) << wrong.join(u'\n').toStdString();
+    main->hide();
 }
 
 TEST_P(ReminderCentre, TheSummaryShowsTheItemAndItsCountOnly)
