@@ -3,15 +3,14 @@
 #include "tixing.h"
 
 #include "frame/dm.h"
+#include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
-#include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
-#include <QCalendarWidget>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +26,6 @@ namespace {
 
 const QString kCaption = u"提示"_s;
 const QString kSelect = u"select * from [公司信息] order by [sid]"_s;
-
-// The date that stands for "no date" in the picker, shown as an empty box.
-const QDate kNoDate(1752, 9, 14);
 
 QString text(const RecordSet &rs, const QString &field)
 {
@@ -94,36 +90,12 @@ void saveCompany(Db &db, const CompanyInfo &info)
     rs.post();
 }
 
-NullableDateEdit::NullableDateEdit(QWidget *parent)
-    : QDateEdit(parent)
+std::optional<QDate> typedFoundingDate(const QString &text)
 {
-    setDisplayFormat(u"yyyy-MM-dd"_s);
-    setCalendarPopup(true);
-    setMinimumDate(kNoDate);
-    // The minimum shows as this text; an empty text would switch it off.
-    setSpecialValueText(u" "_s);
-    setDate(kNoDate);
-    calendarWidget()->installEventFilter(this);
-}
-
-void NullableDateEdit::setNullableDate(const QDate &d)
-{
-    setDate(d.isValid() && d > kNoDate ? d : kNoDate);
-}
-
-QDate NullableDateEdit::nullableDate() const
-{
-    return date() == kNoDate ? QDate() : date();
-}
-
-bool NullableDateEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    // An empty box opens its calendar on today's month, not on the stand-in date.
-    if (watched == calendarWidget() && event->type() == QEvent::Show && date() == kNoDate) {
-        const QDate today = Clock::today();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
-    return QDateEdit::eventFilter(watched, event);
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return QDate();
+    return DateText::parseDate(typed);
 }
 
 TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
@@ -131,7 +103,7 @@ TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_name(lineEdit("Edit1", this))
     , m_legal(lineEdit("Edit2", this))
-    , m_founded(new NullableDateEdit(this))
+    , m_founded(new DateBox(pickDateInto, this))
     , m_capital(lineEdit("Edit5", this))
     , m_phone(lineEdit("Edit3", this))
     , m_fax(lineEdit("Edit4", this))
@@ -225,7 +197,7 @@ void TfrmGongSi::formShow()
     }
     m_name->setText(info.name);
     m_legal->setText(info.legal);
-    m_founded->setNullableDate(info.founded);
+    m_founded->setText(info.founded.isValid() ? DateText::date(info.founded) : QString());
     m_capital->setText(info.capital);
     m_phone->setText(info.phone);
     m_fax->setText(info.fax);
@@ -243,9 +215,15 @@ void TfrmGongSi::save()
     }
     if (!columnBoxesStorable(columnBoxes()))
         return;
+    const std::optional<QDate> founded = typedFoundingDate(m_founded->text());
+    if (!founded) {
+        prompt().message(u"【成立日期】不是正确的日期！"_s, kCaption, Prompt::Icon::Exclamation);
+        m_founded->setFocus();
+        return;
+    }
     const CompanyInfo info{.name = m_name->text(),
                            .legal = m_legal->text(),
-                           .founded = m_founded->nullableDate(),
+                           .founded = *founded,
                            .capital = m_capital->text(),
                            .phone = m_phone->text(),
                            .fax = m_fax->text(),

@@ -3,11 +3,13 @@
 #include "platform/ui/columnboxes.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class Db;
+class DateBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,21 +40,9 @@ bool companyNameMissing(const QString &name);
 // column cannot hold) and then writes nothing.
 void saveCompany(Db &db, const CompanyInfo &info);
 
-// A date picker that can show "no date": the Null date shows as an empty
-// box and stays Null until a date is picked.
-class NullableDateEdit : public QDateEdit {
-    Q_OBJECT
-public:
-    explicit NullableDateEdit(QWidget *parent = nullptr);
-
-    // An invalid date empties the box.
-    void setNullableDate(const QDate &date);
-    // The picked date; invalid while the box is empty.
-    QDate nullableDate() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
+// The founding date as typed into its box: an empty box gives no date (an
+// invalid QDate, stored as Null); nullopt when the text is not a calendar date.
+std::optional<QDate> typedFoundingDate(const QString &text);
 
 // The company form (caption "公司信息"): the row of [公司信息], read again at
 // every showing. 保存退出 (BitBtn2) checks the name, writes the row and
@@ -78,7 +68,7 @@ private:
     ShellContext &m_ctx;
     QLineEdit *m_name;
     QLineEdit *m_legal;
-    NullableDateEdit *m_founded;
+    DateBox *m_founded;
     QLineEdit *m_capital;
     QLineEdit *m_phone;
     QLineEdit *m_fax;

@@ -7,6 +7,7 @@
 #include "admin/gongsi.h"
 #include "admin/tixing.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/text/datetext.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <QLineEdit>
@@ -55,7 +56,13 @@ protected:
         form = windows->as<TfrmGongSi>(u"TfrmGongSi"_s);
         ASSERT_NE(form, nullptr);
     }
-    NullableDateEdit *picker() const { return child<NullableDateEdit>(form, "DateTimePicker1"); }
+    QLineEdit *picker() const { return child<QLineEdit>(form, "DateTimePicker1"); }
+    // The stored founding date as 'yyyy-MM-dd' text; empty when Null.
+    QString storedFounding()
+    {
+        const QVariant v = DateText::fromVariant(db().scalar(u"select [成立日期] from [公司信息]"_s));
+        return v.isNull() ? QString() : v.toString();
+    }
     Rows companyRows()
     {
         return db().query(u"select [公司名称],[法人姓名],[成立日期],[注册资金],[联系电话],[传真号码],"
@@ -93,10 +100,10 @@ TEST_P(CompanyForm, SaveInsertsTheRowIntoAnEmptyTable)
     db().exec(u"delete from [公司信息]"_s);
     showActive(form);
     EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
-    EXPECT_FALSE(picker()->nullableDate().isValid());
+    EXPECT_TRUE(picker()->text().isEmpty());
     retype(form, "Edit1", u"  新华公司 "_s);
     retype(form, "Edit2", u" 王五 "_s);
-    picker()->setDate(QDate(2001, 5, 6));
+    retype(form, "DateTimePicker1", u"2001-05-06"_s);
     retype(form, "Edit5", u" 100万 "_s);
     retype(form, "Edit3", u"010-1234"_s);
     retype(form, "Edit4", u"010-5678"_s);
@@ -123,8 +130,7 @@ TEST_P(CompanyForm, NullFoundingDateShowsEmptyAndStaysNull)
 {
     showActive(form);
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), u"总公司"_s);
-    EXPECT_FALSE(picker()->nullableDate().isValid());
-    EXPECT_TRUE(picker()->text().trimmed().isEmpty());
+    EXPECT_TRUE(picker()->text().isEmpty());
     retype(form, "Edit1", u"总公司二"_s);
     click(form, "BitBtn2");
 
@@ -135,13 +141,73 @@ TEST_P(CompanyForm, NullFoundingDateShowsEmptyAndStaysNull)
     EXPECT_EQ(rows.value(0, u"版本"_s).toString(), u"1.0"_s);
 }
 
+// 成立日期 typed as the operator types it, key by key, then left for the
+// next box: the box keeps the date, the save stores it and the next showing
+// reads it back. A cleared box stores Null.
+TEST_P(CompanyForm, TypedFoundingDateIsKeptWhenLeftAndSaved)
+{
+    db().exec(u"update [公司信息] set [成立日期]=?"_s, {u"1999-12-31"_s});
+    const struct {
+        const char *typed;
+        const char *shown; // in the box once it is left, and at the next showing
+    } cases[] = {
+        {"20080520", "2008-05-20"},
+        {"2008-05-20", "2008-05-20"},
+        {"2008-5-20", "2008-5-20"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        showActive(form);
+        typeInto(picker(), QString::fromLatin1(c.typed));
+        QTest::keyClick(picker(), Qt::Key_Tab);
+        EXPECT_FALSE(picker()->hasFocus());
+        EXPECT_EQ(picker()->text(), QString::fromLatin1(c.shown)) << "when left";
+        click(form, "BitBtn2");
+        EXPECT_EQ(prompts.texts(), QStringList{u"保存成功！"_s});
+        EXPECT_FALSE(form->isVisible());
+        const QString stored = QString::fromLatin1(c.shown).isEmpty() ? QString() : u"2008-05-20"_s;
+        EXPECT_EQ(storedFounding(), stored);
+        showActive(form);
+        EXPECT_EQ(picker()->text(), stored) << "shown again";
+        form->done(QDialog::Rejected);
+    }
+}
+
+// A text that is no calendar date is refused at the box, which keeps it, and
+// nothing is written.
+TEST_P(CompanyForm, FoundingDateThatIsNoDateIsRefusedAndKept)
+{
+    db().exec(u"update [公司信息] set [成立日期]=?"_s, {u"1999-12-31"_s});
+    for (const QString &typed : {u"2008-02-30"_s, u"2008-13-01"_s, u"20080532"_s, u"五月"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        showActive(form);
+        retype(form, "Edit2", u"王五"_s);
+        typeInto(picker(), typed);
+        QTest::keyClick(picker(), Qt::Key_Tab);
+        click(form, "BitBtn2");
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().text, u"【成立日期】不是正确的日期！"_s);
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
+        EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(picker()->hasFocus());
+        EXPECT_EQ(picker()->text(), typed);
+        EXPECT_EQ(storedFounding(), u"1999-12-31"_s);
+        EXPECT_TRUE(db().scalar(u"select [法人姓名] from [公司信息]"_s).isNull());
+        form->done(QDialog::Rejected);
+    }
+}
+
 TEST_P(CompanyForm, ShowsTheStoredRowAndCancelWritesNothing)
 {
     db().exec(u"update [公司信息] set [法人姓名]=?, [成立日期]=?, [公司简介]=?"_s,
               {u"李四"_s, u"1999-12-31"_s, u"简介"_s});
     showActive(form);
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), u"李四"_s);
-    EXPECT_EQ(picker()->nullableDate(), QDate(1999, 12, 31));
+    EXPECT_EQ(picker()->text(), u"1999-12-31"_s);
     EXPECT_EQ(child<QPlainTextEdit>(form, "Memo1")->toPlainText(), u"简介"_s);
     retype(form, "Edit2", u"赵六"_s);
     click(form, "BitBtn3");
