@@ -35,6 +35,18 @@ Columns columnsOf(Quantity quantity)
     return {u"本单位工龄"_s, u"调入时间"_s};
 }
 
+// One employee's statement of the walk `command`: a failure of the engine
+// names the walk and the employee (the transaction undoes the whole walk).
+void writeEmployee(Db &db, const QString &command, const QString &sql, const QVariant &value, const QVariant &number,
+                   const QString &purpose)
+{
+    try {
+        db.exec(sql, {value, number}, purpose);
+    } catch (const EngineError &e) {
+        throw e.toldAs(command + u"在员工编号 "_s + number.toString() + u" 处失败，没有修改任何员工的资料。"_s);
+    }
+}
+
 bool isDigits(const QString &text)
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -293,7 +305,7 @@ int upgradeIdNumbers(Db &db, const QString &scopeWhere, const Progress &progress
         // 15 characters that are not all digits have no 18-character form.
         const QString upgraded = id.size() == 15 ? IdNumber::to18(id) : QString();
         if (!upgraded.isEmpty()) {
-            db.exec(sql, {upgraded, r.at(0)}, purpose);
+            writeEmployee(db, kUpgradeIdNumbers, sql, upgraded, r.at(0), purpose);
             ++changed;
         }
         report(progress, i + 1, total);
@@ -318,7 +330,7 @@ int refreshPinyin(Db &db, const QString &scopeWhere, const Progress &progress)
             QString code = getPyCode(name.toString().trimmed());
             if (code.isNull())
                 code = u""_s;
-            db.exec(sql, {code, r.at(0)}, purpose);
+            writeEmployee(db, kRefreshPinyin, sql, code, r.at(0), purpose);
             ++written;
         }
         report(progress, i + 1, total);

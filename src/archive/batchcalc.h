@@ -58,12 +58,20 @@ std::optional<IdDerivation> deriveFromIdNumber(Db &db, const QString &id, bool w
 int deriveFromIdNumbers(Db &db, const QString &scopeWhere, bool withPlace, const QDate &today,
                         const Progress &progress = {});
 
+// The two walks row by row, as their menu items, questions and failures
+// name them.
+inline const QString kUpgradeIdNumbers = QStringLiteral("批量转换15位身份证号到18位");
+inline const QString kRefreshPinyin = QStringLiteral("批量获取姓名拼音简码");
+
 // Replaces each 15-digit 身份证号 of the scope by its 18-character form; other
-// lengths and 15 characters that are not all digits stay. Returns the rows changed.
+// lengths and 15 characters that are not all digits stay. Returns the rows
+// changed. A failure of the engine names the employee it met:
+// "批量转换15位身份证号到18位在员工编号 1003 处失败，没有修改任何员工的资料。"
 int upgradeIdNumbers(Db &db, const QString &scopeWhere, const Progress &progress = {});
 
 // Sets 拼音 to the pinyin initials of the trimmed 姓名 for every row of the
-// scope with a name, also where it does not change. Returns the rows written.
+// scope with a name, also where it does not change. Returns the rows
+// written. A failure of the engine names the employee, as above.
 int refreshPinyin(Db &db, const QString &scopeWhere, const Progress &progress = {});
 
 } // namespace BatchCalc

@@ -4,6 +4,7 @@
 
 #include "frame/deptree.h"
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
@@ -34,16 +35,12 @@ bool stored(Db &db, const QString &column, const QString &value)
         > 0;
 }
 
-// Whether `number` is the number of another stored employee than the one
-// stored as `ownNumber` (nullopt for a new row).
-bool numberTaken(Db &db, const QString &number, const std::optional<QString> &ownNumber)
+// A save of the employee `number` that failed, in the operator's words:
+// "添加新员工（员工编号：1001）失败，没有保存任何内容。" for a new row (no
+// stored number), "修改员工资料（…）失败，…" for an edited one.
+QString employeeSaveFailure(const std::optional<QString> &storedNumber, const QString &number)
 {
-    if (!ownNumber)
-        return stored(db, u"编号"_s, number);
-    return db.scalar(u"select count(*) from [人事档案] where [编号]=? and [编号]<>?"_s, {number, *ownNumber},
-                     u"look for a stored number"_s)
-               .toInt()
-        > 0;
+    return failedAction(storedNumber ? u"修改员工资料"_s : u"添加新员工"_s, u"员工编号："_s + number.trimmed());
 }
 
 bool continueDespite(const QString &what)
@@ -163,15 +160,15 @@ EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QStrin
     } catch (const DbError &e) {
         if (!archive.isEditing())
             before.restore();
-        bool taken = false;
-        try {
-            taken = numberTaken(db, number, storedNumber);
-        } catch (const DbError &) {
-            taken = false;
-        }
+        // The archive keeps every number once, and no other column of it is
+        // unique: the engine's refusal of a second row of a number says the
+        // number is taken. Any other failure (a busy file, a lost connection,
+        // a refused value) is told as what it is.
+        if (dynamic_cast<const DuplicateKey *>(&e))
+            return EmployeePost::NumberTaken;
         if (message)
-            *message = e.message();
-        return taken ? EmployeePost::NumberTaken : EmployeePost::Failed;
+            *message = toldMessage(e, employeeSaveFailure(storedNumber, number));
+        return EmployeePost::Failed;
     }
     return EmployeePost::Posted;
 }
@@ -235,7 +232,7 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
                 return SaveOutcome::Declined;
         }
     } catch (const DbError &e) {
-        refuse(e.message());
+        refuse(toldMessage(e, employeeSaveFailure(storedNumber, number)));
         return SaveOutcome::Failed;
     }
 

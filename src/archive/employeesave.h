@@ -54,18 +54,22 @@ IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number);
 // How the archive post of a pending row ended.
 enum class EmployeePost {
     Posted,      // stored, together with what `alongside` wrote
-    NumberTaken, // refused: the number is another stored employee's
-    Failed,      // refused for another reason: the database's own message
+    NumberTaken, // refused by the engine: the number is another stored employee's
+    Failed,      // failed for another reason, told in `message`
 };
 
 // The archive post of saveEmployee: in one transaction (a part of the
 // caller's when one is open), `alongside` (may be empty) and then the post of
 // the pending row. Without a caller's transaction a failure writes nothing
-// of either (within one, the caller undoes its transaction), leaves the row being
-// added or edited, and tells whether the number is another row's
-// (`storedNumber`: the number the edited row was stored with, nullopt for a
-// new row); `message` receives the database's own message. The counter, the
-// duplicate questions and the history line are the caller's.
+// of either (within one, the caller undoes its transaction) and leaves the
+// row being added or edited. NumberTaken only when the engine refused the
+// number as another row's (DuplicateKey); any other failure is Failed and
+// `message` receives it in the operator's words: a failure of the engine as
+// "添加新员工（员工编号：1001）失败，没有保存任何内容。" (for an edited row,
+// `storedNumber` being the number it was stored with: "修改员工资料…"), what
+// to do about a busy file or a lost connection, and the engine's first line
+// as "数据库信息：…"; a refusal of the program's own in its words. The
+// counter, the duplicate questions and the history line are the caller's.
 // `afterPost` (may be empty) runs after the post, in the same transaction:
 // what it reads of the archive row is the row as stored.
 EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QString> &storedNumber,
@@ -87,7 +91,7 @@ enum class SaveOutcome {
     MissingDepartment, // "请选择所属部门！"
     NumberTaken,       // "员工编号输入重复！请重新输入！"
     Declined,          // No to a duplicate question
-    Failed,            // the database's own message, or the refusal of a value, was shown
+    Failed,            // the failure in the operator's words, or the refusal of a value, was shown
 };
 
 // The save over the current row of the archive record set:
@@ -104,9 +108,9 @@ enum class SaveOutcome {
 // 6. in one transaction: the identity cascade upElse(stored number, number)
 //    for an edited row, the history line "【添加新员工】" / "【修改员工资料】"
 //    with "成功", and the post of the row. A failure undoes all three and
-//    shows "员工编号输入重复！请重新输入！" when the number really is
-//    another row's, else the database's own message; the row stays being
-//    added or edited;
+//    shows "员工编号输入重复！请重新输入！" when the engine refused the
+//    number as another row's, else the failure as postEmployee tells it;
+//    the row stays being added or edited;
 // 7. F4 shows "员工资料保存成功！"; F3 appends a fresh row with the defaults.
 // All look-ups search the whole archive, whatever the operator's scope.
 SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingState &numbering, SaveCommand command);

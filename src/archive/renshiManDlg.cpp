@@ -13,6 +13,7 @@
 #include "frame/dm.h"
 #include "frame/dialogs/showPicDlg.h"
 #include "frame/dmtrees.h"
+#include "frame/rowidentity.h"
 #include "frame/query/easyfind.h"
 #include "frame/query/findDlg.h"
 #include "frame/records/recordservices.h"
@@ -296,7 +297,7 @@ void TfrmRenShiMan::deleteEmployee()
     try {
         EmployeeDelete::deleteCurrent(m_rs, [this] { m_ctx.dm.addHistory(u"【删除员工】"_s, u"成功"_s); });
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除员工（员工编号：%1）失败，没有删除任何内容。"_s.arg(number));
         return;
     }
     if (prompt().ask(u"员工删除成功！是否继续删除与编号为【%1】，姓名为【%2】相对应的\r\n"
@@ -308,7 +309,7 @@ void TfrmRenShiMan::deleteEmployee()
     try {
         EmployeeDelete::deleteLinked(m_ctx.dm.db(), number);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除员工编号为【%1】的相关信息失败，没有删除任何内容。"_s.arg(number));
         return;
     }
     prompt().message(u"信息删除成功！"_s, u"提示"_s, Prompt::Icon::Information);
@@ -335,7 +336,7 @@ void TfrmRenShiMan::deleteMarkedEmployees()
         wait.setMaximum(100);
     } catch (const DbError &e) {
         m_grid->setMarkedBookmarks(marks);
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"批量删除员工失败，所选员工及其相关信息都没有删除。"_s);
         return;
     }
     m_grid->clearMarks();
@@ -371,8 +372,8 @@ QMenu *TfrmRenShiMan::buildCalculationMenu()
         ->setObjectName(u"N51"_s);
     menu->addAction(u"根据身份证号计算性别、年龄、出生日期和籍贯"_s, this, [this] { deriveFromIdNumbers(true); })
         ->setObjectName(u"N52"_s);
-    menu->addAction(u"批量转换15位身份证号到18位"_s, this, &TfrmRenShiMan::upgradeIdNumbers)->setObjectName(u"N15181"_s);
-    menu->addAction(u"批量获取姓名拼音简码"_s, this, &TfrmRenShiMan::refreshPinyin)->setObjectName(u"N55"_s);
+    menu->addAction(BatchCalc::kUpgradeIdNumbers, this, &TfrmRenShiMan::upgradeIdNumbers)->setObjectName(u"N15181"_s);
+    menu->addAction(BatchCalc::kRefreshPinyin, this, &TfrmRenShiMan::refreshPinyin)->setObjectName(u"N55"_s);
     return menu;
 }
 
@@ -385,7 +386,7 @@ void TfrmRenShiMan::recompute(BatchCalc::Quantity quantity, BatchCalc::Precision
         m_ctx.dm.addHistory(BatchCalc::historyText(quantity, precision), u"成功"_s);
         tx.commit();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(BatchCalc::historyText(quantity, precision)));
         return;
     }
     prompt().message(BatchCalc::doneMessage(quantity), u"提示"_s, Prompt::Icon::Information);
@@ -406,7 +407,7 @@ bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(c
         });
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"【"_s + command + u"】"_s));
         return false;
     }
     // The grid shows the whole scope with what the walk wrote.
@@ -425,14 +426,14 @@ void TfrmRenShiMan::deriveFromIdNumbers(bool withPlace)
 
 void TfrmRenShiMan::upgradeIdNumbers()
 {
-    walkScope(u"批量转换15位身份证号到18位"_s, [&](const BatchCalc::Progress &progress) {
+    walkScope(BatchCalc::kUpgradeIdNumbers, [&](const BatchCalc::Progress &progress) {
         BatchCalc::upgradeIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
     });
 }
 
 void TfrmRenShiMan::refreshPinyin()
 {
-    walkScope(u"批量获取姓名拼音简码"_s, [&](const BatchCalc::Progress &progress) {
+    walkScope(BatchCalc::kRefreshPinyin, [&](const BatchCalc::Progress &progress) {
         BatchCalc::refreshPinyin(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
     });
 }
@@ -463,7 +464,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         m_ctx.dm.addHistory(u"进行【%1】"_s.arg(caption), u"成功"_s);
         tx.commit();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"【"_s + caption + u"】"_s));
         return false;
     }
     prompt().message(done, u"提示"_s, Prompt::Icon::Information);

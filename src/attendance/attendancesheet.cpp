@@ -56,19 +56,19 @@ QList<GridColumn> sheetColumns()
 void summarise(RecordListForm &list)
 {
     const QString scope = list.context().dm.op.depRight;
-    list.sheet()->runMonthWide(monthRun(u"请选择要汇总的考勤月份！"_s, u"是否确定汇总【%1】考勤信息？"_s, u"%1考勤信息汇总完毕！"_s,
+    list.sheet()->runMonthWide(monthRun(u"考勤汇总"_s, u"请选择要汇总的考勤月份！"_s, u"是否确定汇总【%1】考勤信息？"_s, u"%1考勤信息汇总完毕！"_s,
                                [scope](Db &db, const QString &month) { AttendanceSheet::summarise(db, month, scope); }));
 }
 
 void compute(RecordListForm &list)
 {
-    list.sheet()->runMonthWide(monthRun(u"请选择要计算的考勤月份！"_s, u"是否确定计算【%1】考勤信息？"_s, u"%1考勤信息计算完毕！"_s,
+    list.sheet()->runMonthWide(monthRun(u"考勤计算"_s, u"请选择要计算的考勤月份！"_s, u"是否确定计算【%1】考勤信息？"_s, u"%1考勤信息计算完毕！"_s,
                                [](Db &db, const QString &month) { AttendanceSheet::compute(db, month); }));
 }
 
 void zero(RecordListForm &list)
 {
-    list.sheet()->runMonthWide(monthRun(u"请选择要清零的考勤月份！"_s, u"是否确定清零【%1】考勤信息？"_s, u"%1清零完毕！"_s,
+    list.sheet()->runMonthWide(monthRun(u"考勤清零"_s, u"请选择要清零的考勤月份！"_s, u"是否确定清零【%1】考勤信息？"_s, u"%1清零完毕！"_s,
                                [](Db &db, const QString &month) { AttendanceSheet::zero(db, month); }));
 }
 

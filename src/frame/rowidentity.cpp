@@ -20,6 +20,16 @@ QString rowIdentity(const RecordSet &rows)
     return {};
 }
 
+QString failedAction(const QString &action, const QString &identity)
+{
+    return action + (identity.isEmpty() ? QString() : u"（"_s + identity + u"）"_s) + u"失败，没有保存任何内容。"_s;
+}
+
+QString failedOnRow(const QString &action, const RecordSet &rows)
+{
+    return failedAction(action, rowIdentity(rows));
+}
+
 QString importRowFailure(const RecordSet &row)
 {
     const QString identity = rowIdentity(row);

@@ -9,6 +9,13 @@ class RecordSet;
 // "员工编号：1003", "物品编号：A-01"; empty when none does.
 QString rowIdentity(const RecordSet &rows);
 
+// An action the database refused, in the operator's words, naming the row
+// by `identity` when there is one:
+// "员工转正（员工编号：1001）失败，没有保存任何内容。"
+QString failedAction(const QString &action, const QString &identity = {});
+// The same for the current row of `rows`, named by rowIdentity.
+QString failedOnRow(const QString &action, const RecordSet &rows);
+
 // The reason given for an imported row the database refused:
 // "保存这一行（员工编号：E1）时出错，没有导入任何数据。", the row named by
 // rowIdentity when it has a number.

@@ -229,10 +229,6 @@ Rows hireStepByStep(Db &db, const HireKeys &keys, const QVariantList &hiring)
     } catch (const DuplicateKey &) {
         // Another workstation hired him since the number was checked.
         throw SaveRefused(kHiredAlready);
-    } catch (const DbConflict &) {
-        throw;
-    } catch (const DbError &e) {
-        throw DbError(u"add the hired employee"_s, e.message());
     }
     return talent;
 }
@@ -309,6 +305,7 @@ EditSpec hiringWindow()
     EditSpec e;
     e.formName = u"TfrmAddzpLy"_s;
     e.windowCaption = u"正式录用"_s;
+    e.addFailedAction = u"正式录用"_s;
     e.employeeArea = false;
     // The candidates above, the hiring boxes below in two columns: the
     // window fits a 1366x768 screen and the candidate grid keeps the spare
@@ -408,7 +405,7 @@ QString employeeNumber(qint64 talentId)
 void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
 {
     if (hiring.state() != RecordSet::State::Insert)
-        throw DbError(u"save the hiring row"_s, u"no new hiring row to save"_s);
+        throw DbError(u"save the hiring row"_s, u"没有要保存的录用记录，没有保存任何内容。"_s);
     const QVariant rcid = candidate.value(u"rcid"_s);
     const qint64 talentId = rcid.toLongLong();
     const HireKeys keys{employeeNumber(talentId), talentId, candidate.value(u"id"_s)};
@@ -428,7 +425,7 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
         checkTalentValues(db, done);
         const QVariant key = done.value(0, u"sid"_s);
         if (done.value(0, u"stored"_s).toInt() != 1 || key.isNull())
-            throw DbError(u"add the hired employee"_s, u"the employee or hiring row was not stored"_s);
+            throw DbError(u"add the hired employee"_s, u"录用记录或员工档案没有写入，没有保存任何内容。"_s);
         takeWrittenRow(hiring, key);
     } catch (...) {
         before.restore();

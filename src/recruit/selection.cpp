@@ -159,7 +159,7 @@ RecordModule module(ShellContext &ctx)
                             if (const auto condition = ask(talentQueryFields(), u"人才储备_高级查询"_s))
                                 openTalents(form, u"select * from [人才储备] "_s + *condition);
                         } catch (const DbError &error) {
-                            KorvanApplication::showError(error.message());
+                            KorvanApplication::showFailure(error, u"人才查询失败。"_s);
                         }
                     },
                     .enabled = adding};
@@ -168,7 +168,7 @@ RecordModule module(ShellContext &ctx)
                        try {
                            openTalents(form, u"select * from [人才储备] where [状态]<>?"_s, {kHired});
                        } catch (const DbError &error) {
-                           KorvanApplication::showError(error.message());
+                           KorvanApplication::showFailure(error, u"读取全部人才失败。"_s);
                        }
                    },
                    .enabled = adding};

@@ -181,7 +181,7 @@ QStringList applyRates(Db &db, const QString &opr)
         } catch (const expr::ExprError &e) {
             failures << e.message();
         } catch (const DbError &e) {
-            failures << e.message();
+            failures << toldMessage(e, u"计算【"_s + rate + u"】失败，没有保存该项的结果。"_s);
         }
     }
     return failures;

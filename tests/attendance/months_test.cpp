@@ -350,8 +350,8 @@ TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
     }
 }
 
-// A lock or unlock the database refuses changes no row and says which state
-// the month is left in.
+// A lock or unlock the database refuses changes no row and says first which
+// state the month is left in, the database's words after that.
 TEST_P(MonthWindow, AFailedLockOrUnlockSaysTheMonthIsAsItWas)
 {
     newMonth("5");
@@ -359,7 +359,8 @@ TEST_P(MonthWindow, AFailedLockOrUnlockSaysTheMonthIsAsItWas)
         const char *button;
         const char *status;
         const char *state;
-    } steps[] = {{"BitBtn4", "正常", "【2024-05】仍未锁定！"}, {"BitBtn5", "锁定", "【2024-05】仍然锁定！"}};
+    } steps[] = {{"BitBtn4", "正常", "锁定月份【2024-05】失败，【2024-05】仍未锁定！"},
+                 {"BitBtn5", "锁定", "解锁月份【2024-05】失败，【2024-05】仍然锁定！"}};
     for (const auto &step : steps) {
         if (QByteArray(step.button) == "BitBtn5")
             AttendanceMonths::table().setLocked(db(), u"2024-05"_s, true);
@@ -371,8 +372,10 @@ TEST_P(MonthWindow, AFailedLockOrUnlockSaysTheMonthIsAsItWas)
         click(window, step.button);
         ASSERT_EQ(script.shown().size(), 2) << step.button;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-        EXPECT_TRUE(script.last().text.contains(u"锁定被拒绝"_s)) << script.last().text.toStdString();
-        EXPECT_TRUE(script.last().text.endsWith(QString::fromUtf8(step.state))) << script.last().text.toStdString();
+        const QStringList lines = script.last().text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QString::fromUtf8(step.state)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().contains(u"锁定被拒绝"_s)) << script.last().text.toStdString();
         EXPECT_EQ(lockedRows(u"2024-05"_s), locked);
         EXPECT_EQ(listed(), QStringList{u"2024-05|"_s + QString::fromUtf8(step.status)});
         refusal.lift();

@@ -5,6 +5,7 @@
 #include "xqShiYDlg.h"
 
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/statechange.h"
 #include "frame/scope.h"
@@ -138,11 +139,12 @@ void confirmCurrent(RecordListForm &list)
     if (!approveChange(list, contractChange(Contracts::confirmRefusal, Contracts::confirmQuestion, Prompt::Icon::Information)))
         return;
     RecordSet &rs = list.recordSet();
+    const QString sentence = failedOnRow(u"员工转正"_s, rs);
     try {
         Contracts::confirmContract(rs.db(), rs.value(u"编号"_s).toLongLong(), Clock::today());
         rs.refresh();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, sentence);
         return;
     }
     say(u"当前员工转正成功！"_s);
@@ -165,7 +167,7 @@ void confirmSelection(RecordListForm &list, const QString &question, const QStri
         if (!keys.isEmpty())
             list.openList(u"select * from [合同管理] where [编号] in (%1) order by [编号]"_s.arg(keys.join(QLatin1Char(','))));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"员工转正失败，所选员工都没有转正。"_s);
         return;
     }
     say(done);

@@ -183,6 +183,7 @@ void fillResignation(EditSpec &e)
     e.formName = u"TfrmAddLizhi"_s;
     e.windowCaption = u"添加员工离职"_s;
     e.recordWord = u"离职记录"_s;
+    e.addFailedAction = u"办理员工离职"_s;
     // Adding shows the picked employees in place of one employee's boxes.
     e.fields = employeeBoxes(W::Editing);
     EditField newDate = box("DateTimePicker1", "离职时间：", K::Date, "DateTimePicker1", W::Adding);
@@ -270,6 +271,7 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
     e.formName = u"TfrmAddfuzhi"_s;
     e.windowCaption = u"添加员工复职"_s;
     e.recordWord = u"复职记录"_s;
+    e.addFailedAction = u"办理员工复职"_s;
     e.fields = employeeBoxes(W::Always);
     e.fields << kindBox("复职类型", "复职类型", "DBComboBox1", W::Always, false)
              << box("复职时间", "复职时间：", K::Date, "DBDateTimeEditEh1") << box("备注", "复职说明：", K::Memo, "DBMemo1");

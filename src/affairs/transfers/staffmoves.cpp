@@ -218,15 +218,12 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     }
     try {
         // A number in the archive already (another workstation's too) is
-        // said as such: the archive takes every number once.
-        Transaction insert(db);
+        // said as such: the archive takes every number once. Any other
+        // failure (a busy file, a lost connection) is told as it is.
         db.exec(u"insert into [人事档案] (%1) values (%2)"_s.arg(sqlColumnList(fields), sqlPlaceholders(fields.size())),
                 values, u"bring the employee back into the archive"_s);
-        insert.commit();
-    } catch (const DbError &) {
-        if (inArchive(db, number))
-            throw DbError(purpose, taken);
-        throw;
+    } catch (const DuplicateKey &) {
+        throw DbError(purpose, taken);
     }
     // Back under his own number, his rows are carried to his department and
     // post as re-hired, as a transfer carries them: rows written while he

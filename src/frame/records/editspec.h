@@ -89,6 +89,11 @@ struct EditSpec {
     QString findCaption = {};
     QList<EditField> fields;
     QString successMessage = QStringLiteral("保存成功！");
+    // What a save adding rows does, as a refusal of the database names it:
+    // "办理员工复职" reads "办理员工复职（编号：1001）失败，没有保存任何内容。".
+    // Empty, and for a save of a modified row: "保存" and the list's record
+    // name ("保存培训记录（员工编号：E4）失败，…").
+    QString addFailedAction = {};
     // Columns the module derives from others before a save ([所属月份] ...);
     // a batch modify derives every further row it writes as well, after the
     // changed columns are copied into it.

@@ -49,6 +49,9 @@ struct MonthlySheet {
 // A month-wide run of a monthly sheet (RecordListForm::runMonthWide): its
 // texts, with %1 standing for the month, and its work.
 struct MonthRun {
+    // The run as a failure names it: "考勤汇总" reads
+    // "考勤汇总【2024-05】失败，没有保存任何内容。".
+    QString action;
     QString noMonthMessage;  // "请选择要汇总的考勤月份！"
     QString question;        // "是否确定汇总【%1】考勤信息？"; empty: asked before the run
     Prompt::Icon questionIcon = Prompt::Icon::Exclamation;

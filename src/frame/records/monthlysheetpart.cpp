@@ -5,6 +5,7 @@
 #include "recordlistform.h"
 
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/sqlliteral.h"
@@ -175,6 +176,8 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
     }
     const MonthTable months(m_module.table, m_sheet.groupColumn, m_group);
     const auto sayLocked = [&] { prompt().message(m_sheet.lockedMessage, u"提示"_s, Prompt::Icon::Exclamation); };
+    // A failure names the run and its month; the month stays as it was.
+    const QString failed = failedAction(run.action + u"【"_s + month + u"】"_s);
     Db &db = m_list.context().dm.db();
     try {
         // Another workstation may have locked the month since it was listed.
@@ -183,7 +186,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
             return;
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failed);
         return;
     }
     if (!run.question.isEmpty()
@@ -195,7 +198,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
         try {
             rs.post();
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, failedOnRow(u"保存正在修改的行"_s, rs));
             return;
         }
     }
@@ -206,7 +209,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
         lockedMeanwhile = !months.runUnlocked(db, month, [&] { run.work(db, month); });
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failed);
         KorvanApplication::runShowingFailure([&] { chooseMonth(month); });
         return;
     }

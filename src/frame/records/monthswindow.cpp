@@ -2,8 +2,10 @@
 
 #include "frame/dialogs/newMonthDlg.h"
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
@@ -135,7 +137,7 @@ void MonthsWindow::newMonth()
         context().dm.db().keepStatistics();
         created = createMonth(month);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"新建月份【"_s + month + u"】"_s));
         return;
     }
     if (!created) {
@@ -168,7 +170,7 @@ void MonthsWindow::deleteMonth()
     try {
         months()->remove(m_ctx.dm.db(), month);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"删除月份【"_s + month + u"】"_s));
         return;
     }
     showMonth();
@@ -197,9 +199,13 @@ void MonthsWindow::setLock(bool locked)
     try {
         months()->setLocked(m_ctx.dm.db(), month, locked);
     } catch (const DbError &e) {
-        // Nothing was changed: say which state the month is left in.
-        KorvanApplication::showError(e.message() + QLatin1Char('\n')
-                                     + (locked ? u"【%1】仍未锁定！"_s : u"【%1】仍然锁定！"_s).arg(month));
+        // Nothing was changed: say which state the month is left in, the
+        // engine's words after that.
+        const QString left = (locked ? u"【%1】仍未锁定！"_s : u"【%1】仍然锁定！"_s).arg(month);
+        if (dynamic_cast<const EngineError *>(&e))
+            KorvanApplication::showFailure(e, (locked ? u"锁定月份【"_s : u"解锁月份【"_s) + month + u"】失败，"_s + left);
+        else
+            KorvanApplication::showError(e.message() + QLatin1Char('\n') + left);
         showMonth();
         return;
     }

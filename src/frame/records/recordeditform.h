@@ -132,6 +132,9 @@ private:
     // check's refusal is said at its field, a database failure shown, and
     // either gives false.
     bool writeAllOrNothing(const std::function<void()> &work);
+    // A save the database refused, in the operator's words: the action, the
+    // row's employee and that nothing was saved.
+    QString saveFailure() const;
     void focusField(const QString &field);
     void resetTicks();
     // Shows the boxes of the current mode, hides the others.

@@ -10,6 +10,7 @@
 
 #include "frame/deptree.h"
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/binders.h"
@@ -244,7 +245,7 @@ bool RecordEditForm::runModuleSave()
         if (spec.beforeSave && !spec.beforeSave(rs.db(), rs, state))
             return false;
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, saveFailure());
         return false;
     }
     const bool pickedView = m_view == View::Picked;
@@ -269,10 +270,23 @@ bool RecordEditForm::writeAllOrNothing(const std::function<void()> &work)
         focusField(e.focus());
         return false;
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, saveFailure());
         return false;
     }
     return true;
+}
+
+QString RecordEditForm::saveFailure() const
+{
+    const bool adding = m_rows.state() == RecordSet::State::Insert || m_view == View::Picked;
+    QString action = adding ? m_spec.addFailedAction : QString();
+    if (action.isEmpty()) {
+        const QString &name = m_list.module().recordName;
+        action = (m_view == View::Batch ? u"批量修改"_s : u"保存"_s) + (name.isEmpty() ? u"记录"_s : name);
+    }
+    // The row of the picked view stands for every picked employee, that of
+    // the batch view for every row found: neither is named.
+    return failedAction(action, m_view == View::Identity ? rowIdentity(m_rows) : QString());
 }
 
 void RecordEditForm::saveBatch()

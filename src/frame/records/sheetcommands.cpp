@@ -5,6 +5,7 @@
 
 #include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/sheetdialogs.h"
 #include "frame/shell/shellcontext.h"
@@ -35,7 +36,7 @@ void modify(RecordListForm &list, const SheetQuerySpec &spec, const QString &cap
     try {
         update(list.context().dm.db(), *assignments);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"批量修改"_s));
         return;
     }
     prompt().message(done, u"提示"_s, Prompt::Icon::Information);
@@ -115,10 +116,11 @@ void editSheetRow(RecordListForm &list, const QString &window)
         editSheetCard(list.context(), list.recordSet(), window, list.sheet()->group());
 }
 
-MonthRun monthRun(const QString &noMonthMessage, const QString &question, const QString &doneMessage,
+MonthRun monthRun(const QString &action, const QString &noMonthMessage, const QString &question, const QString &doneMessage,
                   std::function<void(Db &db, const QString &month)> work, Prompt::Icon questionIcon)
 {
     MonthRun run;
+    run.action = action;
     run.noMonthMessage = noMonthMessage;
     run.question = question;
     run.questionIcon = questionIcon;
@@ -132,7 +134,7 @@ namespace {
 void refreshMonth(RecordListForm &list, const SheetRefresh &refresh, const QString &question, bool remove, bool add)
 {
     const RecordListForm &form = list;
-    MonthRun run = monthRun(refresh.noMonthMessage, question, u"人事变动刷新成功！"_s,
+    MonthRun run = monthRun(u"人事变动刷新"_s, refresh.noMonthMessage, question, u"人事变动刷新成功！"_s,
                             [&form, work = refresh.work, remove, add](Db &db, const QString &month) { work(form, db, month, remove, add); },
                             Prompt::Icon::Question);
     run.doneIcon = Prompt::Icon::Exclamation;

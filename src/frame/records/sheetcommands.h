@@ -41,8 +41,9 @@ void popSheetBatchMenu(RecordListForm &list, const QString &button, const SheetS
 // on a locked row, else the card `window` over the current row in lmManage.
 void editSheetRow(RecordListForm &list, const QString &window);
 
-// A month-wide run with its texts (%1 the month) and its work.
-MonthRun monthRun(const QString &noMonthMessage, const QString &question, const QString &doneMessage,
+// A month-wide run named `action` ("工资计算") with its texts (%1 the
+// month) and its work.
+MonthRun monthRun(const QString &action, const QString &noMonthMessage, const QString &question, const QString &doneMessage,
                   std::function<void(Db &db, const QString &month)> work,
                   Prompt::Icon questionIcon = Prompt::Icon::Exclamation);
 

@@ -2,6 +2,7 @@
 
 #include "recordlistform.h"
 
+#include "frame/rowidentity.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/korvanapplication.h"
@@ -18,9 +19,10 @@ bool storeCurrent(RecordSet &rs, const QList<std::pair<QString, QVariant>> &valu
         rs.post();
         return true;
     } catch (const DbError &e) {
+        const QString sentence = failedOnRow(u"修改当前记录"_s, rs);
         if (rs.isEditing())
             rs.cancel();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, sentence);
         return false;
     }
 }

@@ -74,7 +74,7 @@ void interfaceData(RecordListForm &list)
     const QString set = list.sheet()->group();
     const QString operatorName = list.context().dm.op.oprName;
     list.sheet()->runMonthWide(monthRun(
-        u"请选择工资月份！"_s, u"是否确定取得【%1】工资接口数据？"_s, u"操作完毕！"_s,
+        u"取得接口数据"_s, u"请选择工资月份！"_s, u"是否确定取得【%1】工资接口数据？"_s, u"操作完毕！"_s,
         [set, operatorName](Db &db, const QString &month) { SalaryInterface::run(db, set, month, operatorName); },
         Prompt::Icon::Question));
 }
@@ -85,7 +85,7 @@ void calculate(RecordListForm &list)
     const QString set = sheet.gzztName();
     const QString threshold = sheet.taxThreshold();
     list.sheet()->runMonthWide(monthRun(
-        u"请选择要计算的工资月份！"_s, u"是否确定计算【%1】工资？"_s, u"%1工资计算完毕！"_s,
+        u"工资计算"_s, u"请选择要计算的工资月份！"_s, u"是否确定计算【%1】工资？"_s, u"%1工资计算完毕！"_s,
         [set, threshold](Db &db, const QString &month) { SalaryCalculation::run(db, set, month, threshold); },
         Prompt::Icon::Question));
 }
@@ -93,7 +93,7 @@ void calculate(RecordListForm &list)
 void zero(RecordListForm &list)
 {
     const QString set = list.sheet()->group();
-    list.sheet()->runMonthWide(monthRun(u"请选择要清零的工资月份！"_s, u"是否确定清零【%1】工资信息？"_s,
+    list.sheet()->runMonthWide(monthRun(u"工资清零"_s, u"请选择要清零的工资月份！"_s, u"是否确定清零【%1】工资信息？"_s,
                                u"%1工资信息清零完毕！"_s,
                                [set](Db &db, const QString &month) { SalarySheet::zero(db, set, month); },
                                Prompt::Icon::Question));
@@ -172,7 +172,7 @@ void readInto(RecordListForm &list, const char *window,
         list.sheet()->chooseMonth(month);
         return;
     }
-    list.sheet()->runMonthWide(monthRun(u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, copyOf(*dialog, set)));
+    list.sheet()->runMonthWide(monthRun(u"读取工资数据"_s, u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, copyOf(*dialog, set)));
 }
 
 void readOtherMonth(RecordListForm &list)

@@ -105,7 +105,7 @@ TEST(HandlerErrorText, OtherFailuresAreShownToo)
     QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("bad state"); });
     QTest::mouseClick(&button, Qt::LeftButton);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, u"bad state"_s);
+    EXPECT_EQ(script.last().text, u"操作没有完成：程序内部出错。\n错误信息：bad state"_s);
     EXPECT_EQ(script.last().caption, u"错误"_s);
 }
 
