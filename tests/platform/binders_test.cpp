@@ -1,4 +1,5 @@
-// Bound boxes keep working after showing a value failed.
+// Bound boxes keep working after showing a value failed, and refuse what
+// the engines would not store as typed.
 #include "support/dbtest.h"
 
 #include "platform/db/recordset.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +92,89 @@ TEST_P(BinderFailure, ABoundBoxTakesItsColumnsLengthAndShowsAStoredValueWhole)
     QTest::keyClicks(name, QString(60, QLatin1Char('x')));
     EXPECT_EQ(name->text(), QString(50, QLatin1Char('x')));
     EXPECT_EQ(rs.value(u"姓名"_s).toString(), QString(50, QLatin1Char('x')));
+}
+
+// Characters the engines would not store as typed: the local file ends a
+// text at a NUL and turns U+FFFE into U+FFFD, the server refuses a NUL, and
+// half of a character is no character at all. Each is refused at the save,
+// in a one-line box and in a memo alike, and nothing is written; what the
+// rule lets through reads back as typed on both engines.
+class TypedText : public DbTest {};
+KORVAN_ENGINES(TypedText);
+
+TEST_P(TypedText, ABoxRefusesWhatAnEngineWouldNotStoreAsTypedAndWritesNothing)
+{
+    db().exec(u"update [公司信息] set [公司名称]='华成',[公司简介]='简介'"_s);
+    RecordSet rs(db());
+    rs.open(u"select * from [公司信息]"_s);
+    QWidget form;
+    auto *name = new QLineEdit(&form);
+    auto *memo = new QPlainTextEdit(&form);
+    FieldBindings bindings(&rs);
+    bindings.bind(name, u"公司名称"_s);
+    bindings.bind(memo, u"公司简介"_s);
+    const struct {
+        const char *what;
+        QString character;
+        const char *nameMessage; // the memo's is the same, naming 公司简介
+    } cases[] = {
+        {"NUL", QString(QChar(0)), "【公司名称】含有不能保存的控制字符！"},
+        {"an unpaired surrogate", QString(QChar(0xD83D)), "【公司名称】含有不完整的字符，不能保存！"},
+        {"NEL", QString(QChar(0x85)), "【公司名称】含有不能保存的控制字符！"},
+        {"CSI", QString(QChar(0x9B)), "【公司名称】含有不能保存的控制字符！"},
+        {"a line separator", QString(QChar(0x2028)), "【公司名称】含有不能保存的控制字符！"},
+        {"U+FFFE", QString(QChar(0xFFFE)), "【公司名称】含有不能保存的非字符（U+FFFE）！"},
+    };
+    const QString stored = u"华成|简介"_s;
+    const auto storedRow = [&] {
+        const Rows rows = db().query(u"select [公司名称],[公司简介] from [公司信息]"_s);
+        return rows.data.at(0).at(0).toString() + QLatin1Char('|') + rows.data.at(0).at(1).toString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString typed = u"华成"_s + c.character + u"公司"_s;
+        // As a paste puts it: no key types these characters.
+        name->selectAll();
+        name->insert(typed);
+        EXPECT_EQ(rs.value(u"公司名称"_s).toString(), typed);
+        try {
+            rs.post();
+            FAIL() << "written";
+        } catch (const TextRefused &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.nameMessage));
+        }
+        EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+        EXPECT_EQ(name->text(), typed) << "the box keeps what was typed";
+        EXPECT_EQ(storedRow(), stored);
+        rs.cancel();
+
+        // A memo takes tabs and line breaks, and nothing of the above; its
+        // box itself hands a line separator over as a line break.
+        memo->setPlainText(u"第一行\n\t"_s + c.character);
+        if (c.character == QChar(0x2028)) {
+            EXPECT_EQ(rs.value(u"公司简介"_s).toString(), u"第一行\n\t\n"_s);
+            rs.cancel();
+            continue;
+        }
+        try {
+            rs.post();
+            FAIL() << "written";
+        } catch (const TextRefused &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.nameMessage).replace(u"公司名称"_s, u"公司简介"_s));
+        }
+        EXPECT_EQ(storedRow(), stored);
+        rs.cancel();
+    }
+
+    // Neighbours the rule lets through are stored as typed on both engines:
+    // the replacement character, a no-break space, a zero-width space, a
+    // private-use character, 𠀀, and a memo's tabs and line breaks.
+    const QString fine = u"华\uFFFD\u00A0\u200B\uE000"_s + QString::fromUcs4(U"\U00020000");
+    name->selectAll();
+    name->insert(fine);
+    memo->setPlainText(u"第一行\n\t第二行"_s);
+    rs.post();
+    EXPECT_EQ(storedRow(), fine + u"|第一行\n\t第二行"_s);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/dbtest.h"
 
 #include "platform/db/schema.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/text/clock.h"
 
 #include <QFile>
@@ -168,6 +169,38 @@ TEST_P(DbEngine, NullSortsAsTheSmallestValue)
     };
     EXPECT_EQ(order(false), u"n,a,b"_s);
     EXPECT_EQ(order(true), u"b,a,n"_s);
+}
+
+// The one quoting helper lets no character into a statement that would make
+// the statement read differ from the one built (a NUL ends it on the local
+// file) or the value stored differ between the engines; what it quotes reads
+// back as it was on both.
+TEST_P(DbEngine, QuotedTextsReachTheStatementAsTheyWere)
+{
+    const struct {
+        const char *what;
+        QString text;
+        const char *message;
+    } refused[] = {
+        {"NUL", u"销售"_s + QChar(0) + u"部"_s, "文字“销售<U+0000>部”含有不能写入数据库的控制字符（U+0000），操作没有执行！"},
+        {"an unpaired surrogate", u"a"_s + QChar(0xDC00), "文字“a<U+DC00>”含有不能写入数据库的不完整的字符（U+DC00），操作没有执行！"},
+        {"NEL", u"a\u0085"_s, "文字“a<U+0085>”含有不能写入数据库的控制字符（U+0085），操作没有执行！"},
+        {"CSI", u"\u009B1m"_s, "文字“<U+009B>1m”含有不能写入数据库的控制字符（U+009B），操作没有执行！"},
+        {"a line separator", u"a\u2028b"_s, "文字“a<U+2028>b”含有不能写入数据库的控制字符（U+2028），操作没有执行！"},
+        {"U+FFFE", u"\uFFFE"_s, "文字“<U+FFFE>”含有不能写入数据库的非字符（U+FFFE），操作没有执行！"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        try {
+            sqlQuote(c.text);
+            FAIL() << "quoted";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+    for (const QString &text : {u"O'Neil\t第一行\r\n"_s, u"\uFFFD\u00A0\u200B"_s + QString::fromUcs4(U"\U00020000")}) {
+        EXPECT_EQ(db().scalar(u"select "_s + sqlQuote(text)).toString(), text);
+    }
 }
 
 TEST_P(DbEngine, RefusedStatementChangesNothing)

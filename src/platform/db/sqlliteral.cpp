@@ -1,5 +1,8 @@
 #include "sqlliteral.h"
 
+#include "dberror.h"
+#include "platform/text/storabletext.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -8,6 +11,9 @@ using namespace Qt::StringLiterals;
 
 QString sqlQuote(const QString &value)
 {
+    if (const std::optional<FaultyCharacter> faulty = firstFaultyCharacter(value, true))
+        throw DbError(u"quote a text"_s, u"文字“"_s + visibleText(value) + u"”含有不能写入数据库的"_s
+                                             + faultyCharacterName(*faulty) + u"，操作没有执行！"_s);
     QString out = value;
     out.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');

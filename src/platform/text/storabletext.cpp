@@ -4,13 +4,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isControl(char16_t ch, bool memo)
+bool isControl(char32_t ch, bool memo)
 {
-    if (ch == 0x7F)
-        return true;
-    if (ch >= 0x20)
-        return false;
-    return !(memo && (ch == u'\t' || ch == u'\n' || ch == u'\r'));
+    if (ch < 0x20)
+        return !(memo && (ch == u'\t' || ch == u'\n' || ch == u'\r'));
+    return (ch >= 0x7F && ch <= 0x9F) || ch == 0x2028 || ch == 0x2029;
+}
+
+bool isNoncharacter(char32_t ch)
+{
+    return (ch >= 0xFDD0 && ch <= 0xFDEF) || (ch & 0xFFFE) == 0xFFFE;
 }
 
 } // namespace
@@ -27,52 +30,114 @@ qsizetype codePointCount(const QString &text)
     return count;
 }
 
-TextFault textFault(const QString &text, int maxLength, bool memo)
+std::optional<FaultyCharacter> firstFaultyCharacter(const QString &text, bool memo)
 {
-    if (maxLength > 0 && text.size() > maxLength && codePointCount(text) > maxLength)
-        return TextFault::TooLong;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
-        if (ch.isHighSurrogate()) {
-            if (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())
-                return TextFault::BrokenCharacter;
+        char32_t code = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(ch, text.at(i + 1));
+            if (isNoncharacter(code))
+                return FaultyCharacter{TextFault::Noncharacter, i, code};
             ++i; // the pair is one character, never a control character
             continue;
         }
-        if (ch.isLowSurrogate())
-            return TextFault::BrokenCharacter;
-        if (isControl(ch.unicode(), memo))
-            return TextFault::ControlCharacter;
+        if (ch.isSurrogate())
+            return FaultyCharacter{TextFault::BrokenCharacter, i, code};
+        if (isControl(code, memo))
+            return FaultyCharacter{TextFault::ControlCharacter, i, code};
+        if (isNoncharacter(code))
+            return FaultyCharacter{TextFault::Noncharacter, i, code};
     }
-    return TextFault::None;
+    return std::nullopt;
+}
+
+QString characterCode(char32_t code)
+{
+    return u"U+"_s + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+namespace {
+
+bool tooLong(const QString &text, int maxLength)
+{
+    return maxLength > 0 && text.size() > maxLength && codePointCount(text) > maxLength;
+}
+
+} // namespace
+
+QString faultyCharacterName(const FaultyCharacter &faulty)
+{
+    const QString code = u"（"_s + characterCode(faulty.code) + u"）"_s;
+    switch (faulty.fault) {
+    case TextFault::BrokenCharacter:
+        return u"不完整的字符"_s + code;
+    case TextFault::Noncharacter:
+        return u"非字符"_s + code;
+    default:
+        return u"控制字符"_s + code;
+    }
+}
+
+QString visibleText(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        char32_t code = ch.unicode();
+        qsizetype units = 1;
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(ch, text.at(i + 1));
+            units = 2;
+        }
+        const bool blank = code == U'\t' || code == U'\n' || code == U'\r';
+        if (blank || (QChar::isPrint(code) && !isControl(code, true) && !isNoncharacter(code)))
+            shown += QStringView(text).mid(i, units);
+        else
+            shown += QLatin1Char('<') + characterCode(code) + QLatin1Char('>');
+        i += units - 1;
+    }
+    return shown;
+}
+
+TextFault textFault(const QString &text, int maxLength, bool memo)
+{
+    if (tooLong(text, maxLength))
+        return TextFault::TooLong;
+    const std::optional<FaultyCharacter> faulty = firstFaultyCharacter(text, memo);
+    return faulty ? faulty->fault : TextFault::None;
 }
 
 std::optional<QString> storableTextProblem(const QString &field, const QString &text, int maxLength, bool memo)
 {
-    switch (textFault(text, maxLength, memo)) {
-    case TextFault::None:
-        return std::nullopt;
-    case TextFault::TooLong:
+    if (tooLong(text, maxLength))
         return u"【%1】的内容超过 %2 个字符，不能保存！"_s.arg(field, QString::number(maxLength));
-    case TextFault::ControlCharacter:
-        return u"【%1】含有不能保存的控制字符！"_s.arg(field);
+    const std::optional<FaultyCharacter> faulty = firstFaultyCharacter(text, memo);
+    if (!faulty)
+        return std::nullopt;
+    switch (faulty->fault) {
     case TextFault::BrokenCharacter:
         return u"【%1】含有不完整的字符，不能保存！"_s.arg(field);
+    case TextFault::Noncharacter:
+        return u"【%1】含有不能保存的%2！"_s.arg(field, faultyCharacterName(*faulty));
+    default:
+        return u"【%1】含有不能保存的控制字符！"_s.arg(field);
     }
-    return std::nullopt;
 }
 
 std::optional<QString> searchTextProblem(const QString &field, const QString &text, int maxLength)
 {
-    switch (textFault(text, maxLength, false)) {
-    case TextFault::None:
-        return std::nullopt;
-    case TextFault::TooLong:
+    if (tooLong(text, maxLength))
         return u"【%1】的查询内容超过 %2 个字符，不能查询！"_s.arg(field, QString::number(maxLength));
-    case TextFault::ControlCharacter:
-        return u"【%1】的查询内容含有控制字符，不能查询！"_s.arg(field);
+    const std::optional<FaultyCharacter> faulty = firstFaultyCharacter(text, false);
+    if (!faulty)
+        return std::nullopt;
+    switch (faulty->fault) {
     case TextFault::BrokenCharacter:
         return u"【%1】的查询内容含有不完整的字符，不能查询！"_s.arg(field);
+    case TextFault::Noncharacter:
+        return u"【%1】的查询内容含有%2，不能查询！"_s.arg(field, faultyCharacterName(*faulty));
+    default:
+        return u"【%1】的查询内容含有控制字符，不能查询！"_s.arg(field);
     }
-    return std::nullopt;
 }
