@@ -201,6 +201,50 @@ TEST_P(SalaryFormulas, NumbersBeyondTheItemColumnsAreRefusedAlikeOnBothEngines)
     EXPECT_EQ(sheet(), before);
 }
 
+// A character the typed text does not show (a NUL, half of a character, a
+// C1 control, a separator, a noncharacter), in a literal or anywhere else,
+// is refused before any statement runs, the second line naming it by its
+// code and its place in the typed text; alike on both engines.
+TEST_P(SalaryFormulas, ACharacterTheTextDoesNotShowIsRefusedByItsCode)
+{
+    const QStringList before = sheet();
+    Checker c = checker();
+    const QString post = u"人事档案.职务='"_s;
+    const QString formulaWrong = u"计算公式错误！\r\n工资公式有误：不允许使用"_s;
+    const QString conditionWrong = u"计算公式正确！|计算条件错误！\r\n计算条件有误：不允许使用"_s;
+    const struct {
+        const char *what;
+        QString formula, condition;
+        QString said; // the messages of 校验, one line each
+    } cases[] = {
+        {"NUL in the condition's literal", u"基本工资"_s, post + u"组"_s + QChar(0) + u"长'"_s,
+         conditionWrong + u"控制字符（U+0000）（第11个字符）"_s},
+        {"half a character in the literal", u"基本工资"_s, post + QChar(0xD83D) + u"'"_s,
+         conditionWrong + u"不完整的字符（U+D83D）（第10个字符）"_s},
+        {"NEL in the literal", u"基本工资"_s, post + u"\u0085'"_s, conditionWrong + u"控制字符（U+0085）（第10个字符）"_s},
+        {"CSI in the literal", u"基本工资"_s, post + u"\u009B'"_s, conditionWrong + u"控制字符（U+009B）（第10个字符）"_s},
+        {"a line separator after a name", u"基本工资"_s, u"事假>0\u2028"_s,
+         conditionWrong + u"控制字符（U+2028）（第5个字符）"_s},
+        {"U+FFFE in the literal", u"基本工资"_s, post + u"\uFFFE'"_s, conditionWrong + u"非字符（U+FFFE）（第10个字符）"_s},
+        {"NUL in the formula", u"基本工资+"_s + QChar(0), QString(), formulaWrong + u"控制字符（U+0000）（第6个字符）"_s},
+        {"tabs and line breaks are blanks", u"基本工资\t+1"_s, u"事假>0\r\n"_s, u"计算公式正确！|计算条件正确！"_s},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        QStringList said;
+        for (const Outcome &o : verify(c, k.formula, k.condition))
+            said << o.message;
+        EXPECT_EQ(said.join(QLatin1Char('|')), k.said);
+        const Outcome saved = prepareSave(c, k.formula, k.condition);
+        EXPECT_EQ(saved.ok, !k.said.contains(u"错误"_s));
+        if (!saved.ok) {
+            EXPECT_EQ(saved.message, k.said.split(QLatin1Char('|')).last());
+            EXPECT_TRUE(saved.typedCondition.isEmpty() && saved.condition.isEmpty());
+        }
+    }
+    EXPECT_EQ(sheet(), before);
+}
+
 TEST_P(SalaryFormulas, TheStoredRowRunsAsTheDocumentedStatement)
 {
     Checker c = checker();

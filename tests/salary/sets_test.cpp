@@ -7,8 +7,11 @@
 #include "frame/records/codetableeditor.h"
 #include "frame/shell/navigatorpanel.h"
 #include "platform/ui/datagrid.h"
+#include "salary/payroll/salarysheet.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -109,6 +112,59 @@ TEST_P(SalarySets, TheDialogAddsSetsAndRefusesWhatCannotBeSaved)
               (QStringList{u"生产人员|01|<null>"_s, u"王's班组|01|a'1 "_s}));
     EXPECT_EQ(lockedSets(), QStringList{u"王's班组"_s});
     EXPECT_EQ(e->grid()->cellText(1, 2), u"王's班组"_s);
+}
+
+// A set name holding a character the engines would not store as typed is
+// refused at the name's box by the one text rule; no set is added. A name
+// stored before the rule held it never reaches a statement's text either.
+TEST_P(SalarySets, ASetNameTheEnginesWouldNotStoreAsTypedIsRefused)
+{
+    CodeTableEditor *e = list();
+    CodeItemDialog *dialog = e->itemDialog();
+    const struct {
+        const char *what;
+        QString character;
+        const char *message;
+    } cases[] = {
+        {"NUL", QString(QChar(0)), "【工资帐套】含有不能保存的控制字符！"},
+        {"an unpaired surrogate", QString(QChar(0xDC00)), "【工资帐套】含有不完整的字符，不能保存！"},
+        {"NEL", QString(QChar(0x85)), "【工资帐套】含有不能保存的控制字符！"},
+        {"CSI", QString(QChar(0x9B)), "【工资帐套】含有不能保存的控制字符！"},
+        {"a line separator", QString(QChar(0x2028)), "【工资帐套】含有不能保存的控制字符！"},
+        {"U+FFFE", QString(QChar(0xFFFE)), "【工资帐套】含有不能保存的非字符（U+FFFE）！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        const QString typed = u"生产"_s + c.character + u"人员"_s;
+        bool stillOpen = false;
+        whenShown(
+            dialog,
+            [&] {
+                // Pasted: no key types these characters.
+                QGuiApplication::clipboard()->setText(typed);
+                line(dialog, "工资帐套")->selectAll();
+                line(dialog, "工资帐套")->paste();
+                click(dialog, "BitBtn1");
+                EXPECT_EQ(dialog->focusWidget(), dialog->box(u"工资帐套"_s));
+                EXPECT_EQ(line(dialog, "工资帐套")->text(), typed) << "the box keeps what was typed";
+            },
+            &stillOpen);
+        click(e, "SpeedButton1");
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(db().scalar(u"select count(*) from [工资帐套]"_s).toInt(), 0);
+    }
+
+    insertSet(u"生产\u0085人员"_s);
+    try {
+        salaryQuerySpec(u"生产\u0085人员"_s);
+        FAIL() << "quoted into a statement";
+    } catch (const DbError &refused) {
+        EXPECT_EQ(refused.message(), u"文字“生产<U+0085>人员”含有不能写入数据库的控制字符（U+0085），操作没有执行！"_s);
+    }
 }
 
 TEST_P(SalarySets, ModifyingChangesNeitherTheNameNorTheNumber)

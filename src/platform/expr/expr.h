@@ -19,7 +19,9 @@
 //   logic           and, or, not, parentheses
 //   functions       left(x,n) right(x,n) len(x) year(x) month(x) day(x)
 //                   round(x,n) abs(x) iif(condition,a,b) getdate()
-// Refused: ';', comments, "double quotes", subqueries and other statements
+// Refused: characters the text rule of the boxes refuses (storabletext.h;
+// in literals too, named by their code), ';', comments, "double quotes",
+// subqueries and other statements
 // (select, union, exists ...), ? parameters, unterminated literals,
 // unbalanced parentheses (text that closes the parentheses early such as
 // "1=1) or (1=1"), unknown names when the caller knows its names, and any
@@ -89,10 +91,12 @@ inline constexpr int kMaxIntegerDigits = kNumberPrecision - kDefaultScale;
 // operator, e.g. "查询条件有误：不允许出现分号“;”（第12个字符）".
 class ExprError : public std::runtime_error {
 public:
-    // Why the text is refused: anything outside the grammar, or a number (a
+    // Why the text is refused: anything outside the grammar, a number (a
     // literal, or an operation on literals alone) beyond what the column it
-    // feeds holds (Options::scale).
-    enum class Reason { Grammar, NumberRange };
+    // feeds holds (Options::scale), or a character the text rule refuses
+    // (a control character, half of a character, a noncharacter), which the
+    // text as shown may not let the operator see.
+    enum class Reason { Grammar, NumberRange, Character };
 
     ExprError(const QString &message, const QString &detail, int position, Reason reason = Reason::Grammar);
 

@@ -1,6 +1,7 @@
 #include "exprlexer.h"
 
 #include "platform/db/sqllexer.h"
+#include "platform/text/storabletext.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +22,9 @@ namespace detail {
 
 QString quoted(const QString &text)
 {
-    return u"“"_s + text + u"”"_s;
+    // A character that shows nothing (a zero-width space, a direction mark)
+    // is written by its code, so the operator sees what is quoted.
+    return u"“"_s + visibleText(text) + u"”"_s;
 }
 
 void fail(const Options &options, const QString &detail, int position, int textLength, ExprError::Reason reason)
@@ -101,6 +104,17 @@ QList<Tok> tokenize(const QString &text)
     const auto tokenAt = [&toks](qsizetype i) { return i >= 0 && i < toks.size() ? &toks.at(i) : nullptr; };
     const auto isName = [&](qsizetype i) { return tokenAt(i) && !namePart(*tokenAt(i)).isEmpty(); };
     const auto isBlank = [&](qsizetype i) { return tokenAt(i) && tokenAt(i)->kind == SqlToken::Space; };
+    // A character the engines would not read as written (a NUL ends the
+    // statement on the local file) refuses the whole text, wherever it
+    // stands: in a literal, a name or between tokens. Tabs and line breaks
+    // are blanks here, and stay allowed in literals.
+    if (const std::optional<FaultyCharacter> faulty = firstFaultyCharacter(text, true))
+        out.append(Tok{.kind = Tok::Bad,
+                       .text = QString(),
+                       .value = u"不允许使用"_s + faultyCharacterName(*faulty),
+                       .pos = static_cast<int>(faulty->position),
+                       .fatal = true,
+                       .reason = ExprError::Reason::Character});
     int pos = 0;
     for (qsizetype i = 0; i < toks.size(); ++i) {
         const SqlToken &t = toks.at(i);

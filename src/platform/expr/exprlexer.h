@@ -22,6 +22,8 @@ struct Tok {
     bool fatal = false;
     // Qualified: the offset of its ".".
     int dot = 0;
+    // Bad: why the text is refused, as ExprError tells it.
+    ExprError::Reason reason = ExprError::Reason::Grammar;
 
     bool isPunct(const char *p) const { return kind == Punct && text == QLatin1String(p); }
     // Case-insensitive keyword test for bare words.
@@ -41,10 +43,15 @@ struct Tok {
 // expression may hold (';', comments, double quotes, parameters,
 // unterminated literals, malformed numbers, unknown symbols, a "." that
 // does not join a table to its column) becomes a Bad token with its
-// message, which the parser reports when it reaches it.
+// message, which the parser reports when it reaches it. A character the
+// text rule refuses (storabletext.h: a control character other than tabs
+// and line breaks, half of a character, a noncharacter), anywhere in the
+// text, is a fatal Bad token naming it by its code:
+// "不允许使用控制字符（U+0000）".
 QList<Tok> tokenize(const QString &text);
 
-// "“x”" with the typographic quotes the messages use.
+// "“x”" with the typographic quotes the messages use; a character that
+// shows nothing is written by its code ("“工资<U+200B>”").
 QString quoted(const QString &text);
 
 } // namespace expr::detail

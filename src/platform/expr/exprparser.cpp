@@ -243,7 +243,7 @@ public:
     {
         for (const Tok &t : m_toks) {
             if (t.fatal)
-                fail(t.value, t.pos);
+                detail::fail(m_options, t.value, t.pos, m_length, t.reason);
         }
         if (peek().kind == Tok::End)
             fail(u"内容为空"_s, -1);

@@ -228,7 +228,7 @@ Fragments fragments(bool attendance, bool personnel)
 void Checker::reset()
 {
     m_attendance = m_personnel = false;
-    m_rangeRefusal.clear();
+    m_hiddenRefusal.clear();
     m_formula.clear();
     m_condition.clear();
     m_formulaSql.clear();
@@ -253,13 +253,13 @@ bool Checker::runTest(const QString &conditionSql)
 
 bool Checker::checkGs(const QString &formula)
 {
-    m_rangeRefusal.clear();
+    m_hiddenRefusal.clear();
     Parsed p;
     try {
         p = parsedTyped(formula, m_names, false, m_formula);
     } catch (const expr::ExprError &e) {
         m_formulaSql.clear();
-        keepRangeRefusal(e);
+        keepHiddenRefusal(e);
         return false;
     }
     m_formulaSql = p.sql;
@@ -273,12 +273,12 @@ bool Checker::checkGs(const QString &formula)
 
 bool Checker::checkTj(const QString &condition)
 {
-    m_rangeRefusal.clear();
+    m_hiddenRefusal.clear();
     Parsed p;
     try {
         p = parsedTyped(condition, m_names, true, m_condition);
     } catch (const expr::ExprError &e) {
-        keepRangeRefusal(e);
+        keepHiddenRefusal(e);
         return false;
     }
     m_attendance = m_attendance || p.attendance;
@@ -290,10 +290,10 @@ bool Checker::checkTj(const QString &condition)
     return runTest(p.sql);
 }
 
-void Checker::keepRangeRefusal(const expr::ExprError &e)
+void Checker::keepHiddenRefusal(const expr::ExprError &e)
 {
-    if (e.reason() == expr::ExprError::Reason::NumberRange)
-        m_rangeRefusal = e.message();
+    if (e.reason() == expr::ExprError::Reason::NumberRange || e.reason() == expr::ExprError::Reason::Character)
+        m_hiddenRefusal = e.message();
 }
 
 namespace {
@@ -307,11 +307,11 @@ Outcome failed(const QString &message, Outcome::Icon icon)
 }
 
 // The refusal of a check: its sentence, and on the next line the grammar's
-// reason where a number is beyond what the item columns hold, which the
-// text alone does not show.
+// reason where the text alone does not show it (a number beyond what the
+// item columns hold, a character named by its code).
 Outcome refused(const QString &message, const Checker &checker)
 {
-    const QString reason = checker.rangeRefusal();
+    const QString reason = checker.hiddenRefusal();
     return failed(reason.isEmpty() ? message : message + u"\r\n"_s + reason, Outcome::Icon::Error);
 }
 

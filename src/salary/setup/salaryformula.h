@@ -106,19 +106,22 @@ public:
     bool iskaoqin() const { return m_attendance; }
     bool personnel() const { return m_personnel; }
     const Names &names() const { return m_names; }
-    // The grammar's message when the last check refused a number beyond
-    // what the item columns hold (a literal, or an operation on literals
-    // alone): "工资公式有误：数字“12345678901234”超出允许的范围（整数部分最多13位）（第1个字符）";
+    // The grammar's message when the last check refused what the typed text
+    // alone does not show: a number beyond what the item columns hold (a
+    // literal, or an operation on literals alone),
+    // "工资公式有误：数字“12345678901234”超出允许的范围（整数部分最多13位）（第1个字符）",
+    // or a character the text rule refuses, named by its code,
+    // "计算条件有误：不允许使用控制字符（U+0000）（第12个字符）";
     // empty after any other verdict.
-    const QString &rangeRefusal() const { return m_rangeRefusal; }
+    const QString &hiddenRefusal() const { return m_hiddenRefusal; }
 
 private:
     bool runTest(const QString &conditionSql);
-    void keepRangeRefusal(const expr::ExprError &e);
+    void keepHiddenRefusal(const expr::ExprError &e);
 
     Db &m_db;
     Names m_names;
-    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr, m_rangeRefusal;
+    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr, m_hiddenRefusal;
     bool m_attendance = false;
     bool m_personnel = false;
 };
@@ -127,7 +130,8 @@ private:
 struct Outcome {
     bool ok = false;
     // "请输入公式！", "计算公式错误！", "计算条件错误！", ...; a number beyond
-    // what the item columns hold adds the grammar's reason on a second line:
+    // what the item columns hold, or a character the text rule refuses, adds
+    // the grammar's reason on a second line (Checker::hiddenRefusal):
     // "计算公式错误！\r\n工资公式有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多13位）（第1个字符）".
     QString message;
     enum class Icon { Information, Warning, Error } icon = Icon::Information;

@@ -94,3 +94,61 @@ TEST(ExprRefusals, TheErrorCarriesItsParts)
         EXPECT_EQ(e.position(), 3);
     }
 }
+
+// A character the text rule of the boxes refuses is refused wherever it
+// stands (in a literal, a name, between tokens), before any other problem,
+// and named by its code, so that the operator sees what cannot be seen.
+TEST(ExprRefusals, CharactersTheBoxesRefuseAreNamedByTheirCode)
+{
+    const QString nul(QChar(0));
+    const QString half(QChar(0xD83D));
+    const struct {
+        const char *what;
+        QString text;
+        bool formula; // a salary formula, whose literals are refused anyway
+        QString message;
+    } cases[] = {
+        {"NUL in a literal", u"姓名='张"_s + nul + u"三'"_s, false,
+         u"查询条件有误：不允许使用控制字符（U+0000）（第6个字符）"_s},
+        {"half a character in a literal", u"姓名='"_s + half + u"'"_s, false,
+         u"查询条件有误：不允许使用不完整的字符（U+D83D）（第5个字符）"_s},
+        {"NEL between two tokens", u"性别='男'\u0085and 年龄>1"_s, false,
+         u"查询条件有误：不允许使用控制字符（U+0085）（第7个字符）"_s},
+        {"CSI in a name", u"职务\u009B='x'"_s, false, u"查询条件有误：不允许使用控制字符（U+009B）（第3个字符）"_s},
+        {"a line separator in a bracketed name", u"[职\u2028务]='x'"_s, false,
+         u"查询条件有误：不允许使用控制字符（U+2028）（第3个字符）"_s},
+        {"U+FFFE in a list of literals", u"职务 in ('a','\uFFFE')"_s, false,
+         u"查询条件有误：不允许使用非字符（U+FFFE）（第13个字符）"_s},
+        {"before a statement word", u"select "_s + nul, false,
+         u"查询条件有误：不允许使用控制字符（U+0000）（第8个字符）"_s},
+        {"NUL in a formula's literal", u"基本工资+'"_s + nul + u"'"_s, true,
+         u"公式【应发工资】有误：不允许使用控制字符（U+0000）（第7个字符）"_s},
+        {"a control character where a symbol would be", u"基本工资\u0001 2"_s, true,
+         u"公式【应发工资】有误：不允许使用控制字符（U+0001）（第5个字符）"_s},
+        {"U+FFFE in a formula's literal", u"iif(基本工资>0,'\uFFFE',0)"_s, true,
+         u"公式【应发工资】有误：不允许使用非字符（U+FFFE）（第13个字符）"_s},
+    };
+    Options formula;
+    formula.subject = u"公式【应发工资】"_s;
+    formula.result = Type::Value;
+    formula.allowText = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parse(c.text, c.formula ? formula : Options{});
+            FAIL() << "not refused";
+        } catch (const ExprError &e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_EQ(e.reason(), ExprError::Reason::Character);
+        }
+    }
+
+    // Tabs and line breaks are blanks, and stay in literals as typed.
+    EXPECT_EQ(conditionSql(u"性别='男'\r\n\tand 备注='a\tb'"_s), u"[性别]='男' and [备注]='a\tb'"_s);
+    // A name holding a character that shows nothing is quoted with its code.
+    Options known;
+    known.resolveName = [](const QString &name) -> std::optional<QString> {
+        return name == QLatin1String("工资") ? std::optional<QString>(name) : std::nullopt;
+    };
+    EXPECT_EQ(refusal(u"工资\u200B=1"_s, known), u"查询条件有误：未知的字段“工资<U+200B>”（第1个字符）"_s);
+}
