@@ -231,6 +231,20 @@ TEST(GridToText, TextsThatReadAsFormulasGetAnApostrophe)
     EXPECT_EQ(gridToText(grid), Gbk::encode(expected));
 }
 
+// Column titles are guarded as text cells are: a title is always text, so a
+// number column's "-5" is guarded too.
+TEST(GridToText, TitlesThatReadAsFormulasGetAnApostrophe)
+{
+    GridSnapshot grid;
+    grid.columns = {{u"=1+1"_s, QString(), false, 80, Qt::AlignLeft},
+                    {u"-5"_s, QString(), true, 80, Qt::AlignRight},
+                    {u"@标题"_s, QString(), false, 80, Qt::AlignLeft},
+                    {u"+\t号"_s, QString(), false, 80, Qt::AlignLeft},
+                    {u"金额=1"_s, QString(), true, 80, Qt::AlignRight}};
+    grid.rows = {{u"=A1"_s, -5, u"x"_s, QVariant(), 1}};
+    EXPECT_EQ(gridToText(grid), Gbk::encode(u"'=1+1\t'-5\t'@标题\t'+ 号\t金额=1\r\n'=A1\t-5\tx\t\t1\r\n"_s));
+}
+
 // ---- HTML
 
 TEST(GridToHtml, GbkPageWithEscapedTable)

@@ -168,19 +168,27 @@ QByteArray rtfAlign(Qt::Alignment alignment)
 namespace {
 
 // A spreadsheet opening a text file runs a cell beginning with =, +, - or @
-// as a formula; a text cell (not a number) beginning so gets a leading
-// apostrophe, which spreadsheets read as "this is text" and do not show.
-QString guardedText(const GridSnapshot &grid, qsizetype row, qsizetype column, const QString &text)
+// as a formula; a text beginning so (a column title, a text cell) gets a
+// leading apostrophe, which spreadsheets read as "this is text" and do not
+// show.
+QString guardedText(const QString &text)
 {
     if (text.isEmpty() || !QStringView(u"=+-@").contains(text.front()))
         return text;
+    return QLatin1Char('\'') + text;
+}
+
+// A cell as a text export writes it: a number in a number column ("-5") as
+// it is, anything else guarded.
+QString guardedCell(const GridSnapshot &grid, qsizetype row, qsizetype column, const QString &text)
+{
     if (grid.columns.at(column).numeric) {
         bool ok = false;
         const double number = grid.rows.at(row).at(column).toDouble(&ok);
         if (ok && std::isfinite(number))
             return text;
     }
-    return QLatin1Char('\'') + text;
+    return guardedText(text);
 }
 
 } // namespace
@@ -190,12 +198,12 @@ QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options
     QString out;
     QStringList cells;
     for (const auto &column : grid.columns)
-        cells.append(flattened(column.title));
+        cells.append(guardedText(flattened(column.title)));
     out += cells.join(QLatin1Char('\t'));
     for (qsizetype r = 0; r < grid.rows.size(); ++r) {
         cells.clear();
         for (qsizetype c = 0; c < grid.columns.size(); ++c)
-            cells.append(guardedText(grid, r, c, flattened(grid.displayText(r, c))));
+            cells.append(guardedCell(grid, r, c, flattened(grid.displayText(r, c))));
         out += kCrLf + cells.join(QLatin1Char('\t'));
     }
     if (options.breakAfterLastLine)

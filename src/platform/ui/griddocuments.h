@@ -18,10 +18,10 @@ struct TextExportOptions {
 };
 
 // Tab-separated lines ending in CRLF, GBK encoded. Tabs and line breaks
-// inside a cell become blanks so that every row stays one line. A text cell
-// beginning with =, +, - or @ is written after an apostrophe, so that a
-// spreadsheet opening the file takes it as text, not as a formula; numbers
-// ("-5" in a number column) are written as they are.
+// inside a cell become blanks so that every row stays one line. A column
+// title or a text cell beginning with =, +, - or @ is written after an
+// apostrophe, so that a spreadsheet opening the file takes it as text, not
+// as a formula; numbers ("-5" in a number column) are written as they are.
 QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options = {});
 
 // An HTML page holding one table, GBK encoded and declared so; characters
