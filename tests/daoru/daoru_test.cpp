@@ -516,10 +516,7 @@ TEST_P(DaoRuImport, BlankRowsAreNoRows)
 {
     const QList<QStringList> filled = {S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "生产部\\一组"}),
                                        S({" ", "", ""}), S({"2002", "李四", "生产部\\一组"})};
-    QList<QStringList> far = filled;
-    while (far.size() < 65533)
-        far.append(QStringList());
-    far.append({QString(), QString(), u"  "_s});
+    const QList<QStringList> far = withFarBlankCell(filled, 65534, 3);
     for (const QString &scope : {kWholeCompany, u"总公司\\生产部\\一组"_s}) {
         for (const auto &[what, cells] : {std::pair{"a blank middle row", filled}, std::pair{"a far blank cell", far}}) {
             SCOPED_TRACE(scope.toStdString() + " / " + what);

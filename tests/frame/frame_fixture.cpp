@@ -38,3 +38,13 @@ void insertDepartmentPaths(Db &db, const QStringList &paths)
         }
     }
 }
+
+QList<QStringList> withFarBlankCell(QList<QStringList> rows, int lastRow, int column)
+{
+    while (rows.size() < lastRow - 1)
+        rows.append(QStringList());
+    QStringList far(column);
+    far.last() = u"  "_s;
+    rows.append(far);
+    return rows;
+}

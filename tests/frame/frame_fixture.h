@@ -48,6 +48,11 @@ int rootDepartmentId(Db &db);
 // lacks, each under the one before it.
 void insertDepartmentPaths(Db &db, const QStringList &paths);
 
+// The cells of a sheet whose used range a stray cell of blanks stretches:
+// `rows`, then empty rows down to row `lastRow`, which holds only blanks in
+// `column` (1-based).
+QList<QStringList> withFarBlankCell(QList<QStringList> rows, int lastRow, int column);
+
 // A database test whose data module works on the test's database; `prepare`
 // adds what a suite needs once the database is there.
 class DataModuleTest : public DbTest {

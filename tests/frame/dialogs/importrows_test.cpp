@@ -422,10 +422,7 @@ TEST_P(ImportRowsTest, BlankRowsAreNoRows)
 {
     const QList<QStringList> filled = {row({"员工编号", "所属部门", "成员姓名"}), row({"E1", "生产部\\一组", "甲"}),
                                        row({"", " ", ""}), row({"E2", "生产部\\一组", "乙"})};
-    QList<QStringList> far = filled;
-    while (far.size() < 65533)
-        far.append(QStringList());
-    far.append({QString(), u" "_s});
+    const QList<QStringList> far = withFarBlankCell(filled, 65534, 2);
     for (const QString &scope : {kWholeCompany, u"总公司\\生产部\\一组"_s}) {
         for (const auto &[what, cells] : {std::pair{"a blank middle row", filled}, std::pair{"a far blank cell", far}}) {
             SCOPED_TRACE(scope.toStdString() + " / " + what);
