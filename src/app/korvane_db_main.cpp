@@ -8,9 +8,12 @@
 //   korvane-db join   --pg "host=... port=... user=... dbname=..."
 //
 // join asks for the server's password without showing it (or reads one line
-// of standard input when that is not a terminal), creates the database and
-// its tables when they are missing and writes the [setnet] section of
-// setini/init_ini.ini beside the program ($KORVAN_HOME when set).
+// of standard input when that is not a terminal), connects to the named
+// database, creates it (through the maintenance database "postgres") when the
+// server has none of that name and its tables when it holds none, refuses a
+// database that lacks more of the schema than 升级软件 adds, and writes the
+// [setnet] section of setini/init_ini.ini beside the program ($KORVAN_HOME
+// when set). Its messages are Chinese.
 #include "frame/serverjoin.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
@@ -123,18 +126,24 @@ int join(const QString &connInfo)
 {
     PgParams server = PgParams::fromConnInfo(connInfo);
     if (server.password.isEmpty())
-        server.password = readPassword(u"Password of %1 on %2: "_s.arg(server.user, server.host));
-    const JoinOutcome outcome = joinServer(server, AppPaths::programFolder());
-    const QString where = u"%1 on %2:%3"_s.arg(server.database, server.host, QString::number(server.port));
+        server.password = readPassword(u"服务器 %1 上用户 %2 的密码："_s.arg(serverText(server), server.user));
+    JoinOutcome outcome;
+    try {
+        outcome = joinServer(server, AppPaths::programFolder());
+    } catch (const std::exception &e) {
+        say(QString::fromUtf8(e.what()), stderr);
+        return 1;
+    }
+    const QString where = u"服务器 %1 上的数据库 %2"_s.arg(serverText(server), server.database);
     if (outcome.createdDatabase)
-        say(u"created the database "_s + where);
+        say(u"已创建"_s + where);
     if (outcome.createdTables)
-        say(u"created %1 tables in %2"_s.arg(shippedSchema().tables.size()).arg(where));
-    for (const QString &m : outcome.missing)
-        say(m);
-    if (!outcome.missing.isEmpty())
-        say(u"the database lacks what is listed above; 升级软件 of the program adds the columns"_s);
-    say(u"wrote %1: the program connects to %2"_s.arg(QDir::toNativeSeparators(outcome.settingsFile), where));
+        say(u"已在%1中建立 %2 张数据表"_s.arg(where, QString::number(shippedSchema().tables.size())));
+    for (const UpgradeColumn &c : outcome.missingColumns)
+        say(u"缺少新版本的字段 [%1].[%2]"_s.arg(c.table, c.column));
+    if (!outcome.missingColumns.isEmpty())
+        say(u"请登录程序后执行 帮助中心 → 升级软件，补充以上字段。"_s);
+    say(u"已写入 %1：程序将连接%2"_s.arg(QDir::toNativeSeparators(outcome.settingsFile), where));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The programs as a user starts them: korvane-db makes the database, korvan opens it.
 #include "frame/cipher.h"
+#include "frame/dm.h"
 #include "frame/serverjoin.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
@@ -168,14 +169,18 @@ TEST(SchemaTool, JoinCreatesTheServerDatabaseAndWritesTheSettingsTheProgramUses)
     // A wrong password writes nothing.
     ProcessResult refused = run(kTool, join, first.path(), "wrong-password\n");
     EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.startsWith(u"无法连接数据库 "_s)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"数据库信息："_s)) << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(first.filePath(u"setini/init_ini.ini"_s)));
 
     ProcessResult made = run(kTool, join, first.path(), typed);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    EXPECT_TRUE(made.out.contains(u"created the database"_s)) << made.out.toStdString();
+    EXPECT_TRUE(made.out.contains(u"已创建服务器"_s)) << made.out.toStdString();
+    EXPECT_TRUE(made.out.contains(u"张数据表"_s)) << made.out.toStdString();
     ProcessResult joined = run(kTool, join, second.path(), typed);
     ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
-    EXPECT_FALSE(joined.out.contains(u"created"_s)) << joined.out.toStdString();
+    EXPECT_FALSE(joined.out.contains(u"已创建"_s)) << joined.out.toStdString();
+    EXPECT_FALSE(joined.out.contains(u"张数据表"_s)) << joined.out.toStdString();
 
     const IniFile ini(settings);
     EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 1);
@@ -199,6 +204,167 @@ TEST(SchemaTool, JoinCreatesTheServerDatabaseAndWritesTheSettingsTheProgramUses)
 
     auto admin = Db::openPostgres(TestDatabase::pgAdmin());
     admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(p.database));
+}
+
+// Sessions of the tests below that take the server's maintenance database
+// away from ordinary logins wait for one another, so one never gives it
+// back while another still relies on its being taken.
+constexpr int kMaintenanceLock = 4712;
+
+// Joins on the test server as a login of its own or as the administrator.
+// The tests connect as the server's superuser, whom the server lets into
+// every database whatever its CONNECT privilege says; TearDown gives the
+// maintenance database back to every login, also after a failed case.
+class ServerJoin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::pgConfigured())
+            GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
+        m_admin = Db::openPostgres(TestDatabase::pgAdmin());
+        const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        m_role = u"kt_joiner_"_s + suffix;
+        m_database = u"kt_joined_"_s + suffix;
+    }
+
+    void TearDown() override
+    {
+        if (!m_admin)
+            return;
+        if (m_maintenanceTaken) {
+            m_admin->execRaw(u"grant connect on database postgres to public"_s);
+            m_admin->execRaw(u"select pg_advisory_unlock(%1)"_s.arg(kMaintenanceLock));
+        }
+        m_admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(m_database));
+        m_admin->execRaw(u"drop role if exists %1"_s.arg(m_role));
+    }
+
+    // A login with a password that owns the empty database m_database.
+    PgParams ownLogin()
+    {
+        m_admin->execRaw(u"create role %1 login password '%1-pw'"_s.arg(m_role));
+        m_admin->execRaw(u"create database %1 owner %2"_s.arg(m_database, m_role));
+        PgParams p = TestDatabase::pgAdmin();
+        p.user = m_role;
+        p.password = m_role + u"-pw"_s;
+        p.database = m_database;
+        return p;
+    }
+
+    // REVOKE CONNECT ON DATABASE postgres FROM PUBLIC until TearDown.
+    void takeMaintenanceDatabase()
+    {
+        m_admin->execRaw(u"select pg_advisory_lock(%1)"_s.arg(kMaintenanceLock));
+        m_maintenanceTaken = true;
+        m_admin->execRaw(u"revoke connect on database postgres from public"_s);
+    }
+
+    std::unique_ptr<Db> m_admin;
+    QString m_role;
+    QString m_database;
+    bool m_maintenanceTaken = false;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A login whose server lets it into its own database only, the way many
+// servers are set up: join never needs the maintenance database for a
+// database that is there, and the program then runs on what it wrote.
+TEST_F(ServerJoin, ALoginThatMayNotConnectToTheMaintenanceDatabaseJoinsItsOwnDatabase)
+{
+    const PgParams login = ownLogin();
+    takeMaintenanceDatabase();
+    PgParams maintenance = login;
+    maintenance.database = u"postgres"_s;
+    EXPECT_THROW(Db::openPostgres(maintenance), DbError) << "the login is kept out of postgres";
+    PgParams superuserMaintenance = TestDatabase::pgAdmin();
+    superuserMaintenance.database = u"postgres"_s;
+    EXPECT_NO_THROW(Db::openPostgres(superuserMaintenance)) << "the tests' own sessions still connect";
+
+    // A database the server does not have would be made through the
+    // maintenance database, which this login may not enter.
+    QTemporaryDir refusedHome;
+    PgParams elsewhere = login;
+    elsewhere.database = m_database + u"_absent"_s;
+    const ProcessResult refused = run(kTool, {u"join"_s, u"--pg"_s, elsewhere.connInfo()}, refusedHome.path());
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.startsWith(u"服务器上没有数据库 "_s + elsewhere.database)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"postgres"_s)) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(refusedHome.filePath(u"setini/init_ini.ini"_s)));
+
+    QTemporaryDir home;
+    const ProcessResult joined = run(kTool, {u"join"_s, u"--pg"_s, login.connInfo()}, home.path());
+    ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
+    EXPECT_FALSE(joined.out.contains(u"已创建"_s)) << joined.out.toStdString();
+
+    const NetConfig settings = NetConfig::read(home.filePath(u"setini/init_ini.ini"_s));
+    EXPECT_EQ(settings.net, 1);
+    EXPECT_EQ(settings.user, m_role);
+    EXPECT_EQ(settings.database, m_database);
+    auto programDb = Db::openPostgres(settings.serverParams());
+    EXPECT_EQ(programDb->scalar(u"select [用户名] from [管理员]"_s).toString(), u"admin"_s);
+    programDb.reset();
+    const ProcessResult started = run(kProgram, {}, home.path());
+    EXPECT_EQ(started.exitCode, 0) << started.err.toStdString();
+}
+
+// What an existing database must hold to be joined: every table and column
+// of the schema, but for what 升级软件 adds. A refusal names the database
+// and what it lacks, exits non-zero and leaves the settings file as it was.
+TEST_F(ServerJoin, AnExistingDatabaseIsJoinedOnlyWhenItHoldsTheProgramsTables)
+{
+    struct Case {
+        const char *name;
+        bool withSchema;
+        QStringList changes;
+        bool joins;
+        QStringList said;
+    };
+    const QList<Case> cases = {
+        {"another application's tables only", false, {u"create table ledger (id integer primary key, memo text)"_s},
+         false, {u"没有本程序的任何数据表"_s}},
+        {"some of the program's tables and columns missing", true,
+         {u"drop table \"身份证\""_s, u"drop table \"邮编\""_s, u"alter table \"人事档案\" drop column \"日志\""_s},
+         false, {u"缺少 2 张数据表、1 个字段"_s, u"[身份证]"_s, u"[邮编]"_s, u"[人事档案].[日志]"_s}},
+        {"only a column and an index 升级软件 adds missing", true,
+         {u"alter table \"管理员\" drop column \"一级部门\""_s, u"drop index \"ix_人事档案_所属部门\""_s},
+         true, {u"[管理员].[一级部门]"_s, u"升级软件"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase database(Engine::Postgres, c.withSchema);
+        for (const QString &change : c.changes)
+            database.db().execRaw(change);
+        database.close();
+
+        QTemporaryDir home;
+        const QString settings = home.filePath(u"setini/init_ini.ini"_s);
+        QDir(home.path()).mkpath(u"setini"_s);
+        {
+            QFile f(settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[setnet]\r\nnet=0\r\nnn=1\r\n");
+        }
+        const QByteArray before = fileBytes(settings);
+        const ProcessResult result = run(kTool, {u"join"_s, u"--pg"_s, database.pgParams().connInfo()}, home.path());
+        const QString said = c.joins ? result.out : result.err;
+        for (const QString &text : c.said)
+            EXPECT_TRUE(said.contains(text)) << said.toStdString();
+        if (c.joins) {
+            EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+            EXPECT_EQ(NetConfig::read(settings).net, 1);
+            EXPECT_EQ(NetConfig::read(settings).database, database.pgParams().database);
+            continue;
+        }
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_TRUE(said.startsWith(u"数据库 "_s + database.pgParams().database)) << said.toStdString();
+        EXPECT_TRUE(said.contains(u"没有写入连接设置"_s)) << said.toStdString();
+        EXPECT_EQ(fileBytes(settings), before);
+    }
 }
 
 } // namespace

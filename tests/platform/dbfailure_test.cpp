@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <functional>
 #include <thread>
@@ -270,6 +271,34 @@ void saveRows(Db &db, int n)
 int savedRows(Db &db)
 {
     return db.scalar(u"select count(*) from [选择员工]"_s).toInt();
+}
+
+// A refused connection is told apart by the server's code, whatever
+// language the server words its refusal in: only a database the server does
+// not have is DatabaseMissing, which a join may create.
+TEST(ServerRefusal, OnlyADatabaseTheServerLacksIsDatabaseMissing)
+{
+    if (!TestDatabase::pgConfigured())
+        GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
+    PgParams absent = TestDatabase::pgAdmin();
+    absent.database = u"kt_absent_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    EXPECT_THROW(Db::openPostgres(absent), DatabaseMissing);
+
+    PgParams wrongPassword = TestDatabase::pgAdmin();
+    wrongPassword.password += u"-wrong"_s;
+    PgParams noServer = TestDatabase::pgAdmin();
+    noServer.port = 1;
+    for (const PgParams &refused : {wrongPassword, noServer}) {
+        SCOPED_TRACE(refused.connInfo().toStdString());
+        try {
+            Db::openPostgres(refused);
+            ADD_FAILURE() << "connected";
+        } catch (const DatabaseMissing &e) {
+            ADD_FAILURE() << e.what();
+        } catch (const DbError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
 }
 
 TEST(LocalFile, AReaderNeverBlocksAWriter)

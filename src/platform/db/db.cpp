@@ -7,12 +7,14 @@
 #include "../text/datetext.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QProcessEnvironment>
@@ -29,6 +31,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <poll.h>
 
 using namespace Qt::StringLiterals;
 
@@ -119,6 +123,47 @@ QString connInfoValue(const QString &value)
     QString v = value;
     v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// How long the second look at a refused connection may take.
+constexpr int kRefusalProbeSeconds = 10;
+
+// The SQLSTATE of the server's refusal of a connection with `params`; empty
+// when it connects, when no server answers within kRefusalProbeSeconds, or
+// when the refusal carries no code (no server listening). Qt's driver keeps
+// only the refusal's text, worded in the server's language, so libpq is
+// asked once more with its messages cut down to the code:
+//   connection to server at "h" (1.2.3.4), port 5432 failed: FATAL:  3D000
+QString connectRefusalState(const PgParams &params)
+{
+    PGconn *conn = PQconnectStart(params.connInfo().toUtf8().constData());
+    if (!conn)
+        return {};
+    PQsetErrorVerbosity(conn, PQERRORS_SQLSTATE);
+    const QDeadlineTimer deadline(kRefusalProbeSeconds * 1000);
+    PostgresPollingStatusType status = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (status == PGRES_POLLING_READING || status == PGRES_POLLING_WRITING) {
+        pollfd watched{PQsocket(conn), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const qint64 left = deadline.remainingTime();
+        if (watched.fd < 0 || left <= 0)
+            break;
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        status = PQconnectPoll(conn);
+    }
+    QString state;
+    if (status == PGRES_POLLING_FAILED) {
+        const QStringList lines = QString::fromUtf8(PQerrorMessage(conn)).trimmed().split(QLatin1Char('\n'));
+        static const QRegularExpression code(u"(?:^|\\s)([0-9A-Z]{5})$"_s);
+        const QRegularExpressionMatch m = code.match(lines.constLast().trimmed());
+        if (m.hasMatch())
+            state = m.captured(1);
+    }
+    PQfinish(conn);
+    return state;
 }
 
 } // namespace
@@ -283,8 +328,13 @@ std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
     db.setUserName(params.user);
     db.setPassword(params.password);
     db.setDatabaseName(params.database);
-    if (!db.open())
-        throw DbError(purpose, errorText(db.lastError()));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        const QString state = error.nativeErrorCode().isEmpty() ? connectRefusalState(params) : error.nativeErrorCode();
+        if (state == QLatin1String("3D000"))
+            throw DatabaseMissing(purpose, errorText(error));
+        throw DbError(purpose, errorText(error));
+    }
     self->startPgSession(purpose);
     return self;
 }

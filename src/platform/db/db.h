@@ -99,6 +99,8 @@ public:
     // Opens an existing SQLite file; never creates one unless `create` is set
     // (the schema tool creates, the program does not).
     static std::unique_ptr<Db> openSqlite(const QString &file, bool create = false);
+    // Throws DatabaseMissing when the server has no database of the name
+    // `params` gives, DbError with the server's words for any other refusal.
     static std::unique_ptr<Db> openPostgres(const PgParams &params);
 
     ~Db();

@@ -84,6 +84,14 @@ private:
     QString m_detail;
 };
 
+// A server connection refused because the server has no database of the
+// name it gives (SQLSTATE 3D000); the database may be created through the
+// server's maintenance database. The message is the server's.
+class DatabaseMissing : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // A row that the database holds but no longer lets be written as it was
 // read (a month locked since), refused with a message for the operator.
 class RowRefused : public DbError {

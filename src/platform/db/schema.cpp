@@ -610,15 +610,15 @@ void createDatabase(Db &db, const SchemaDef &schema)
     tx.commit();
 }
 
-QStringList checkDatabase(Db &db, const SchemaDef &schema)
+QList<SchemaGap> schemaGaps(Db &db, const SchemaDef &schema)
 {
-    QStringList missing;
+    QList<SchemaGap> gaps;
     QStringList present;
     for (const QString &t : db.tables())
         present.append(schemaName(t));
     for (const TableDef &t : schema.tables) {
         if (!present.contains(schemaName(t.name))) {
-            missing.append(u"missing table [%1]"_s.arg(t.name));
+            gaps.append(SchemaGap{t.name, {}});
             continue;
         }
         QStringList cols;
@@ -626,8 +626,18 @@ QStringList checkDatabase(Db &db, const SchemaDef &schema)
             cols.append(schemaName(c));
         for (const ColumnDef &c : t.columns) {
             if (!cols.contains(schemaName(c.name)))
-                missing.append(u"missing column [%1].[%2]"_s.arg(t.name, c.name));
+                gaps.append(SchemaGap{t.name, c.name});
         }
+    }
+    return gaps;
+}
+
+QStringList checkDatabase(Db &db, const SchemaDef &schema)
+{
+    QStringList missing;
+    for (const SchemaGap &gap : schemaGaps(db, schema)) {
+        missing.append(gap.column.isEmpty() ? u"missing table [%1]"_s.arg(gap.table)
+                                            : u"missing column [%1].[%2]"_s.arg(gap.table, gap.column));
     }
     return missing;
 }

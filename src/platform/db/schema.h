@@ -109,8 +109,19 @@ void createDatabase(Db &db, const SchemaDef &schema = shippedSchema());
 // user; true when it was created.
 bool createPgDatabaseIfMissing(const PgParams &server);
 
-// Tables and columns of the schema the database lacks, as
-// "missing table [t]" / "missing column [t].[c]" lines; empty when complete.
+// A table of the schema that a database lacks, or a column missing from a
+// table it holds; the schema's names.
+struct SchemaGap {
+    QString table;
+    QString column; // empty: the whole table is missing
+    bool operator==(const SchemaGap &) const = default;
+};
+
+// What the database lacks of the schema, in the schema's order; empty when
+// complete. A missing table is one gap, its columns are not listed.
+QList<SchemaGap> schemaGaps(Db &db, const SchemaDef &schema = shippedSchema());
+
+// schemaGaps as "missing table [t]" / "missing column [t].[c]" lines.
 QStringList checkDatabase(Db &db, const SchemaDef &schema = shippedSchema());
 
 // The length of a text column of the shipped schema; 0 when the column is
