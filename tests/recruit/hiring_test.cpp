@@ -501,6 +501,10 @@ TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
         script.answer(Answer::Yes);
         click(&add(), "BitBtn2");
         EXPECT_TRUE(script.last().text.contains(u"拒绝写入"_s)) << script.last().text.toStdString();
+        // The hire in the operator's words first, the database's line after it.
+        const QStringList lines = script.last().text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), u"正式录用失败，没有保存任何内容。"_s) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
         EXPECT_TRUE(add().isVisible());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(candidateNames(), QStringList{u"甲"_s});

@@ -9,6 +9,7 @@
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
+#include "frame/records/refusal.h"
 #include "frame/shell/mainmenu.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
@@ -195,6 +196,42 @@ TEST_P(ContractWindows, ConfirmingFromTheListWritesTheConfirmationAndThePay)
     menu->findChild<QAction *>(u"N22"_s)->trigger();
     EXPECT_EQ(script.last().text, u"所有试用到期员工转正成功！"_s);
     EXPECT_EQ(list->recordSet().recordCount(), 0);
+}
+
+// The database refusing a confirmation: the operator reads which
+// confirmation failed (and whose) in Chinese, the database's first line after
+// it; no contract, pay or confirmation row changes.
+TEST_P(ContractWindows, AConfirmationTheDatabaseRefusesIsToldInChineseAndChangesNothing)
+{
+    contract("HT1", "1001", "试用", "否");
+    contract("HT2", "1002", "试用", "否");
+    DbRefusal refusal(db(), u"员工转正"_s, u"insert"_s, u"1=1"_s, u"refused by test"_s);
+    const struct {
+        const char *item;
+        const char *sentence;
+    } cases[] = {
+        {"N21", "员工转正（员工编号：1001）失败，没有保存任何内容。"},
+        {"N23", "员工转正失败，所选员工都没有转正。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        showAll();
+        list->findChild<QToolButton *>(u"SpeedButton9"_s)->click();
+        auto *menu = list->findChild<QMenu *>(u"PopupMenu7"_s);
+        menu->hide();
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        menu->findChild<QAction *>(QString::fromLatin1(c.item))->trigger();
+        ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(script.last().caption, u"错误"_s);
+        const QStringList lines = script.last().text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QString::fromUtf8(c.sentence)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().contains(u"refused by test"_s)) << script.last().text.toStdString();
+        EXPECT_EQ(contracts({u"合同状态"_s, u"是否转正"_s}), (QStringList{u"试用|否"_s, u"试用|否"_s}));
+        EXPECT_EQ(db().scalar(u"select count(*) from [员工转正]"_s).toInt(), 0);
+        EXPECT_EQ(db().scalar(u"select sum([基本工资]) from [人事档案]"_s).toDouble(), 3000.0);
+    }
 }
 
 TEST_P(ContractWindows, TheDueSelectionsCompareTheEndsWithToday)

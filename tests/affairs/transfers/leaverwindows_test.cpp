@@ -220,6 +220,63 @@ TEST_P(LeaverWindows, ARefusedResignationWritesNothingAndKeepsTheWindow)
     EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|生效"_s, u"1002|李四|生效"_s}));
 }
 
+// The database refusing a resignation or a re-hire: the operator reads the
+// action (and the employee) in Chinese first, the database's first line
+// after it; nothing is moved and the window stays open with what was typed.
+TEST_P(LeaverWindows, AMoveTheDatabaseRefusesIsToldInChineseAndTheWindowKeepsWhatWasTyped)
+{
+    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
+    const QStringList archive = rowsOf(u"人事档案"_s, archiveColumns());
+    const QStringList leavers = rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s, u"离职时间"_s});
+    struct Case {
+        const char *what;
+        const char *table; // the table whose insert the database refuses
+        const char *sentence;
+    };
+    const Case cases[] = {
+        {"a resignation", "员工离职", "办理员工离职失败，没有保存任何内容。"},
+        {"a re-hire", "人事档案", "办理员工复职（编号：1001）失败，没有保存任何内容。"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DbRefusal refusal(db(), QString::fromUtf8(c.table), u"insert"_s, u"1=1"_s, u"refused by test"_s);
+        script.clear();
+        bool open = false;
+        QStringList typed;
+        const auto boxes = [](RecordEditForm &edit, const char *kind, const char *remark) {
+            return QStringList{edit.findChild<QComboBox *>(QString::fromLatin1(kind))->currentText(),
+                               edit.findChild<QPlainTextEdit *>(QString::fromLatin1(remark))->toPlainText()};
+        };
+        if (QByteArray(c.table) == "员工离职") {
+            open = resign({u"1002"_s}, [&](RecordEditForm &edit) {
+                fill(edit, {.kind = u"辞退"_s, .remark = u"调往外地"_s});
+                typed = boxes(edit, "ComboBox1", "Memo1");
+            });
+            EXPECT_EQ(typed, (QStringList{u"辞退"_s, u"调往外地"_s}));
+        } else {
+            rehire(u"1001"_s, 1, [&](RecordEditForm &edit) {
+                edit.findChild<QPlainTextEdit *>(u"DBMemo1"_s)->setPlainText(u"返聘三年"_s);
+                script.answer(Prompt::Answer::Yes);
+                saveRehire(edit);
+                typed = boxes(edit, "DBComboBox1", "DBMemo1");
+                open = edit.isVisible();
+            });
+            EXPECT_EQ(typed, (QStringList{u"返聘"_s, u"返聘三年"_s}));
+        }
+        EXPECT_TRUE(open) << "the window stays open";
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.last().caption, u"错误"_s);
+        const QStringList lines = script.last().text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QString::fromUtf8(c.sentence)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().contains(u"refused by test"_s)) << script.last().text.toStdString();
+        EXPECT_EQ(rowsOf(u"人事档案"_s, archiveColumns()), archive);
+        EXPECT_EQ(rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s, u"离职时间"_s}), leavers);
+        EXPECT_EQ(count("select count(*) from [员工复职]"), 0);
+        refusal.lift();
+    }
+}
+
 TEST_P(LeaverWindows, EditingAResignationPostsTheRowAndRerunsTheTickedStatements)
 {
     StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
