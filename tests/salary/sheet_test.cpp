@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -154,6 +155,94 @@ TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
         EXPECT_EQ(listed(), (QStringList{u"2024-05/A001"_s, u"2024-05/A002"_s}));
     });
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u","_s).toStdString();
+}
+
+// A cell typed as the operator types it: the editor opened with F2 on the
+// row's item column, the text typed and confirmed with Enter, so the row
+// waits to be stored.
+void typeIntoCell(DataGrid *grid, int row, int column, const QString &text)
+{
+    QTableView *view = grid->view();
+    view->setCurrentIndex(grid->model()->index(row, column));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    QLineEdit *editor = nullptr;
+    for (auto *line : view->viewport()->findChildren<QLineEdit *>()) {
+        if (line->isVisible())
+            editor = line;
+    }
+    ASSERT_NE(editor, nullptr) << "no cell editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// Closing the sheet with a typed cell that cannot be stored: each way of
+// closing says why and asks the edit windows' question; No keeps the sheet
+// open on the row as typed, Yes drops the row and closes. Nothing is written.
+TEST_P(SalarySheetWindow, ClosingWithARefusedCellAsksBeforeTheRowIsDropped)
+{
+    const QStringList before = rows();
+    bool closed = false;
+    openMonth(u"2024-06"_s, [&] {
+        DataGrid *grid = sheet->grid();
+        const int basic = grid->columnOf(u"工资1"_s);
+        typeIntoCell(grid, 0, basic, u"12x"_s);
+        ASSERT_TRUE(sheet->recordSet().isEditing());
+        const struct {
+            const char *way;
+            std::function<void()> close;
+        } ways[] = {
+            {"Escape", [&] { QTest::keyClick(grid->view(), Qt::Key_Escape); }},
+            {"关闭窗口", [&] { click(sheet, "SpeedButton8"); }},
+            {"the title bar's close", [&] { sheet->close(); }},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.way);
+            script.clear();
+            script.answer(Prompt::Answer::No);
+            way.close();
+            EXPECT_TRUE(sheet->isVisible()) << "No keeps the sheet open";
+            ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
+            EXPECT_EQ(script.shown().at(0).text, u"【工资1】必须输入数字！"_s);
+            const ScriptedPrompt::Shown &question = script.shown().at(1);
+            EXPECT_EQ(question.kind, ScriptedPrompt::Kind::Question);
+            EXPECT_EQ(question.text, u"数据还没有保存，是否确定关闭窗口？"_s);
+            EXPECT_EQ(question.caption, u"确认"_s);
+            EXPECT_EQ(question.buttons, Prompt::Buttons::YesNo);
+            EXPECT_EQ(question.icon, Prompt::Icon::Exclamation);
+            EXPECT_TRUE(sheet->recordSet().isEditing()) << "the row waits as typed";
+            EXPECT_EQ(sheet->recordSet().value(u"工资1"_s).toString(), u"12x"_s);
+            EXPECT_EQ(sheet->recordSet().recNo(), 1);
+            EXPECT_EQ(rows(), before);
+        }
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        QTest::keyClick(grid->view(), Qt::Key_Escape);
+        closed = !sheet->isVisible();
+        EXPECT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
+        EXPECT_FALSE(sheet->recordSet().isEditing()) << "Yes drops the row";
+    });
+    EXPECT_TRUE(closed) << "Yes closes the sheet";
+    EXPECT_EQ(rows(), before);
+}
+
+// A typed cell that can be stored is stored when the sheet closes, without
+// a question.
+TEST_P(SalarySheetWindow, ClosingStoresATypedCellThatCanBeStored)
+{
+    openMonth(u"2024-06"_s, [&] {
+        DataGrid *grid = sheet->grid();
+        typeIntoCell(grid, 0, grid->columnOf(u"工资1"_s), u"1234.5"_s);
+        ASSERT_TRUE(sheet->recordSet().isEditing());
+        QTest::keyClick(grid->view(), Qt::Key_Escape);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(db().scalar(u"select [工资1] from [工资管理] where [工资帐套]='生产人员' and [所属月份]='2024-06' "
+                          "and [员工编号]='A001'"_s).toDouble(),
+              1234.5);
 }
 
 TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)

@@ -2,6 +2,7 @@
 
 #include "recordactions.h"
 #include "recordlistform.h"
+#include "recordservices.h"
 
 #include "frame/dictionary.h"
 #include "frame/dm.h"
@@ -655,10 +656,7 @@ void RecordEditForm::reject()
     }
     // Then the cancel, which asks first when the operator has typed since
     // the row came up, as the employee record form's close does.
-    if (typedSinceShown()
-        && prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo,
-                        Prompt::Icon::Exclamation)
-               != Prompt::Answer::Yes)
+    if (typedSinceShown() && !closeDroppingUnsaved())
         return;
     cancelEdit();
 }

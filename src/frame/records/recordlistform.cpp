@@ -8,6 +8,7 @@
 #include "monthlysheetpart.h"
 #include "recordactions.h"
 #include "recordeditform.h"
+#include "recordservices.h"
 
 #include "frame/dm.h"
 #include "frame/query/easyfind.h"
@@ -163,15 +164,26 @@ void RecordListForm::setListMode(ListMode mode)
 void RecordListForm::done(int result)
 {
     // A row edited in place is stored when the window closes.
-    if ((m_module.oneToolbar || m_module.sheet) && m_rs.isEditing()) {
-        try {
-            m_rs.post();
-        } catch (const DbError &e) {
-            m_rs.cancel();
-            KorvanApplication::showFailure(e);
-        }
-    }
+    if ((m_module.oneToolbar || m_module.sheet) && m_rs.isEditing() && !storeRowOnClose())
+        return;
     QDialog::done(result);
+}
+
+bool RecordListForm::storeRowOnClose()
+{
+    try {
+        m_rs.post();
+        return true;
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+    }
+    // A sheet's row that cannot be stored is dropped only when the operator
+    // says so, as the edit windows ask; otherwise the sheet stays open on the
+    // row as typed.
+    if (m_sheet && !closeDroppingUnsaved())
+        return false;
+    m_rs.cancel();
+    return true;
 }
 
 void RecordListForm::openList(const QString &sql)

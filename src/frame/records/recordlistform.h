@@ -89,6 +89,8 @@ public Q_SLOTS:
     void showAllRows();
 
     // Closing stores a row edited in place (the one-toolbar variant, a sheet).
+    // A refused row is said; the one-toolbar variant then drops it, a sheet
+    // asks first and stays open when the operator keeps the row.
     void done(int result) override;
 
 protected:
@@ -98,6 +100,9 @@ private:
     // The grid with what stands beside and under it: the sheet's month
     // panel, the detail or the detail pages.
     QLayout *buildGridArea();
+    // The row edited in place stored as the window closes; false when a
+    // refused row keeps the window open.
+    bool storeRowOnClose();
 
     ShellContext &m_ctx;
     RecordModule m_module;

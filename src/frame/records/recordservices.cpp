@@ -1,6 +1,10 @@
 #include "recordservices.h"
 
+#include "platform/ui/prompt.h"
+
 #include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 RecordServices &RecordServices::current()
 {
@@ -16,4 +20,10 @@ void pickDateInto(QLineEdit *box)
     const QString current = box->text().trimmed();
     if (const auto date = pick(current.isEmpty() ? QVariant() : QVariant(current)))
         box->setText(*date);
+}
+
+bool closeDroppingUnsaved()
+{
+    return prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        == Prompt::Answer::Yes;
 }
