@@ -1,0 +1,80 @@
+#pragma once
+
+// Writes that fail inside an action's transaction, the three ways a
+// workstation meets it, and the error box that tells the operator so.
+#include "frame/records/refusal.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+enum class WriteFailure {
+    Refused,        // a trigger of the site refuses the row ("refused by test")
+    ReadOnlyFile,   // the local file may not be written (SQLite)
+    ConnectionLost, // the server process ends as the row is written (PostgreSQL)
+};
+
+// While it lives, every insert, update and delete of `table` fails as `kind`
+// says.
+class FailingWrites {
+public:
+    FailingWrites(Db &db, const QString &table, WriteFailure kind)
+        : m_db(db)
+        , m_kind(kind)
+    {
+        if (kind == WriteFailure::ReadOnlyFile) {
+            // query_only binds whoever runs the test, root included.
+            db.execRaw(QStringLiteral("PRAGMA query_only=1"));
+            return;
+        }
+        const QString condition = kind == WriteFailure::Refused ? QStringLiteral("1=1")
+                                                                 : QStringLiteral("pg_terminate_backend(pg_backend_pid())");
+        for (const char *event : {"insert", "update", "delete"})
+            m_refusals.push_back(std::make_unique<DbRefusal>(db, table, QString::fromLatin1(event), condition,
+                                                             QStringLiteral("refused by test")));
+    }
+    ~FailingWrites()
+    {
+        if (m_kind == WriteFailure::ReadOnlyFile)
+            m_db.execRaw(QStringLiteral("PRAGMA query_only=0"));
+        for (const auto &refusal : m_refusals)
+            refusal->lift();
+    }
+    FailingWrites(const FailingWrites &) = delete;
+    FailingWrites &operator=(const FailingWrites &) = delete;
+
+    // Whether the failure can happen on `engine`: a file is read-only on the
+    // local engine only, a server process ends on the server only.
+    static bool possibleOn(WriteFailure kind, Engine engine)
+    {
+        return kind == WriteFailure::Refused || (kind == WriteFailure::ReadOnlyFile) == (engine == Engine::Sqlite);
+    }
+
+private:
+    Db &m_db;
+    WriteFailure m_kind;
+    std::vector<std::unique_ptr<DbRefusal>> m_refusals;
+};
+
+// The last message is the error box of a failure told in the operator's
+// words: `sentence` first, after a lost connection what to do next, the
+// database's own first line last ("数据库信息：…").
+inline void expectToldFailure(const ScriptedPrompt &script, const QString &sentence, WriteFailure kind)
+{
+    ASSERT_FALSE(script.shown().isEmpty());
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    const QString text = script.last().text;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList first{sentence};
+    if (kind == WriteFailure::ConnectionLost)
+        first << QStringLiteral("与数据库服务器的连接已断开；下一次操作会重新连接，请重试。");
+    EXPECT_EQ(lines.mid(0, first.size()), first) << text.toStdString();
+    EXPECT_EQ(lines.size(), first.size() + 1) << text.toStdString();
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << text.toStdString();
+    if (kind == WriteFailure::Refused) {
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("refused by test"))) << text.toStdString();
+    }
+}
