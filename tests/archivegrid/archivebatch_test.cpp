@@ -12,7 +12,10 @@
 #include "frame/scope.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/failingwrites.h"
+#include "support/tablerows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -190,6 +193,64 @@ TEST_P(ArchiveBatch, IdNumberWalksStayInTheScope)
     EXPECT_EQ(column("1001", "拼音"), u"ZS"_s);
     EXPECT_EQ(column("1003", "拼音"), QString());
     EXPECT_TRUE(history().isEmpty()) << "the walks write no history";
+}
+
+// Every batch command of the archive window whose writes fail inside its
+// transaction (refused, or with the server process gone): the operator reads
+// the command (and the employee a walk met) in Chinese first, the database's
+// first line after it; no employee changes and no history is written.
+TEST_P(ArchiveBatch, AFailedBatchCommandIsToldInChineseAndChangesNoEmployee)
+{
+    window->ADOQuery1().open(u"select * from [人事档案] where [编号] in ('1001','1002') order by [编号]"_s);
+    const auto yes = [this](const char *action) {
+        return [this, action] {
+            script.answer(Prompt::Answer::Yes);
+            trigger(action);
+        };
+    };
+    const struct {
+        const char *what;
+        std::function<void()> run;
+        const char *sentence;
+    } commands[] = {
+        {"15 to 18", yes("N15181"), "批量转换15位身份证号到18位在员工编号 1001 处失败，没有修改任何员工的资料。"},
+        {"pinyin", yes("N55"), "批量获取姓名拼音简码在员工编号 1001 处失败，没有修改任何员工的资料。"},
+        {"from the ID numbers", yes("N51"), "【根据身份证号批量计算性别、年龄、和出生日期】失败，没有保存任何内容。"},
+        {"age", [this] { trigger("N42"); }, "【计算年龄_精确到日】失败，没有保存任何内容。"},
+        {"modify all",
+         [&] {
+             setBasePay(u"人事档案_批量修改_修改全部数据"_s);
+             yes("MenuItem21")();
+         },
+         "【人事档案_批量修改_修改全部数据】失败，没有保存任何内容。"},
+        {"delete the marked",
+         [&] {
+             window->grid()->clearMarks();
+             window->grid()->markRow(0);
+             window->grid()->markRow(1);
+             script.answer(Prompt::Answer::Yes);
+             window->deleteMarkedEmployees();
+             EXPECT_EQ(window->grid()->markedCount(), 2) << "the marks stay for another try";
+         },
+         "批量删除员工失败，所选员工及其相关信息都没有删除。"},
+    };
+    const QStringList columns{u"编号"_s, u"身份证号"_s, u"拼音"_s, u"性别"_s, u"年龄"_s, u"基本工资"_s};
+    const QStringList before = tableRows(db(), u"人事档案"_s, columns, u"order by [编号]"_s);
+    for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ConnectionLost}) {
+        if (!FailingWrites::possibleOn(kind, engine()))
+            continue;
+        for (const auto &c : commands) {
+            SCOPED_TRACE(std::string(c.what) + (kind == WriteFailure::Refused ? " refused" : " losing the connection"));
+            {
+                FailingWrites failing(db(), u"人事档案"_s, kind);
+                script.clear();
+                c.run();
+            }
+            expectToldFailure(script, QString::fromUtf8(c.sentence), kind);
+            EXPECT_EQ(tableRows(db(), u"人事档案"_s, columns, u"order by [编号]"_s), before);
+            EXPECT_TRUE(history().isEmpty());
+        }
+    }
 }
 
 TEST_P(ArchiveBatch, ARefusedWalkChangesNoRow)
