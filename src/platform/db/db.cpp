@@ -636,7 +636,7 @@ qint64 Db::insertReturningKey(const QString &sql, const QVariantList &binds, con
                 key = q.value(0).toLongLong();
         });
         if (!returned)
-            throw DbError(purpose, u"the new key was not returned"_s, sql);
+            throw DbError(purpose, u"数据库没有返回新记录的编号，没有保存任何内容。"_s, sql);
         return key;
     }
     runPrepared(sql, binds, purpose, [&](QSqlQuery &q) { key = q.lastInsertId().toLongLong(); });

@@ -37,8 +37,8 @@ PositionalSql toPositional(const QString &sql)
             qsizetype j = i + 1;
             for (;;) {
                 if (j >= n)
-                    refuse(c == QLatin1Char('\'') ? u"unterminated string literal"_s
-                                                  : u"unterminated identifier"_s,
+                    refuse(c == QLatin1Char('\'') ? u"语句中的单引号没有结束，没有执行。"_s
+                                                  : u"语句中的名称没有结束，没有执行。"_s,
                            sql);
                 if (sql.at(j) == close) {
                     if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) {
@@ -54,7 +54,7 @@ PositionalSql toPositional(const QString &sql)
             continue;
         }
         if (c == QLatin1Char('?'))
-            refuse(u"a statement with named parameters cannot also hold '?'"_s, sql);
+            refuse(u"含有命名参数的语句不能同时含有“?”，没有执行。"_s, sql);
         if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
             out.sql += QLatin1String("::");
             i += 2;
@@ -84,7 +84,7 @@ QVariantList PositionalSql::binds(const QHash<QString, QVariant> &values) const
     for (const QString &name : names) {
         const auto found = values.constFind(name);
         if (found == values.constEnd())
-            refuse(u"no value for the parameter :"_s + name, sql);
+            refuse(u"参数 :"_s + name + u" 没有值，没有执行。"_s, sql);
         out.append(found.value());
     }
     return out;

@@ -849,7 +849,7 @@ void RecordSet::post()
             const Rows stored = m_db.queryPrepared(sql() + u" returning "_s + read.join(QLatin1Char(',')), binds,
                                                    u"save the new row"_s);
             if (stored.isEmpty())
-                throw DbError(u"save the new row"_s, u"the new row was not returned"_s, sql());
+                throw DbError(u"save the new row"_s, u"数据库没有返回新保存的记录，没有保存任何内容。"_s, sql());
             returned = stored.data.first();
             if (numbered) {
                 autoColumn = keyColumn;
@@ -1094,7 +1094,7 @@ void RecordSet::writeDeferredInserts()
         const Rows keys = m_db.queryPrepared(sql + u" returning "_s + bracket(m_fields.at(first.keyColumn)), binds,
                                              u"save the new rows"_s);
         if (keys.size() != to - from)
-            throw DbError(u"save the new rows"_s, u"the new keys were not returned"_s, sql);
+            throw DbError(u"save the new rows"_s, u"数据库没有返回新记录的编号，没有保存任何内容。"_s, sql);
         QList<qint64> numbers;
         numbers.reserve(keys.size());
         for (const QVariantList &k : keys.data)

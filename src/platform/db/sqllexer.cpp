@@ -69,15 +69,15 @@ SqlLexResult lexSql(const QString &sql)
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             i = closingQuote(sql, i);
             if (i < 0) {
-                r.error = c == QLatin1Char('"') ? u"unterminated \"identifier\""_s
-                                                : u"unterminated string literal"_s;
+                r.error = c == QLatin1Char('"') ? u"语句中的双引号没有结束，没有执行。"_s
+                                                : u"语句中的单引号没有结束，没有执行。"_s;
                 return r;
             }
             push(c == QLatin1Char('"') ? SqlToken::Quoted : SqlToken::String, start, i);
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {
-                r.error = u"unterminated [identifier]"_s;
+                r.error = u"语句中的方括号没有结束，没有执行。"_s;
                 return r;
             }
             i = close + 1;
@@ -89,7 +89,7 @@ SqlLexResult lexSql(const QString &sql)
         } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
             const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
             if (close < 0) {
-                r.error = u"unterminated comment"_s;
+                r.error = u"语句中的注释没有结束，没有执行。"_s;
                 return r;
             }
             i = close + 2;

@@ -169,9 +169,9 @@ QString translateSql(const QString &sql, Engine engine)
     Tokens &t = lexed.tokens;
     for (const SqlToken &tok : t) {
         if (tok.kind == SqlToken::LineComment || tok.kind == SqlToken::BlockComment)
-            throw SqlRefused(u"SQL refused"_s, u"comments are not allowed in a statement"_s, sql);
+            throw SqlRefused(u"SQL refused"_s, u"语句中不能含有注释，没有执行。"_s, sql);
         if (tok.isPunct(";"))
-            throw SqlRefused(u"SQL refused"_s, u"only one statement may be run at a time (';' found)"_s, sql);
+            throw SqlRefused(u"SQL refused"_s, u"一次只能执行一条语句（语句中有“;”），没有执行。"_s, sql);
     }
 
     dropSetQualifiers(t);
