@@ -23,6 +23,18 @@ protected:
         edit("Edit2")->setText(name);
         edit("Edit1")->setText(headcount);
     }
+    // 保存 was refused with `text` alone: the dialog stays open, not
+    // accepted, with the focus in the box refused.
+    void expectRefusedAt(const QString &text, const char *box) const
+    {
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, text);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isOk);
+        EXPECT_TRUE(edit(box)->hasFocus());
+    }
 
     ScriptedPrompt script;
     TfrmAddBookType dialog;
@@ -73,13 +85,7 @@ TEST_F(DepartmentDialog, EmptyNameIsRefused)
     showActive(&dialog);
     edit("Edit1")->setFocus();
     save()->click();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, u"部门名称必须填写！"_s);
-    EXPECT_EQ(script.last().caption, u"提示"_s);
-    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.isOk);
-    EXPECT_TRUE(edit("Edit2")->hasFocus());
+    expectRefusedAt(u"部门名称必须填写！"_s, "Edit2");
 }
 
 TEST_F(DepartmentDialog, EmptyHeadcountIsRefusedEvenWithAName)
@@ -87,13 +93,7 @@ TEST_F(DepartmentDialog, EmptyHeadcountIsRefusedEvenWithAName)
     fill(u"生产部"_s, QString());
     showActive(&dialog);
     save()->click();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, u"编制人数必须填写！没有填０"_s);
-    EXPECT_EQ(script.last().caption, u"提示"_s);
-    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.isOk);
-    EXPECT_TRUE(edit("Edit1")->hasFocus());
+    expectRefusedAt(u"编制人数必须填写！没有填０"_s, "Edit1");
 }
 
 TEST_F(DepartmentDialog, ANameHoldingThePathSeparatorIsRefusedAndKeptInItsBox)
@@ -104,13 +104,7 @@ TEST_F(DepartmentDialog, ANameHoldingThePathSeparatorIsRefusedAndKeptInItsBox)
     typeText(edit("Edit2"), u"销售部\\一组"_s);
     edit("Edit1")->setFocus();
     save()->click();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, u"部门名称中不能含有符号“\\”，它用来分隔上下级部门！"_s);
-    EXPECT_EQ(script.last().caption, u"提示"_s);
-    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.isOk);
-    EXPECT_TRUE(edit("Edit2")->hasFocus());
+    expectRefusedAt(u"部门名称中不能含有符号“\\”，它用来分隔上下级部门！"_s, "Edit2");
     EXPECT_EQ(edit("Edit2")->text(), u"销售部\\一组"_s);
 
     // Corrected in the same box, the name is taken.
