@@ -3,12 +3,13 @@
 #include "history.h"
 
 #include "frame/dm.h"
+#include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/text/clock.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,12 +31,10 @@ QComboBox *makeList(QWidget *parent, const char *name)
     return list;
 }
 
-QDateEdit *makeDate(QWidget *parent, const char *name)
+DateBox *makeDate(QWidget *parent, const char *name)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new DateBox(pickDateInto, parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(u"yyyy-MM-dd"_s);
-    edit->setCalendarPopup(true);
     return edit;
 }
 
@@ -107,12 +106,18 @@ TfrmHistoryFind::TfrmHistoryFind(ShellContext &ctx, QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-HistoryFilter TfrmHistoryFind::filter() const
+std::optional<HistoryFilter> TfrmHistoryFind::filter()
 {
-    return {.begin = pickedMoment(m_fromDate->date(), m_fromTime->time()),
-            .end = pickedMoment(m_toDate->date(), m_toTime->time()),
-            .operatorName = m_operator->currentText(),
-            .department = m_department->currentText()};
+    const std::optional<QDate> from = m_fromDate->requireDate(u"起始时间"_s);
+    if (!from)
+        return std::nullopt;
+    const std::optional<QDate> to = m_toDate->requireDate(u"终止时间"_s);
+    if (!to)
+        return std::nullopt;
+    return HistoryFilter{.begin = pickedMoment(*from, m_fromTime->time()),
+                         .end = pickedMoment(*to, m_toTime->time()),
+                         .operatorName = m_operator->currentText(),
+                         .department = m_department->currentText()};
 }
 
 void TfrmHistoryFind::showEvent(QShowEvent *event)
@@ -124,7 +129,7 @@ void TfrmHistoryFind::showEvent(QShowEvent *event)
 void TfrmHistoryFind::formShow()
 {
     const QDateTime now = Clock::now();
-    for (QDateEdit *d : {m_fromDate, m_toDate})
+    for (DateBox *d : {m_fromDate, m_toDate})
         d->setDate(now.date());
     for (QTimeEdit *t : {m_fromTime, m_toTime})
         t->setTime(now.time());
@@ -145,8 +150,11 @@ void TfrmHistoryFind::runQuery()
     auto *viewer = m_ctx.windows.as<TfrmHistory>(u"TfrmHistory"_s);
     if (!viewer)
         return;
+    const std::optional<HistoryFilter> asked = filter();
+    if (!asked)
+        return;
     try {
-        viewer->openList(historyQuery(filter()));
+        viewer->openList(historyQuery(*asked));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }

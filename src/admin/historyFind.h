@@ -4,8 +4,10 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QPushButton;
 class QTimeEdit;
 struct ShellContext;
@@ -21,8 +23,9 @@ class TfrmHistoryFind : public QDialog {
 public:
     explicit TfrmHistoryFind(ShellContext &ctx, QWidget *parent = nullptr);
 
-    // What the boxes ask for now.
-    HistoryFilter filter() const;
+    // What the boxes ask for now; nullopt, once said, when a date box holds
+    // no date.
+    std::optional<HistoryFilter> filter();
 
 public Q_SLOTS:
     // 查询.
@@ -39,9 +42,9 @@ private:
     ShellContext &m_ctx;
     QComboBox *m_operator;
     QComboBox *m_department;
-    QDateEdit *m_fromDate;
+    DateBox *m_fromDate;
     QTimeEdit *m_fromTime;
-    QDateEdit *m_toDate;
+    DateBox *m_toDate;
     QTimeEdit *m_toTime;
     QPushButton *m_query;
     QPushButton *m_close;

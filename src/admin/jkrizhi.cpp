@@ -7,15 +7,16 @@
 
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
+#include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
 #include "platform/text/clock.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -44,7 +45,7 @@ TfrmJkrizhi::TfrmJkrizhi(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_rs(ctx.dm.db())
     , m_tree(new QTreeWidget(this))
-    , m_day(new QDateEdit(this))
+    , m_day(new DateBox(pickDateInto, this))
     , m_grid(new DataGrid(this))
 {
     setObjectName(u"frmJkrizhi"_s);
@@ -61,8 +62,6 @@ TfrmJkrizhi::TfrmJkrizhi(ShellContext &ctx, QWidget *parent)
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { listDepartment(item); });
 
     m_day->setObjectName(u"DateTimePicker1"_s);
-    m_day->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_day->setCalendarPopup(true);
 
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
@@ -148,8 +147,11 @@ void TfrmJkrizhi::openList(const QString &sql)
 
 void TfrmJkrizhi::startCount()
 {
+    const std::optional<QDate> day = m_day->requireDate(u"选择日期"_s);
+    if (!day)
+        return;
     try {
-        WorkLog::markDay(m_ctx.dm.db(), m_day->date());
+        WorkLog::markDay(m_ctx.dm.db(), *day);
     } catch (const DbError &e) {
         showError(e);
         return;

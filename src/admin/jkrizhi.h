@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class DataGrid;
-class QDateEdit;
+class DateBox;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
@@ -56,7 +56,7 @@ private:
     ShellContext &m_ctx;
     RecordSet m_rs;
     QTreeWidget *m_tree;
-    QDateEdit *m_day;
+    DateBox *m_day;
     DataGrid *m_grid;
     QToolButton *m_exportButton = nullptr;
     QMenu *m_exportMenu = nullptr;

@@ -21,7 +21,7 @@
 #include "platform/ui/waitwindow.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -155,11 +155,13 @@ protected:
         ASSERT_GE(index, 0) << text.toStdString();
         box->setCurrentIndex(index);
     }
+    // The range typed into the date boxes as the operator types them, eight
+    // digits each, and set in the time boxes.
     void setRange(const QDateTime &from, const QDateTime &to) const
     {
-        child<QDateEdit>(find, "DateTimePicker1")->setDate(from.date());
+        typeInto(child<QLineEdit>(find, "DateTimePicker1"), from.date().toString(u"yyyyMMdd"_s));
         child<QTimeEdit>(find, "DateTimePicker3")->setTime(from.time());
-        child<QDateEdit>(find, "DateTimePicker2")->setDate(to.date());
+        typeInto(child<QLineEdit>(find, "DateTimePicker2"), to.date().toString(u"yyyyMMdd"_s));
         child<QTimeEdit>(find, "DateTimePicker4")->setTime(to.time());
     }
 
@@ -221,7 +223,7 @@ TEST_P(HistoryViewer, QueryDialogOffersEveryValueAndStartsAtThePresentMoment)
         EXPECT_EQ(child<QComboBox>(find, "ComboBox1")->currentText(), u"全部"_s);
         EXPECT_EQ(child<QComboBox>(find, "ComboBox2")->currentText(), u"全部"_s);
         for (const char *d : {"DateTimePicker1", "DateTimePicker2"})
-            EXPECT_EQ(child<QDateEdit>(find, d)->date(), QDate(2024, 5, 6)) << d;
+            EXPECT_EQ(child<QLineEdit>(find, d)->text(), u"2024-05-06"_s) << d;
         for (const char *t : {"DateTimePicker3", "DateTimePicker4"})
             EXPECT_EQ(child<QTimeEdit>(find, t)->time(), QTime(14, 25, 36)) << t;
         // 查询 at once asks for now to now: nothing was written then.
@@ -255,6 +257,45 @@ TEST_P(HistoryViewer, QueryByOperatorAndRangeListsOnlyTheirLinesInTheRangeAndSta
     EXPECT_EQ(operators, (QStringList{kZhang, kZhang}));
     EXPECT_EQ(WaitWindow::openCount(), 0);
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// A date box left holding no date stops 查询 with a message naming the box;
+// the list stays as it was and the dialog open on the typed text.
+TEST_P(HistoryViewer, QueryWithATypedDateThatIsNoDateSaysWhichAndListsNothingNew)
+{
+    addCompanyLines();
+    showActive(viewer);
+    const QStringList before = shown(u"操作内容"_s);
+    const struct {
+        const char *box;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"DateTimePicker1", "2024-02-30", "【起始时间】不是正确的日期！"},
+        {"DateTimePicker2", "", "【终止时间】不是正确的日期！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        script.clear();
+        QStringList contents;
+        bool focused = false;
+        QString kept;
+        inQueryDialog([&] {
+            setRange(at(1, 9), at(2, 23, 59, 59));
+            typeInto(child<QLineEdit>(find, c.box), QString::fromLatin1(c.typed));
+            child<QPushButton>(find, "BitBtn1")->click();
+            contents = shown(u"操作内容"_s);
+            focused = child<QLineEdit>(find, c.box)->hasFocus();
+            kept = child<QLineEdit>(find, c.box)->text();
+        });
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(kept, QString::fromLatin1(c.typed));
+        EXPECT_EQ(contents, before);
+    }
 }
 
 TEST_P(HistoryViewer, QueriesBindOperatorDepartmentAndBothEndsOfTheRange)

@@ -11,11 +11,11 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/report/frmyulan.h"
 #include "platform/report/previewcall.h"
+#include "platform/text/datetext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,9 +115,11 @@ protected:
                 return parent->child(i);
         return nullptr;
     }
-    void runOn(const QDate &day)
+    // The day typed into the date box as the operator types it, then 开始统计.
+    void runOn(const QDate &day) { runOn(day.toString(u"yyyyMMdd"_s)); }
+    void runOn(const QString &typed)
     {
-        child<QDateEdit>(form, "DateTimePicker1")->setDate(day);
+        typeInto(child<QLineEdit>(form, "DateTimePicker1"), typed);
         click(form, "SpeedButton4");
     }
     // The rows of the list as the grid shows them: 编号 姓名 所属部门 日志.
@@ -148,7 +150,7 @@ TEST_P(Monitor, ShowsTheCompanyAndEveryDepartmentWhateverTheScope)
     EXPECT_EQ(root->child(0)->child(0)->text(0), u"一车间"_s);
     // The list starts empty and the picker on today.
     EXPECT_EQ(form->grid()->model()->rowCount(), 0);
-    EXPECT_EQ(child<QDateEdit>(form, "DateTimePicker1")->date(), Clock::today());
+    EXPECT_EQ(child<QLineEdit>(form, "DateTimePicker1")->text(), DateText::date(Clock::today()));
     const DataGrid *grid = form->grid();
     EXPECT_EQ(grid->columnTitle(4), u"是否写日志"_s);
     EXPECT_EQ(grid->frozenColumns(), 2);
@@ -172,6 +174,28 @@ TEST_P(Monitor, RunMarksTheDaysWritersAndListsEveryone)
     runOn(QDate(2024, 4, 30));
     EXPECT_EQ(marks(), (QStringList{u"1001=0"_s, u"1002=1"_s, u"1003=0"_s,
                                     u"1004=0"_s}));
+}
+
+// A day typed as 2024-04-30 counts as the eight digits do; a text that is no
+// date is refused naming the box, marks nothing and keeps the list.
+TEST_P(Monitor, TypedDayIsCountedAndNoDateIsRefused)
+{
+    runOn(u"2024-04-30"_s);
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(marks(), (QStringList{u"1001=0"_s, u"1002=1"_s, u"1003=0"_s, u"1004=0"_s}));
+    const QStringList before = listed();
+    for (const QString &typed : {u"2024-04-31"_s, QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        runOn(typed);
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().text, u"【选择日期】不是正确的日期！"_s);
+        EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(child<QLineEdit>(form, "DateTimePicker1")->hasFocus());
+        EXPECT_EQ(child<QLineEdit>(form, "DateTimePicker1")->text(), typed);
+        EXPECT_EQ(marks(), (QStringList{u"1001=0"_s, u"1002=1"_s, u"1003=0"_s, u"1004=0"_s}));
+        EXPECT_EQ(listed(), before);
+    }
 }
 
 TEST_P(Monitor, NodeClickListsItsDepartmentAndBelowWithTheLastMarks)

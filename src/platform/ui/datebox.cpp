@@ -1,6 +1,7 @@
 #include "datebox.h"
 
 #include "platform/text/datetext.h"
+#include "platform/ui/prompt.h"
 
 #include <QDate>
 
@@ -30,6 +31,26 @@ void DateBox::setOnClick(std::function<void(QLineEdit *box)> onClick)
     m_onClick = std::move(onClick);
     // Only a box that a click changes says so.
     setToolTip(m_onClick ? u"单击更换日期输入方法"_s : QString());
+}
+
+std::optional<QDate> DateBox::date() const
+{
+    return DateText::parseDate(text().trimmed());
+}
+
+void DateBox::setDate(const QDate &date)
+{
+    setText(date.isValid() ? DateText::date(date) : QString());
+}
+
+std::optional<QDate> DateBox::requireDate(const QString &label)
+{
+    if (const std::optional<QDate> d = date())
+        return d;
+    prompt().message(u"【"_s + label + u"】不是正确的日期！"_s, u"提示"_s, Prompt::Icon::Exclamation);
+    setFocus();
+    selectAll();
+    return std::nullopt;
 }
 
 void DateBox::mousePressEvent(QMouseEvent *event)

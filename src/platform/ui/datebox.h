@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -19,6 +21,16 @@ public:
     explicit DateBox(std::function<void(QLineEdit *box)> onClick = {}, QWidget *parent = nullptr);
 
     void setOnClick(std::function<void(QLineEdit *box)> onClick);
+
+    // The date the box holds; nullopt when it is empty or holds no calendar
+    // date.
+    std::optional<QDate> date() const;
+    // Shows `date` as 'yyyy-MM-dd'; an invalid date empties the box.
+    void setDate(const QDate &date);
+    // The date for an action that needs one. When the box holds none,
+    // "【<label>】不是正确的日期！" (caption "提示", exclamation icon) is said,
+    // the box takes the focus with its text selected, and nullopt comes back.
+    std::optional<QDate> requireDate(const QString &label);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
