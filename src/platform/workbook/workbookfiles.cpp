@@ -66,12 +66,25 @@ namespace workbookparts {
 SheetCells::SheetCells(const WorkbookReader::Limits &limits)
     : m_limits(limits)
 {
+    m_book.m_textEnd.append(0); // text 0: the empty text
 }
 
-bool SheetCells::put(qint64 row, qint64 column, const QString &text)
+std::optional<quint32> SheetCells::keep(QStringView text)
 {
-    if (text.isEmpty() || row < 0 || column < 0)
-        return true;
+    if (text.isEmpty())
+        return 0;
+    const QByteArray bytes = text.toUtf8();
+    if (m_book.m_texts.size() + bytes.size() > m_limits.textBytes) {
+        m_refusal = u"工作簿中的文字合计多于%1 MB！"_s.arg(m_limits.textBytes / (1024 * 1024));
+        return std::nullopt;
+    }
+    m_book.m_texts.append(bytes);
+    m_book.m_textEnd.append(static_cast<quint32>(m_book.m_texts.size()));
+    return static_cast<quint32>(m_book.m_textEnd.size() - 1);
+}
+
+bool SheetCells::fits(qint64 row, qint64 column)
+{
     if (row >= m_limits.rows) {
         m_refusal = u"工作表的第%1行有数据，最多只能导入%2行！"_s
                         .arg(QString::number(row + 1), QString::number(m_limits.rows));
@@ -82,17 +95,90 @@ bool SheetCells::put(qint64 row, qint64 column, const QString &text)
                         .arg(QString::number(column + 1), QString::number(m_limits.columns));
         return false;
     }
-    const int r = static_cast<int>(row) + 1;
-    const int c = static_cast<int>(column) + 1;
-    QString &cell = m_book.m_cells[WorkbookReader::key(r, c)];
-    cell = text;
-    if (m_book.m_cells.size() > m_limits.cells) {
+    return true;
+}
+
+bool SheetCells::place(qint64 row, qint64 column, quint32 number)
+{
+    const QList<quint32> &ends = m_book.m_textEnd;
+    if (number == 0 || qsizetype(number) >= ends.size() || ends.at(number) == ends.at(number - 1) || row < 0
+        || column < 0)
+        return true;
+    if (!fits(row, column))
+        return false;
+    if (m_book.m_cells.size() >= m_limits.cells) {
         m_refusal = u"工作表中有数据的单元格多于%1个！"_s.arg(m_limits.cells);
         return false;
     }
-    m_book.m_rows = std::max(m_book.m_rows, r);
-    m_book.m_columns = std::max(m_book.m_columns, c);
+    const WorkbookReader::Cell cell{quint32(row + 1), quint32(column + 1), number};
+    if (!m_book.m_cells.isEmpty()) {
+        const WorkbookReader::Cell &last = m_book.m_cells.constLast();
+        if (cell.row < last.row || (cell.row == last.row && cell.column <= last.column))
+            m_inOrder = false;
+    }
+    m_book.m_cells.append(cell);
     return true;
+}
+
+bool SheetCells::put(qint64 row, qint64 column, QStringView text)
+{
+    if (text.isEmpty() || row < 0 || column < 0)
+        return true;
+    if (!fits(row, column))
+        return false;
+    if (text.size() > m_limits.cellChars) {
+        refuseLongText(row, column);
+        return false;
+    }
+    const std::optional<quint32> number = keep(text);
+    return number && place(row, column, *number);
+}
+
+void SheetCells::refuseLongText(qint64 row, qint64 column)
+{
+    m_refusal = u"工作表的单元格%1中的文字多于%2个字符！"_s.arg(cellName(row, column),
+                                                               QString::number(m_limits.cellChars));
+}
+
+WorkbookReader SheetCells::take()
+{
+    QList<WorkbookReader::Cell> &cells = m_book.m_cells;
+    const auto before = [](const WorkbookReader::Cell &a, const WorkbookReader::Cell &b) {
+        return a.row < b.row || (a.row == b.row && a.column < b.column);
+    };
+    if (!m_inOrder) {
+        // Rows or cells out of order, or a cell given twice: the later value wins.
+        std::stable_sort(cells.begin(), cells.end(), before);
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i + 1 < cells.size() && !before(cells.at(i), cells.at(i + 1)))
+                continue;
+            cells[kept++] = cells.at(i);
+        }
+        cells.resize(kept);
+    }
+    cells.squeeze();
+    m_book.m_texts.squeeze();
+    m_book.m_textEnd.squeeze();
+    m_book.m_rows = cells.isEmpty() ? 0 : int(cells.constLast().row);
+    m_book.m_columns = 0;
+    m_book.m_rowStart = QList<quint32>(m_book.m_rows + 1, quint32(cells.size()));
+    for (qsizetype i = cells.size() - 1; i >= 0; --i) {
+        m_book.m_rowStart[cells.at(i).row - 1] = quint32(i);
+        m_book.m_columns = std::max(m_book.m_columns, int(cells.at(i).column));
+    }
+    // A row without cells starts where the next row does.
+    for (qsizetype r = m_book.m_rows - 1; r >= 0; --r)
+        m_book.m_rowStart[r] = std::min(m_book.m_rowStart.at(r), m_book.m_rowStart.at(r + 1));
+    return std::move(m_book);
+}
+
+QString cellName(qint64 row, qint64 column)
+{
+    QString letters;
+    for (qint64 c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (c - 1) % 26)));
+    return letters + QString::number(row + 1);
 }
 
 QString numberText(double value)

@@ -14,23 +14,41 @@ namespace workbookparts {
 
 // Cells as they are read, placed by their 0-based row and column. Only
 // non-empty texts are kept, so formatted but empty cells far out cost
-// nothing; a value beyond the limits' rows, columns or cells is refused.
+// nothing; a value beyond the limits' rows, columns, cells, cell length or
+// text bytes is refused. Texts are kept once and numbered, so a text many
+// cells share (a shared text) costs its bytes once.
 class SheetCells {
 public:
     explicit SheetCells(const WorkbookReader::Limits &limits);
 
-    // Keeps `text` at the cell; false (with refusal() saying why) when the
-    // cell lies beyond the limits. Empty texts are dropped.
-    bool put(qint64 row, qint64 column, const QString &text);
+    // Keeps `text` for cells to refer to and returns its number; nullopt
+    // (with refusal() saying why) when the texts would pass the limits'
+    // bytes. The empty text is number 0.
+    std::optional<quint32> keep(QStringView text);
+    // Places the kept text `number` at the cell; false (with refusal()
+    // saying why) when the cell lies beyond the limits. An empty text is
+    // dropped.
+    bool place(qint64 row, qint64 column, quint32 number);
+    // Keeps and places `text`; a text longer than a cell holds is refused
+    // naming the cell.
+    bool put(qint64 row, qint64 column, QStringView text);
     const QString &refusal() const { return m_refusal; }
+    // Refuses the text of the cell as longer than a cell holds.
+    void refuseLongText(qint64 row, qint64 column);
     void setDate1904(bool on) { m_book.m_date1904 = on; }
-    WorkbookReader take() { return std::move(m_book); }
+    WorkbookReader take();
 
 private:
+    bool fits(qint64 row, qint64 column);
+
     WorkbookReader::Limits m_limits;
     WorkbookReader m_book;
     QString m_refusal;
+    bool m_inOrder = true;
 };
+
+// The A1-style name of a 0-based cell ("B12").
+QString cellName(qint64 row, qint64 column);
 
 // Why a reader gave up: the file is no workbook of its kind (no reason),
 // is damaged (a reason), or lies beyond the limits (a reason).
@@ -38,6 +56,9 @@ struct ReadFailure {
     enum class Kind { NoWorkbook, Damaged, BeyondLimits };
     Kind kind = Kind::NoWorkbook;
     QString reason;
+    // A zip part stopped at a stretch between two tags longer than the
+    // limits take; the reader that knows which cell or text it was in says so.
+    bool longStretch = false;
 };
 
 // A number as the imports want it: whole numbers without ".0", others in

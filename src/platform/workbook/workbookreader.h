@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,13 +13,21 @@ namespace workbookparts {
 class SheetCells;
 }
 
-// How far reading a workbook from outside may go.
+// How far reading a workbook from outside may go. Together they keep what
+// a workbook costs within some 100 MB, whatever the file holds: the cells
+// (12 bytes each) and their texts (UTF-8, each kept once) stay below that,
+// and no part is ever held whole while it is read.
 struct WorkbookLimits {
     // The sheet: rows (the header included) and columns an import takes,
     // the sheet size of a .xls workbook; and the cells holding a value.
     int rows = 65536;
     int columns = 256;
     qsizetype cells = 2'000'000;
+    // The characters of one cell's text, as Excel itself allows.
+    qsizetype cellChars = 32767;
+    // All texts the sheet's cells hold together, in UTF-8 bytes; a text
+    // several cells share (a shared text of a .xlsx) counts once.
+    qint64 textBytes = 48LL * 1024 * 1024;
     // The workbook file, and each zip part of a .xlsx once unpacked (a
     // sheet of as many cells as the cells limit takes is smaller).
     qint64 fileBytes = 64LL * 1024 * 1024;
@@ -30,8 +37,14 @@ struct WorkbookLimits {
     // workbook pack some ten times, a zip bomb a thousand times.
     int partRatio = 100;
     qint64 partRatioFrom = 1LL * 1024 * 1024;
+    // The bytes between two tags of a part (one text, one tag): the XML
+    // parser holds such a stretch whole, and a cell of cellChars characters
+    // written as character references takes a third of it.
+    qint64 stretchBytes = 1LL * 1024 * 1024;
     // Shared texts of a .xlsx; each is at least one cell's text.
     qsizetype sharedStrings = 2'000'000;
+    // Cell formats of a workbook (Excel itself keeps some 64,000).
+    qsizetype styles = 65536;
 };
 
 // The first worksheet of an Excel workbook, read without Excel: a .xls file
@@ -43,9 +56,11 @@ struct WorkbookLimits {
 //
 // A workbook comes from outside, so reading it is bounded: the file's size,
 // each zip part's unpacked size and packing ratio, and the sheet's rows,
-// columns and cells. Only cells that hold a value are kept, so memory grows
-// with the cells read, never with how far out they lie; a workbook beyond a
-// limit is refused with a message naming the file.
+// columns and cells, each cell's text. Only cells that hold a value are
+// kept, compactly (a position and a text number; the texts back to back in
+// UTF-8, a shared text once), so memory grows with the cells read, never
+// with how far out they lie; a workbook beyond a limit, or with a part that
+// is no well-formed XML, is refused with a message naming the file.
 class WorkbookReader {
 public:
     using Limits = WorkbookLimits;
@@ -78,9 +93,18 @@ private:
     friend class workbookparts::SheetCells;
     WorkbookReader() = default;
 
-    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+    // A cell holding a value: 1-based row and column, and its text's number.
+    struct Cell {
+        quint32 row;
+        quint32 column;
+        quint32 text;
+    };
+    QString text(quint32 number) const;
 
-    QHash<quint64, QString> m_cells; // 1-based row and column, values only
+    QList<Cell> m_cells;       // by row, then column
+    QList<quint32> m_rowStart; // m_cells index of row r's first cell at r - 1; one more at the end
+    QByteArray m_texts;        // the texts back to back, UTF-8
+    QList<quint32> m_textEnd;  // where text n ends in m_texts (it starts where n - 1 ends)
     int m_rows = 0;
     int m_columns = 0;
     bool m_date1904 = false;

@@ -9,14 +9,19 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 // The first worksheet of an Office Open XML workbook (.xlsx): the zip parts
-// xl/workbook.xml (the first sheet and the date system), its relations (the
-// sheet's part), xl/sharedStrings.xml and xl/styles.xml (which cells show
-// dates), read with QXmlStreamReader.
+// [Content_Types].xml, xl/workbook.xml (the first sheet and the date
+// system), its relations (the sheet's part), xl/sharedStrings.xml and
+// xl/styles.xml (which cells show dates), read with QXmlStreamReader. Every
+// part read must be well-formed XML without a document type declaration: a
+// part that is not is damage, and the workbook is refused rather than read
+// in part.
 namespace workbookparts {
 
 namespace {
@@ -27,7 +32,16 @@ const QString relationshipsNs =
 // One part of the archive, unpacked as it is read: a QXmlStreamReader pulls
 // it piece by piece, so no part is ever held whole. Reading stops with an
 // error (and problem() says why) past the limits' unpacked size or packing
-// ratio, whatever sizes the archive's directory declares.
+// ratio, whatever sizes the archive's directory declares, and at a stretch
+// between two tags longer than the limits take: the parser would hold such a
+// stretch (a 60 MB cell, 60 MB of blanks) whole, twice its size.
+ReadFailure ratioRefusal(const QString &name, const WorkbookReader::Limits &limits)
+{
+    return {ReadFailure::Kind::BeyondLimits,
+            u"压缩包中的【%1】解压后超过压缩大小的%2倍，不是正常的工作簿！"_s
+                .arg(name, QString::number(limits.partRatio))};
+}
+
 class ZipPart : public QIODevice {
 public:
     ZipPart(zip_file_t *file, const QString &name, qint64 packedBytes, const WorkbookReader::Limits &limits)
@@ -65,9 +79,17 @@ protected:
             return -1;
         }
         if (m_unpacked > m_limits.partRatioFrom && m_unpacked / m_packedBytes > m_limits.partRatio) {
+            m_problem = ratioRefusal(m_name, m_limits);
+            return -1;
+        }
+        const auto *bytes = static_cast<const char *>(data);
+        const void *tag = got > 0 ? memrchr(bytes, '<', static_cast<size_t>(got)) : nullptr;
+        m_stretch = tag ? got - 1 - (static_cast<const char *>(tag) - bytes) : m_stretch + got;
+        if (m_stretch > m_limits.stretchBytes) {
             m_problem = {ReadFailure::Kind::BeyondLimits,
-                         u"压缩包中的【%1】解压后超过压缩大小的%2倍，不是正常的工作簿！"_s
-                             .arg(m_name, QString::number(m_limits.partRatio))};
+                         u"压缩包中的【%1】有一段内容多于%2 MB，不是正常的工作簿！"_s
+                             .arg(m_name, QString::number(m_limits.stretchBytes / (1024 * 1024))),
+                         true};
             return -1;
         }
         return got;
@@ -79,6 +101,7 @@ private:
     QString m_name;
     qint64 m_packedBytes;
     qint64 m_unpacked = 0;
+    qint64 m_stretch = 0; // bytes since the last '<'
     const WorkbookReader::Limits &m_limits;
     ReadFailure m_problem;
 };
@@ -95,7 +118,8 @@ struct ZipArchive {
 
     // The part `name`, ready to be read; null when the archive has no such
     // part or it cannot be opened. A part whose directory entry declares a
-    // size beyond the limits is refused before anything is unpacked.
+    // size or packing ratio beyond the limits is refused before anything is
+    // unpacked; one that declares less is still stopped as it unpacks.
     std::unique_ptr<ZipPart> part(const QString &name, ReadFailure *failure) const
     {
         const QByteArray key = name.toUtf8();
@@ -115,6 +139,11 @@ struct ZipArchive {
                             .arg(name, QString::number(limits.partBytes / (1024 * 1024)))};
             return nullptr;
         }
+        if ((stat.valid & ZIP_STAT_SIZE) && static_cast<qint64>(stat.size) > limits.partRatioFrom
+            && static_cast<qint64>(stat.size) / std::max<qint64>(packed, 1) > limits.partRatio) {
+            *failure = ratioRefusal(name, limits);
+            return nullptr;
+        }
         zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
         if (!file)
             return nullptr;
@@ -127,22 +156,85 @@ bool isTrue(QStringView value)
     return value == u"1" || value == u"true";
 }
 
+// The next token of a part. A document type declaration, where entities
+// could be declared and expanded into any amount of text, has no place in a
+// workbook part: it stops reading as damage.
+QXmlStreamReader::TokenType nextToken(QXmlStreamReader &reader)
+{
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token != QXmlStreamReader::DTD)
+        return token;
+    reader.raiseError(u"DTD"_s);
+    return QXmlStreamReader::Invalid;
+}
+
+// Why the part `name` did not parse; the parser's own words follow the
+// Chinese sentence.
+ReadFailure damagedPart(const QString &name, const QXmlStreamReader &reader)
+{
+    if (reader.error() == QXmlStreamReader::CustomError)
+        return {ReadFailure::Kind::Damaged,
+                u"压缩包中的【%1】含有文档类型定义（DTD），不是正常的工作簿！"_s.arg(name)};
+    return {ReadFailure::Kind::Damaged,
+            u"压缩包中的【%1】已损坏，不是正确的 XML（第%2行：%3）！"_s
+                .arg(name, QString::number(reader.lineNumber()), reader.errorString())};
+}
+
+// How reading a part went.
+enum class PartRead { Absent, Read, Failed };
+
+// Reads the part `name` with `read`, which pulls its tokens with nextToken()
+// and returns false (with `failure` set) at a limit of its own. A part the
+// archive lacks or cannot open is Absent; one that stopped at a limit, broke
+// while unpacking or is no well-formed XML is Failed with `failure` saying
+// why, and `onStretch` (when given) may then name what the over-long stretch
+// was in.
+template <typename Read>
+PartRead readPart(const ZipArchive &zip, const QString &name, ReadFailure *failure, Read read,
+                  const std::function<void(ReadFailure *)> &onStretch = {})
+{
+    const std::unique_ptr<ZipPart> part = zip.part(name, failure);
+    if (!part)
+        return failure->reason.isEmpty() ? PartRead::Absent : PartRead::Failed;
+    QXmlStreamReader reader(part.get());
+    const bool ok = read(reader);
+    if (part->failed()) {
+        *failure = part->problem();
+        if (failure->longStretch && onStretch)
+            onStretch(failure);
+        return PartRead::Failed;
+    }
+    if (!ok)
+        return PartRead::Failed;
+    if (reader.hasError()) {
+        *failure = damagedPart(name, reader);
+        return PartRead::Failed;
+    }
+    return PartRead::Read;
+}
+
+// Reads every token: parts whose content is not needed must still parse.
+bool readThrough(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd())
+        nextToken(reader);
+    return true;
+}
+
 struct WorkbookPart {
     QString sheetRelation; // the r:id of the first sheet
     bool date1904 = false;
+    bool found = false;
 };
 
-std::optional<WorkbookPart> readWorkbookPart(QIODevice *xml)
+void readWorkbookPart(QXmlStreamReader &reader, WorkbookPart *out)
 {
-    WorkbookPart out;
-    bool found = false;
-    QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        if (nextToken(reader) != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == u"workbookPr") {
-            out.date1904 = isTrue(reader.attributes().value(u"date1904"_s));
-        } else if (reader.name() == u"sheet" && !found) {
+            out->date1904 = isTrue(reader.attributes().value(u"date1904"_s));
+        } else if (reader.name() == u"sheet" && !out->found) {
             const QXmlStreamAttributes attributes = reader.attributes();
             QString id = attributes.value(relationshipsNs, u"id"_s).toString();
             if (id.isEmpty()) {
@@ -151,35 +243,34 @@ std::optional<WorkbookPart> readWorkbookPart(QIODevice *xml)
                         id = a.value().toString();
                 }
             }
-            out.sheetRelation = id;
-            found = true;
+            out->sheetRelation = id;
+            out->found = true;
         }
     }
-    if (reader.hasError() || !found)
-        return std::nullopt;
-    return out;
 }
 
-// The part a relation of xl/workbook.xml points at, as a path in the zip.
-QString relationTarget(QIODevice *xml, const QString &id)
+// The part a relation of xl/workbook.xml points at, as a path in the zip;
+// the whole part is read, so damage after the relation is seen too.
+QString relationTarget(QXmlStreamReader &reader, const QString &id)
 {
-    QXmlStreamReader reader(xml);
+    QString out;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship")
+        if (nextToken(reader) != QXmlStreamReader::StartElement || reader.name() != u"Relationship"
+            || !out.isEmpty())
             continue;
         if (reader.attributes().value(u"Id"_s) != id)
             continue;
-        QString target = reader.attributes().value(u"Target"_s).toString();
-        if (target.startsWith(u'/'))
-            return QDir::cleanPath(target.mid(1));
-        return QDir::cleanPath(u"xl/"_s + target);
+        const QString target = reader.attributes().value(u"Target"_s).toString();
+        out = target.startsWith(u'/') ? QDir::cleanPath(target.mid(1)) : QDir::cleanPath(u"xl/"_s + target);
     }
-    return {};
+    return out;
 }
 
 // The text of the current <si> or <is>: its <t>, or the <t> of its rich-text
-// runs, leaving out phonetic guides (<rPh>).
-QString stringItem(QXmlStreamReader &reader)
+// runs, leaving out phonetic guides (<rPh>). Past `most` characters the
+// rest is left out, so a caller sees the text is too long without it being
+// held whole.
+QString stringItem(QXmlStreamReader &reader, qsizetype most)
 {
     const QString end = reader.name().toString();
     QString text;
@@ -187,10 +278,13 @@ QString stringItem(QXmlStreamReader &reader)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (reader.name() == u"rPh")
+            if (reader.name() == u"rPh") {
                 ++phonetic;
-            else if (reader.name() == u"t" && phonetic == 0)
-                text += reader.readElementText();
+            } else if (reader.name() == u"t" && phonetic == 0) {
+                const QString run = reader.readElementText();
+                if (text.size() <= most)
+                    text += QStringView(run).left(most + 1 - text.size());
+            }
         } else if (token == QXmlStreamReader::EndElement) {
             if (reader.name() == u"rPh")
                 --phonetic;
@@ -201,50 +295,72 @@ QString stringItem(QXmlStreamReader &reader)
     return text;
 }
 
-// The shared texts, or nullopt when there are more than the limits take.
-std::optional<QStringList> readSharedStrings(QIODevice *xml, qsizetype most)
+QString longSharedText(qsizetype index, const WorkbookReader::Limits &limits)
 {
-    QStringList out;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si") {
-            if (out.size() >= most)
-                return std::nullopt;
-            out.append(stringItem(reader));
-        }
-    }
-    return out;
+    return u"工作簿中的第%1条文字多于%2个字符！"_s.arg(QString::number(index + 1), QString::number(limits.cellChars));
 }
 
-// What each cell style (the index a cell's s attribute names) shows numbers as.
-QList<NumberKind> readStyles(QIODevice *xml)
+// The shared texts, kept in `cells` once each; `numbers` gets the number of
+// each in order. False (with `failure` set) past the limits' count of
+// shared texts, a text's length or the texts' bytes.
+bool readSharedStrings(QXmlStreamReader &reader, const WorkbookReader::Limits &limits, SheetCells &cells,
+                       QList<quint32> *numbers, ReadFailure *failure)
 {
-    QHash<int, QString> customFormats;
+    while (!reader.atEnd()) {
+        if (nextToken(reader) != QXmlStreamReader::StartElement || reader.name() != u"si")
+            continue;
+        if (numbers->size() >= limits.sharedStrings) {
+            *failure = {ReadFailure::Kind::BeyondLimits, u"工作簿中的文字多于%1条！"_s.arg(limits.sharedStrings)};
+            return false;
+        }
+        const QString text = stringItem(reader, limits.cellChars);
+        if (reader.hasError())
+            return true; // the part broke inside the text: nothing of it is kept
+        if (text.size() > limits.cellChars) {
+            *failure = {ReadFailure::Kind::BeyondLimits, longSharedText(numbers->size(), limits)};
+            return false;
+        }
+        const std::optional<quint32> number = cells.keep(text);
+        if (!number) {
+            *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+            return false;
+        }
+        numbers->append(*number);
+    }
+    return true;
+}
+
+// What each cell style (the index a cell's s attribute names) shows numbers
+// as; false (with `failure` set) past the limits' count of formats.
+bool readStyles(QXmlStreamReader &reader, const WorkbookReader::Limits &limits, QList<NumberKind> *out,
+                ReadFailure *failure)
+{
+    QHash<int, NumberKind> customFormats;
     QList<int> styleFormats;
     bool inCellXfs = false;
-    QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+        const QXmlStreamReader::TokenType token = nextToken(reader);
         if (token == QXmlStreamReader::StartElement) {
             const QXmlStreamAttributes attributes = reader.attributes();
             if (reader.name() == u"numFmt")
                 customFormats.insert(attributes.value(u"numFmtId"_s).toInt(),
-                                     attributes.value(u"formatCode"_s).toString());
+                                     formatCodeKind(attributes.value(u"formatCode"_s).toString()));
             else if (reader.name() == u"cellXfs")
                 inCellXfs = true;
             else if (reader.name() == u"xf" && inCellXfs)
                 styleFormats.append(attributes.value(u"numFmtId"_s).toInt());
+            if (customFormats.size() > limits.styles || styleFormats.size() > limits.styles) {
+                *failure = {ReadFailure::Kind::BeyondLimits, u"工作簿中的单元格格式多于%1个！"_s.arg(limits.styles)};
+                return false;
+            }
         } else if (token == QXmlStreamReader::EndElement && reader.name() == u"cellXfs") {
             inCellXfs = false;
         }
     }
-    QList<NumberKind> out;
-    out.reserve(styleFormats.size());
-    for (const int id : std::as_const(styleFormats)) {
-        const auto custom = customFormats.constFind(id);
-        out.append(custom != customFormats.cend() ? formatCodeKind(*custom) : builtinFormatKind(id));
-    }
-    return out;
+    out->reserve(styleFormats.size());
+    for (const int id : std::as_const(styleFormats))
+        out->append(customFormats.value(id, builtinFormatKind(id)));
+    return true;
 }
 
 // "BC12" -> 0-based row 11, column 54; false when it is no cell reference.
@@ -271,13 +387,20 @@ bool parseReference(QStringView ref, qint64 *row, qint64 *column)
 }
 
 struct SheetContext {
-    QStringList sharedStrings;
+    QList<quint32> sharedStrings; // the kept text of each shared text
     QList<NumberKind> styles;
     bool date1904 = false;
+    qsizetype cellChars = 0;
 };
 
-// The text of the current <c> element.
-QString cellText(QXmlStreamReader &reader, const SheetContext &context)
+// A cell's value: a shared text (by its kept number) or a text of its own.
+struct CellValue {
+    std::optional<quint32> shared;
+    QString text;
+};
+
+// The value of the current <c> element.
+CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const QString type = attributes.value(u"t"_s).toString();
@@ -291,7 +414,7 @@ QString cellText(QXmlStreamReader &reader, const SheetContext &context)
             if (reader.name() == u"v") {
                 value = reader.readElementText();
             } else if (reader.name() == u"is") {
-                inlineText = stringItem(reader);
+                inlineText = stringItem(reader, context.cellChars);
                 hasInline = true;
             } else {
                 reader.skipCurrentElement(); // the formula; its cached value is in <v>
@@ -301,66 +424,70 @@ QString cellText(QXmlStreamReader &reader, const SheetContext &context)
         }
     }
     if (type == u"inlineStr")
-        return hasInline ? inlineText : value;
+        return {{}, hasInline ? inlineText : value};
     if (type == u"s") {
         bool ok = false;
         const int index = value.toInt(&ok);
-        return ok ? context.sharedStrings.value(index) : QString();
+        return {ok ? context.sharedStrings.value(index, 0) : 0, {}};
     }
     if (type == u"b")
-        return isTrue(value) ? u"TRUE"_s : u"FALSE"_s;
-    if (type == u"str" || type == u"e")
-        return value;
+        return {{}, isTrue(value) ? u"TRUE"_s : u"FALSE"_s};
+    if (type == u"str" || type == u"e" || type == u"d") // "d": an ISO date written as text by some producers
+        return {{}, value};
     if (value.isEmpty())
         return {};
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
-        return value;
-    if (type == u"d") // an ISO date written as text by some producers
-        return value;
+        return {{}, value};
     const NumberKind kind = context.styles.value(style, NumberKind::Number);
     if (kind != NumberKind::Number) {
         const QString date = serialText(number, kind, context.date1904);
         if (!date.isEmpty())
-            return date;
+            return {{}, date};
     }
-    return numberText(number);
+    return {{}, numberText(number)};
 }
 
-// The sheet's values into `cells`; false with `failure` set when the sheet
-// is damaged or a value lies beyond the limits. Row and column numbers are
-// kept as 64-bit counts: a row numbered 2000000000 is only a number here,
-// nothing is made for the rows before it.
-bool readSheet(QIODevice *xml, const SheetContext &context, SheetCells &cells, ReadFailure *failure)
-{
-    QXmlStreamReader reader(xml);
+// Where reading a sheet is: the last row and column met, and whether it is
+// inside a cell (whose text may be what stopped the part).
+struct SheetPlace {
     qint64 row = -1;
     qint64 column = -1;
+    bool inCell = false;
+};
+
+// The sheet's values into `cells`; false with `failure` set when a value
+// lies beyond the limits. Row and column numbers are kept as 64-bit counts:
+// a row numbered 2000000000 is only a number here, nothing is made for the
+// rows before it.
+bool readSheet(QXmlStreamReader &reader, const SheetContext &context, SheetCells &cells, SheetPlace &at,
+               ReadFailure *failure)
+{
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        if (nextToken(reader) != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == u"row") {
             const QStringView number = reader.attributes().value(u"r"_s);
             bool ok = false;
             const qint64 r = number.toLongLong(&ok);
-            row = ok && r >= 1 ? r - 1 : row + 1;
-            column = -1;
+            at.row = ok && r >= 1 ? r - 1 : at.row + 1;
+            at.column = -1;
         } else if (reader.name() == u"c") {
-            qint64 r = row;
-            qint64 c = column + 1;
+            qint64 r = at.row;
+            qint64 c = at.column + 1;
             parseReference(reader.attributes().value(u"r"_s), &r, &c);
-            row = std::max(row, r);
-            column = c;
-            if (!cells.put(r, c, cellText(reader, context))) {
+            at = {std::max(at.row, r), c, true};
+            const CellValue value = cellValue(reader, context);
+            if (reader.hasError())
+                return true; // the part broke inside the cell: nothing of it is kept
+            at.inCell = false;
+            const bool kept = value.shared ? cells.place(r, c, *value.shared) : cells.put(r, c, value.text);
+            if (!kept) {
                 *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
                 return false;
             }
         }
-    }
-    if (reader.hasError()) {
-        *failure = {ReadFailure::Kind::Damaged, u"工作表内容已损坏（%1）！"_s.arg(reader.errorString())};
-        return false;
     }
     return true;
 }
@@ -376,57 +503,69 @@ std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader
     zip.archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!zip.archive)
         return std::nullopt;
-    // A part that stopped at a limit or broke says so; otherwise `fallback`.
-    const auto partFailed = [&](const ZipPart *part, ReadFailure fallback) -> std::optional<WorkbookReader> {
-        *failure = part && part->failed() ? part->problem() : fallback;
+    WorkbookPart workbook;
+    switch (readPart(zip, u"xl/workbook.xml"_s, failure, [&](QXmlStreamReader &reader) {
+        readWorkbookPart(reader, &workbook);
+        return true;
+    })) {
+    case PartRead::Absent:
         return std::nullopt;
-    };
-    std::optional<WorkbookPart> workbook;
-    {
-        const std::unique_ptr<ZipPart> xml = zip.part(u"xl/workbook.xml"_s, failure);
-        if (!xml)
-            return std::nullopt;
-        workbook = readWorkbookPart(xml.get());
-        if (!workbook)
-            return partFailed(xml.get(), {ReadFailure::Kind::Damaged, u"工作簿中没有工作表！"_s});
+    case PartRead::Failed:
+        return std::nullopt;
+    case PartRead::Read:
+        break;
     }
+    if (!workbook.found) {
+        *failure = {ReadFailure::Kind::Damaged, u"工作簿中没有工作表！"_s};
+        return std::nullopt;
+    }
+    if (readPart(zip, u"[Content_Types].xml"_s, failure, readThrough) == PartRead::Failed)
+        return std::nullopt;
     QString sheetPath;
-    if (const std::unique_ptr<ZipPart> rels = zip.part(u"xl/_rels/workbook.xml.rels"_s, failure)) {
-        sheetPath = relationTarget(rels.get(), workbook->sheetRelation);
-        if (rels->failed())
-            return partFailed(rels.get(), {});
-    }
-    if (failure->kind == ReadFailure::Kind::BeyondLimits)
-        return std::nullopt;
-    const ReadFailure noSheet{ReadFailure::Kind::Damaged, u"找不到第一个工作表！"_s};
-    std::unique_ptr<ZipPart> sheetXml = sheetPath.isEmpty() ? nullptr : zip.part(sheetPath, failure);
-    if (!sheetXml)
-        return failure->kind == ReadFailure::Kind::BeyondLimits ? std::nullopt : partFailed(nullptr, noSheet);
-    SheetContext context;
-    context.date1904 = workbook->date1904;
-    if (const std::unique_ptr<ZipPart> strings = zip.part(u"xl/sharedStrings.xml"_s, failure)) {
-        std::optional<QStringList> shared = readSharedStrings(strings.get(), limits.sharedStrings);
-        if (strings->failed())
-            return partFailed(strings.get(), {});
-        if (!shared)
-            return partFailed(nullptr, {ReadFailure::Kind::BeyondLimits,
-                                        u"工作簿中的文字多于%1条！"_s.arg(limits.sharedStrings)});
-        context.sharedStrings = std::move(*shared);
-    }
-    if (const std::unique_ptr<ZipPart> styles = zip.part(u"xl/styles.xml"_s, failure)) {
-        context.styles = readStyles(styles.get());
-        if (styles->failed())
-            return partFailed(styles.get(), {});
-    }
-    if (failure->kind == ReadFailure::Kind::BeyondLimits)
+    if (readPart(zip, u"xl/_rels/workbook.xml.rels"_s, failure, [&](QXmlStreamReader &reader) {
+            sheetPath = relationTarget(reader, workbook.sheetRelation);
+            return true;
+        }) == PartRead::Failed)
         return std::nullopt;
     SheetCells cells(limits);
-    cells.setDate1904(workbook->date1904);
-    const bool read = readSheet(sheetXml.get(), context, cells, failure);
-    if (sheetXml->failed())
-        return partFailed(sheetXml.get(), {});
-    if (!read)
+    cells.setDate1904(workbook.date1904);
+    SheetContext context;
+    context.date1904 = workbook.date1904;
+    context.cellChars = limits.cellChars;
+    const auto stringsRead = [&](QXmlStreamReader &reader) {
+        return readSharedStrings(reader, limits, cells, &context.sharedStrings, failure);
+    };
+    // A stretch too long for the parser inside the shared texts is a text
+    // too long for a cell: the one after those read.
+    const auto longString = [&](ReadFailure *f) { f->reason = longSharedText(context.sharedStrings.size(), limits); };
+    if (readPart(zip, u"xl/sharedStrings.xml"_s, failure, stringsRead, longString) == PartRead::Failed)
         return std::nullopt;
+    if (readPart(zip, u"xl/styles.xml"_s, failure,
+                 [&](QXmlStreamReader &reader) { return readStyles(reader, limits, &context.styles, failure); })
+        == PartRead::Failed)
+        return std::nullopt;
+    if (sheetPath.isEmpty()) {
+        *failure = {ReadFailure::Kind::Damaged, u"找不到第一个工作表！"_s};
+        return std::nullopt;
+    }
+    SheetPlace at;
+    const auto longCell = [&](ReadFailure *f) {
+        if (at.inCell) {
+            cells.refuseLongText(at.row, at.column);
+            f->reason = cells.refusal();
+        }
+    };
+    switch (readPart(zip, sheetPath, failure,
+                     [&](QXmlStreamReader &reader) { return readSheet(reader, context, cells, at, failure); },
+                     longCell)) {
+    case PartRead::Absent:
+        *failure = {ReadFailure::Kind::Damaged, u"找不到第一个工作表！"_s};
+        return std::nullopt;
+    case PartRead::Failed:
+        return std::nullopt;
+    case PartRead::Read:
+        break;
+    }
     return cells.take();
 }
 
