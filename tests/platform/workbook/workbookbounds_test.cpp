@@ -1,0 +1,183 @@
+// Workbooks from outside that are damaged or too big for what they hold:
+// every part read must parse, no cell holds more than Excel allows, and a
+// big sheet costs its cells, compactly, never a padded grid.
+#include "platform/workbook/workbookreader.h"
+#include "support/picturecaps.h"
+#include "support/workbookzip.h"
+#include "streamedworkbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kGoodStrings = R"(<sst><si><t>总公司\生产部</t></si></sst>)";
+const QByteArray kGoodStyles = R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+const QByteArray kGoodSheet =
+    R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>45322</v></c></row></sheetData></worksheet>)";
+const QByteArray kGoodTypes = R"(<Types><Default Extension="xml" ContentType="application/xml"/></Types>)";
+
+// A workbook of good parts, `name` replaced by `content`.
+void writeWorkbookWith(const QString &path, const char *name, const QByteArray &content)
+{
+    std::vector<std::pair<const char *, QByteArray>> parts{
+        {"[Content_Types].xml", kGoodTypes},      {"xl/workbook.xml", kWorkbookXml},
+        {"xl/_rels/workbook.xml.rels", kRelsXml}, {"xl/sharedStrings.xml", kGoodStrings},
+        {"xl/styles.xml", kGoodStyles},           {"xl/worksheets/sheet1.xml", kGoodSheet}};
+    for (auto &[partName, partContent] : parts) {
+        if (qstrcmp(partName, name) == 0)
+            partContent = content;
+    }
+    writeZip(path, parts);
+}
+
+// A piece that packs some 40 times, as text does that is partly varied:
+// 2 KB of letters that repeat only 64 KB later, beyond what deflate looks
+// back, then 62 KB of one letter.
+QByteArray looselyPackingPiece()
+{
+    QByteArray piece(64 * 1024, 'x');
+    quint32 seed = 12345;
+    for (int i = 0; i < 2048; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        piece[i] = char('a' + (seed >> 16) % 26);
+    }
+    return piece;
+}
+
+// Every part the reader reads is checked: one that is no well-formed XML,
+// or that declares a DTD (entities), refuses the workbook naming the file
+// and the part, the Chinese sentence first; nothing of it is read in part.
+TEST(WorkbookDamage, APartThatDoesNotParseRefusesTheWorkbook)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"名单.xlsx"_s);
+    writeWorkbookWith(path, "", {});
+    QString error;
+    const auto good = WorkbookReader::open(path, &error);
+    ASSERT_TRUE(good) << error.toStdString();
+    EXPECT_EQ(good->cell(1, 1), u"总公司\\生产部"_s);
+    EXPECT_EQ(good->cell(1, 2), u"2024-01-31"_s);
+
+    const QString broken = u"压缩包中的【%1】已损坏，不是正确的 XML（第"_s;
+    const QString dtd = u"压缩包中的【%1】含有文档类型定义（DTD），不是正常的工作簿！"_s;
+    const struct {
+        const char *part;
+        QByteArray content;
+        QString reason; // the start of the reason after the file's name
+    } cases[] = {
+        {"xl/sharedStrings.xml", R"(<sst><si><t>总公司\生产部</si></sst>)", broken},
+        {"xl/sharedStrings.xml",
+         R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY d "总公司">]><sst><si><t>&d;\生产部</t></si></sst>)", dtd},
+        {"xl/sharedStrings.xml",
+         R"(<!DOCTYPE sst [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><sst><si><t>&b;</t></si></sst>)",
+         dtd},
+        {"xl/styles.xml", R"(<styleSheet><cellXfs><xf numFmtId="14"></cellXfs></styleSheet>)", broken},
+        {"xl/workbook.xml", QByteArray(kWorkbookXml).chopped(3), broken},
+        {"xl/_rels/workbook.xml.rels", QByteArray(kRelsXml) + "<Relationship/>", broken},
+        {"[Content_Types].xml", R"(<Types><Default Extension="xml"</Types>)", broken},
+        {"xl/worksheets/sheet1.xml", R"(<worksheet><sheetData><row><c t="s"><v>0</v></row></sheetData></worksheet>)", broken},
+        {"xl/worksheets/sheet1.xml", R"(<worksheet><sheetData><row><c t="str"><v>&x;</v></c></row></sheetData></worksheet>)",
+         broken},
+    };
+    const QString prefix = u"文件【%1】不是可读取的 Excel 工作簿："_s.arg(QDir::toNativeSeparators(path));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.part + std::string(" ") + c.content.toStdString());
+        writeWorkbookWith(path, c.part, c.content);
+        QString message;
+        EXPECT_FALSE(WorkbookReader::open(path, &message));
+        EXPECT_TRUE(message.startsWith(prefix + c.reason.arg(QString::fromLatin1(c.part)))) << message.toStdString();
+    }
+}
+
+// A cell holds at most 32,767 characters. A longer one is refused naming
+// the cell (or the shared text), in bounded memory: a 63 MB cell in a 2 MB
+// file is stopped after a megabyte, never held whole by the XML parser.
+TEST(WorkbookLimits, TooLongTextsAreRefusedNamingTheCellInBoundedMemory)
+{
+    QTemporaryDir dir;
+    const QByteArray piece = looselyPackingPiece();
+    const qint64 sixtyThreeMegabytes = 63 * 16; // pieces of 64 KB
+    const QByteArray sheetHead = "<worksheet><sheetData><row r=\"1\">";
+    const QByteArray sheetTail = "</row></sheetData></worksheet>";
+    const QByteArray onShared = sheetHead + R"(<c r="A1" t="s"><v>0</v></c>)" + sheetTail;
+    StreamedPart hugeInline{sheetHead + R"(<c r="A1" t="inlineStr"><is><t>)", piece, sixtyThreeMegabytes,
+                            "</t></is></c>" + sheetTail};
+    StreamedPart longValue{sheetHead + R"(<c r="A1"><v>1</v></c></row><row r="2"><c r="B2" t="str"><v>)",
+                           QByteArray(40000, 'y'), 1, "</v></c>" + sheetTail};
+    StreamedPart sharedSheet{onShared, {}, 0, {}};
+    StreamedPart hugeShared{"<sst><si><t>", piece, sixtyThreeMegabytes, "</t></si></sst>"};
+    StreamedPart longShared{"<sst><si><t>a</t></si><si><r><t>", QByteArray(20000, 'z'), 1,
+                            "</t></r><r><t>" + QByteArray(20000, 'z') + "</t></r></si></sst>"};
+    StreamedPart hugeBetweenRows{sheetHead + "</row>", piece, sixtyThreeMegabytes, "</sheetData></worksheet>"};
+    StreamedPart longestAllowed{sheetHead + R"(<c r="C1" t="inlineStr"><is><t>)", QByteArray(32767, 'w'), 1,
+                                "</t></is></c>" + sheetTail};
+
+    const struct {
+        const char *name;
+        StreamedPart *sheet;
+        StreamedPart *strings;
+        QString reason; // empty: the workbook reads
+    } cases[] = {
+        {"huge-inline.xlsx", &hugeInline, nullptr, u"工作表的单元格A1中的文字多于32767个字符！"_s},
+        {"long-value.xlsx", &longValue, nullptr, u"工作表的单元格B2中的文字多于32767个字符！"_s},
+        {"huge-shared.xlsx", &sharedSheet, &hugeShared, u"工作簿中的第1条文字多于32767个字符！"_s},
+        {"long-shared.xlsx", &sharedSheet, &longShared, u"工作簿中的第2条文字多于32767个字符！"_s},
+        {"huge-between-rows.xlsx", &hugeBetweenRows, nullptr,
+         u"压缩包中的【xl/worksheets/sheet1.xml】有一段内容多于1 MB，不是正常的工作簿！"_s},
+        {"longest-allowed.xlsx", &longestAllowed, nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeStreamedWorkbook(path, *c.sheet, c.strings);
+        EXPECT_LT(QFileInfo(path).size(), 3 * 1024 * 1024);
+        const PeakMemoryGrowth memory;
+        QString error;
+        const auto book = WorkbookReader::open(path, &error);
+        EXPECT_LT(memory.growth(), kHundredMegabytes);
+        if (c.reason.isEmpty()) {
+            ASSERT_TRUE(book) << error.toStdString();
+            EXPECT_EQ(book->cell(1, 3), QString(32767, u'w'));
+            continue;
+        }
+        EXPECT_FALSE(book);
+        EXPECT_EQ(error, u"文件【%1】超出了可以导入的范围：%2"_s.arg(QDir::toNativeSeparators(path), c.reason));
+    }
+}
+
+// 1.95 million cells, just below the cells limit, are kept as positions and
+// texts back to back: well under 100 MB, where a text object a cell took
+// three times that.
+TEST(WorkbookLimits, ManyCellsAreKeptCompactly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"many.xlsx"_s);
+    QByteArray row = "<row>";
+    for (int c = 0; c < 30; ++c)
+        row += "<c><v>12345</v></c>";
+    row += "</row>";
+    StreamedPart sheet{"<worksheet><sheetData>", row, 65000, "</sheetData></worksheet>"};
+    writeStreamedWorkbook(path, sheet);
+    // The sheet repeats one row, so it packs far more than a real one.
+    WorkbookReader::Limits limits;
+    limits.partRatio = 1'000'000;
+    const PeakMemoryGrowth memory;
+    QString error;
+    const auto book = WorkbookReader::open(path, &error, limits);
+    ASSERT_TRUE(book) << error.toStdString();
+    EXPECT_LT(memory.growth(), kHundredMegabytes);
+    EXPECT_EQ(book->cellCount(), 1'950'000);
+    EXPECT_EQ(book->rowCount(), 65000);
+    EXPECT_EQ(book->columnCount(), 30);
+    EXPECT_EQ(book->cell(65000, 30), u"12345"_s);
+    EXPECT_EQ(book->cell(1, 1), u"12345"_s);
+    EXPECT_EQ(book->cell(65000, 31), QString());
+}
+
+} // namespace
