@@ -1,6 +1,7 @@
 // Bound boxes keep working after showing a value failed, and refuse what
 // the engines would not store as typed.
 #include "support/dbtest.h"
+#include "support/refusedcharacters.h"
 
 #include "platform/db/recordset.h"
 #include "platform/media/jpeg.h"
@@ -113,26 +114,14 @@ TEST_P(TypedText, ABoxRefusesWhatAnEngineWouldNotStoreAsTypedAndWritesNothing)
     FieldBindings bindings(&rs);
     bindings.bind(name, u"公司名称"_s);
     bindings.bind(memo, u"公司简介"_s);
-    const struct {
-        const char *what;
-        QString character;
-        const char *nameMessage; // the memo's is the same, naming 公司简介
-    } cases[] = {
-        {"NUL", QString(QChar(0)), "【公司名称】含有不能保存的控制字符！"},
-        {"an unpaired surrogate", QString(QChar(0xD83D)), "【公司名称】含有不完整的字符，不能保存！"},
-        {"NEL", QString(QChar(0x85)), "【公司名称】含有不能保存的控制字符！"},
-        {"CSI", QString(QChar(0x9B)), "【公司名称】含有不能保存的控制字符！"},
-        {"a line separator", QString(QChar(0x2028)), "【公司名称】含有不能保存的控制字符！"},
-        {"U+FFFE", QString(QChar(0xFFFE)), "【公司名称】含有不能保存的非字符（U+FFFE）！"},
-    };
     const QString stored = u"华成|简介"_s;
     const auto storedRow = [&] {
         const Rows rows = db().query(u"select [公司名称],[公司简介] from [公司信息]"_s);
         return rows.data.at(0).at(0).toString() + QLatin1Char('|') + rows.data.at(0).at(1).toString();
     };
-    for (const auto &c : cases) {
+    for (const RefusedCharacter &c : kRefusedCharacters) {
         SCOPED_TRACE(c.what);
-        const QString typed = u"华成"_s + c.character + u"公司"_s;
+        const QString typed = u"华成"_s + c.text() + u"公司"_s;
         // As a paste puts it: no key types these characters.
         name->selectAll();
         name->insert(typed);
@@ -141,7 +130,7 @@ TEST_P(TypedText, ABoxRefusesWhatAnEngineWouldNotStoreAsTypedAndWritesNothing)
             rs.post();
             FAIL() << "written";
         } catch (const TextRefused &e) {
-            EXPECT_EQ(e.message(), QString::fromUtf8(c.nameMessage));
+            EXPECT_EQ(e.message(), c.refusalOf(u"公司名称"_s));
         }
         EXPECT_EQ(rs.state(), RecordSet::State::Edit);
         EXPECT_EQ(name->text(), typed) << "the box keeps what was typed";
@@ -150,8 +139,8 @@ TEST_P(TypedText, ABoxRefusesWhatAnEngineWouldNotStoreAsTypedAndWritesNothing)
 
         // A memo takes tabs and line breaks, and nothing of the above; its
         // box itself hands a line separator over as a line break.
-        memo->setPlainText(u"第一行\n\t"_s + c.character);
-        if (c.character == QChar(0x2028)) {
+        memo->setPlainText(u"第一行\n\t"_s + c.text());
+        if (c.unit == 0x2028) {
             EXPECT_EQ(rs.value(u"公司简介"_s).toString(), u"第一行\n\t\n"_s);
             rs.cancel();
             continue;
@@ -160,7 +149,7 @@ TEST_P(TypedText, ABoxRefusesWhatAnEngineWouldNotStoreAsTypedAndWritesNothing)
             rs.post();
             FAIL() << "written";
         } catch (const TextRefused &e) {
-            EXPECT_EQ(e.message(), QString::fromUtf8(c.nameMessage).replace(u"公司名称"_s, u"公司简介"_s));
+            EXPECT_EQ(e.message(), c.refusalOf(u"公司简介"_s));
         }
         EXPECT_EQ(storedRow(), stored);
         rs.cancel();

@@ -3,6 +3,8 @@
 // changing sets, and 删除帐套 taking a set with everything filed under it.
 #include "setup_fixture.h"
 
+#include "support/refusedcharacters.h"
+
 #include "../frame/records/refusal.h"
 #include "frame/records/codetableeditor.h"
 #include "frame/shell/navigatorpanel.h"
@@ -121,22 +123,10 @@ TEST_P(SalarySets, ASetNameTheEnginesWouldNotStoreAsTypedIsRefused)
 {
     CodeTableEditor *e = list();
     CodeItemDialog *dialog = e->itemDialog();
-    const struct {
-        const char *what;
-        QString character;
-        const char *message;
-    } cases[] = {
-        {"NUL", QString(QChar(0)), "【工资帐套】含有不能保存的控制字符！"},
-        {"an unpaired surrogate", QString(QChar(0xDC00)), "【工资帐套】含有不完整的字符，不能保存！"},
-        {"NEL", QString(QChar(0x85)), "【工资帐套】含有不能保存的控制字符！"},
-        {"CSI", QString(QChar(0x9B)), "【工资帐套】含有不能保存的控制字符！"},
-        {"a line separator", QString(QChar(0x2028)), "【工资帐套】含有不能保存的控制字符！"},
-        {"U+FFFE", QString(QChar(0xFFFE)), "【工资帐套】含有不能保存的非字符（U+FFFE）！"},
-    };
-    for (const auto &c : cases) {
+    for (const RefusedCharacter &c : kRefusedCharacters) {
         SCOPED_TRACE(c.what);
         script.clear();
-        const QString typed = u"生产"_s + c.character + u"人员"_s;
+        const QString typed = u"生产"_s + c.text() + u"人员"_s;
         bool stillOpen = false;
         whenShown(
             dialog,
@@ -152,7 +142,7 @@ TEST_P(SalarySets, ASetNameTheEnginesWouldNotStoreAsTypedIsRefused)
             &stillOpen);
         click(e, "SpeedButton1");
         ASSERT_FALSE(script.shown().isEmpty());
-        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(script.last().text, c.refusalOf(u"工资帐套"_s));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(db().scalar(u"select count(*) from [工资帐套]"_s).toInt(), 0);
