@@ -45,6 +45,23 @@ ProcessResult run(const QString &program, const QStringList &args, const QString
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// setini/init_ini.ini under `home`, written with `content`; its path.
+QString writeSettings(const QTemporaryDir &home, const QByteArray &content)
+{
+    QDir(home.path()).mkpath(u"setini"_s);
+    const QString path = home.filePath(u"setini/init_ini.ini"_s);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return path;
+}
+
 const QString kProgram = QStringLiteral(KORVAN_PROGRAM);
 const QString kTool = QStringLiteral(KORVANE_DB_TOOL);
 
@@ -158,13 +175,8 @@ TEST(SchemaTool, JoinCreatesTheServerDatabaseAndWritesTheSettingsTheProgramUses)
 
     QTemporaryDir first;
     QTemporaryDir second;
-    const QString settings = second.filePath(u"setini/init_ini.ini"_s);
-    QDir(second.path()).mkpath(u"setini"_s);
-    {
-        QFile f(settings);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[setnet]\nnn=1\n");
-    }
+    const QString settings = writeSettings(second, "[setnet]\nnn=1\n");
+    ASSERT_FALSE(fileBytes(settings).isEmpty());
 
     // A wrong password writes nothing.
     ProcessResult refused = run(kTool, join, first.path(), "wrong-password\n");
@@ -265,12 +277,6 @@ protected:
     bool m_maintenanceTaken = false;
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A login whose server lets it into its own database only, the way many
 // servers are set up: join never needs the maintenance database for a
 // database that is there, and the program then runs on what it wrote.
@@ -342,14 +348,9 @@ TEST_F(ServerJoin, AnExistingDatabaseIsJoinedOnlyWhenItHoldsTheProgramsTables)
         database.close();
 
         QTemporaryDir home;
-        const QString settings = home.filePath(u"setini/init_ini.ini"_s);
-        QDir(home.path()).mkpath(u"setini"_s);
-        {
-            QFile f(settings);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("[setnet]\r\nnet=0\r\nnn=1\r\n");
-        }
+        const QString settings = writeSettings(home, "[setnet]\r\nnet=0\r\nnn=1\r\n");
         const QByteArray before = fileBytes(settings);
+        ASSERT_FALSE(before.isEmpty());
         const ProcessResult result = run(kTool, {u"join"_s, u"--pg"_s, database.pgParams().connInfo()}, home.path());
         const QString said = c.joins ? result.out : result.err;
         for (const QString &text : c.said)
