@@ -99,37 +99,54 @@ QHash<QString, QString> archiveDepartments(Db &db, const QStringList &numbers)
     return out;
 }
 
+// The employee numbers the filled rows name, each once.
+QStringList rowNumbers(const WorkbookReader &book, const QList<int> &rows, int numberColumn)
+{
+    QStringList numbers;
+    if (numberColumn == 0)
+        return numbers;
+    for (int r : rows) {
+        if (const QString number = book.cell(r, numberColumn).trimmed(); !number.isEmpty())
+            numbers << number;
+    }
+    numbers.removeDuplicates();
+    return numbers;
+}
+
 // The department each filled row is stored under: the path its department
 // cell names, completed under the root; for an empty cell, or a workbook
-// without the column, the department of the row's employee in the archive,
-// else the root.
-QList<ImportSheet::RowDepartment> rowDepartments(Db &db, const WorkbookReader &book, const QList<int> &rows,
-                                                 const QString &root, int departmentColumn, int numberColumn)
+// without the column, the department of the row's employee in the archive
+// (`archive`), else the root.
+QList<ImportSheet::RowDepartment> rowDepartments(const WorkbookReader &book, const QList<int> &rows,
+                                                 const QString &root, int departmentColumn, int numberColumn,
+                                                 const QHash<QString, QString> &archive)
 {
     QList<ImportSheet::RowDepartment> out;
     out.reserve(rows.size());
-    QStringList numbers;
     for (int r : rows) {
         const QString cell = departmentColumn == 0 ? QString() : book.cell(r, departmentColumn).trimmed();
         if (!cell.isEmpty()) {
             out.append({r, departmentColumn, departmentUnderRoot(root, cell)});
             continue;
         }
-        out.append({r, 0, root});
-        const QString number = numberColumn == 0 ? QString() : book.cell(r, numberColumn).trimmed();
-        if (!number.isEmpty())
-            numbers << number;
+        const QString path = numberColumn == 0 ? QString() : archive.value(book.cell(r, numberColumn).trimmed());
+        out.append({r, 0, path.isEmpty() ? root : path});
     }
-    if (numbers.isEmpty())
+    return out;
+}
+
+// The archive's department of each row whose employee the archive holds,
+// blamed on the row's number cell: a row about an employee outside the
+// scope lies outside it whatever department its own cell names.
+QList<ImportSheet::RowDepartment> employeeDepartments(const WorkbookReader &book, const QList<int> &rows,
+                                                      int numberColumn, const QHash<QString, QString> &archive)
+{
+    QList<ImportSheet::RowDepartment> out;
+    if (numberColumn == 0)
         return out;
-    numbers.removeDuplicates();
-    const QHash<QString, QString> archive = archiveDepartments(db, numbers);
-    for (ImportSheet::RowDepartment &d : out) {
-        if (d.column != 0)
-            continue;
-        const QString path = archive.value(book.cell(d.row, numberColumn).trimmed());
-        if (!path.isEmpty())
-            d.path = path;
+    for (int r : rows) {
+        if (const QString path = archive.value(book.cell(r, numberColumn).trimmed()); !path.isEmpty())
+            out.append({r, numberColumn, path});
     }
     return out;
 }
@@ -223,8 +240,12 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     const QList<int> rows = ImportSheet::filledRows(book);
     QList<ImportSheet::RowDepartment> departments;
     if (hasDepartment) {
-        departments = rowDepartments(db, book, rows, root, departmentColumn, numberColumn);
+        const QHash<QString, QString> archive = archiveDepartments(db, rowNumbers(book, rows, numberColumn));
+        departments = rowDepartments(book, rows, root, departmentColumn, numberColumn, archive);
         if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
+            return refusedImport(*outside);
+        if (const auto outside =
+                ImportSheet::rowsOutsideScope(employeeDepartments(book, rows, numberColumn, archive), scope))
             return refusedImport(*outside);
         if (const auto unknown = ImportSheet::unknownDepartment(db, departments, kDepartment))
             return refusedImport(*unknown);

@@ -377,6 +377,16 @@ TEST_P(ImportRowsTest, RowsOutsideTheOperatorsScopeRefuseTheWholeImport)
                                     "共有1行不在您的管理范围内，没有导入任何数据】"_s);
         EXPECT_EQ(count(table), 0);
 
+        // A row about an employee outside the scope is outside it, whatever
+        // department its own cell names.
+        result = importRows(db(), table, group,
+                            WorkbookReader::fromCells({row({"员工编号", "员工姓名", "所属部门"}),
+                                                       row({"G1", "组员", "生产部\\一组"}),
+                                                       row({"S1", "销售员", "生产部\\一组"})}));
+        EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第3行1列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                    "共有1行不在您的管理范围内，没有导入任何数据】"_s);
+        EXPECT_EQ(count(table), 0);
+
         result = importRows(db(), table, group,
                             WorkbookReader::fromCells({row({"员工编号", "员工姓名", "所属部门"}),
                                                        row({"G1", "组员", "生产部\\一组"}), row({"G1", "组员", ""})}));
