@@ -10,11 +10,11 @@
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -139,6 +139,12 @@ void TfrmFenxiLd::runStat()
     Db &db = m_ctx.dm.db();
     const QString opr = m_ctx.dm.op.oprName;
     const bool expand = m_expanded->isChecked();
+    const std::optional<QDate> from = m_from->requireDate(u"开始日期"_s);
+    if (!from)
+        return;
+    const std::optional<QDate> to = m_to->requireDate(u"结束日期"_s);
+    if (!to)
+        return;
     std::optional<WaitWindow> wait(std::in_place, this);
     wait->setMaximum(100);
     wait->setPosition(0);
@@ -147,7 +153,7 @@ void TfrmFenxiLd::runStat()
         Transaction tx(db);
         const QList<DepRow> deps = getDep(db, opr, expand);
         wait->setPosition(30);
-        const QList<TurnoverRow> rows = turnoverRows(db, deps, m_from->date(), m_to->date());
+        const QList<TurnoverRow> rows = turnoverRows(db, deps, *from, *to);
         QList<QVariantList> values;
         values.reserve(rows.size());
         for (const TurnoverRow &r : rows)

@@ -3,7 +3,7 @@
 #include "statform.h"
 #include "turnover.h"
 
-class QDateEdit;
+class DateBox;
 class QRadioButton;
 class TfrmfenxiLdGs;
 
@@ -21,8 +21,8 @@ public:
 
     QRadioButton *firstLevelButton() const { return m_firstLevel; }
     QRadioButton *expandedButton() const { return m_expanded; }
-    QDateEdit *fromDate() const { return m_from; }
-    QDateEdit *toDate() const { return m_to; }
+    DateBox *fromDate() const { return m_from; }
+    DateBox *toDate() const { return m_to; }
     // The background a row gets: odd rows, or the first-level rows of
     // 展开部门, in 16711407; the row 全部 in 13106424 in every view.
     QColor rowColour(int row) const;
@@ -45,6 +45,6 @@ private:
 
     QRadioButton *m_firstLevel = nullptr;
     QRadioButton *m_expanded = nullptr;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateBox *m_from = nullptr;
+    DateBox *m_to = nullptr;
 };

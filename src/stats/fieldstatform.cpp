@@ -216,11 +216,14 @@ void FieldStatForm::run(const QStringList &columns, const QString &label, const 
 {
     if (columns.isEmpty())
         return;
+    const std::optional<std::pair<QDate, QDate>> asked = range();
+    if (!asked)
+        return;
     Db &db = m_ctx.dm.db();
     FieldStatStatement statement;
     std::unique_ptr<RecordSet> rows;
     try {
-        const auto [from, to] = range();
+        const auto [from, to] = *asked;
         statement = fieldStatStatement(FieldStatQuery{.table = m_member.table,
                                                       .field = columns.first(),
                                                       .countField = m_member.countField,

@@ -4,6 +4,7 @@
 #include "statform.h"
 
 #include <memory>
+#include <optional>
 
 // The field statistics window: the analysis tree ("简单统计分析" with one item
 // per column, "高级统计分析" with the member's combinations of columns, the
@@ -42,8 +43,9 @@ protected:
     // The items under the simple root and the column an item names.
     virtual QStringList simpleItems();
     virtual QString columnOf(const QString &item);
-    // The range of a member that limits a date column.
-    virtual std::pair<QDate, QDate> range() const { return {}; }
+    // The range of a member that limits a date column (invalid dates for
+    // none); nullopt, once said, when the range's boxes hold no dates.
+    virtual std::optional<std::pair<QDate, QDate>> range() { return std::pair<QDate, QDate>(); }
     void buildTree();
 
 private:

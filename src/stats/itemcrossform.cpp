@@ -8,11 +8,11 @@
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -241,10 +241,22 @@ void TfrmfenxibxHx::presetControls()
     m_to->setDate(Clock::today());
 }
 
+bool TfrmfenxibxHx::checkInputs()
+{
+    const std::optional<QDate> from = m_from->requireDate(u"开始日期"_s);
+    if (!from)
+        return false;
+    const std::optional<QDate> to = m_to->requireDate(u"结束日期"_s);
+    if (!to)
+        return false;
+    m_dates = {*from, *to};
+    return true;
+}
+
 ItemCrossRun TfrmfenxibxHx::compute(const ItemCross &cross)
 {
     const auto months = m_accumulated->isChecked() ? ItemCross::Months::Accumulated : ItemCross::Months::Current;
-    return cross.insurance(months, m_from->date(), m_to->date());
+    return cross.insurance(months, m_dates.first, m_dates.second);
 }
 
 TfrmFenxibxBm::TfrmFenxibxBm(ShellContext &ctx, QWidget *parent)

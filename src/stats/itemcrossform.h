@@ -4,7 +4,7 @@
 #include "statform.h"
 
 class MonthRangeBar;
-class QDateEdit;
+class DateBox;
 class QRadioButton;
 class QToolButton;
 
@@ -91,18 +91,22 @@ public:
     explicit TfrmfenxibxHx(ShellContext &ctx, QWidget *parent = nullptr);
     QRadioButton *currentMonth() const { return m_current; }
     QRadioButton *accumulated() const { return m_accumulated; }
-    QDateEdit *fromDate() const { return m_from; }
-    QDateEdit *toDate() const { return m_to; }
+    DateBox *fromDate() const { return m_from; }
+    DateBox *toDate() const { return m_to; }
 
 protected:
     void presetControls() override;
+    // Both date boxes hold dates.
+    bool checkInputs() override;
     ItemCrossRun compute(const ItemCross &cross) override;
 
 private:
     QRadioButton *m_current;
     QRadioButton *m_accumulated;
-    QDateEdit *m_from;
-    QDateEdit *m_to;
+    DateBox *m_from;
+    DateBox *m_to;
+    // The range checked last.
+    std::pair<QDate, QDate> m_dates;
 };
 
 // 按部门统计: the caller's value columns summed per department path, under

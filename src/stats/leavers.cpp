@@ -6,9 +6,9 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -82,7 +82,13 @@ QString TfrmfenxiLizhi::columnOf(const QString &item)
     return rows.isEmpty() ? item : rows.data.first().at(0).toString();
 }
 
-std::pair<QDate, QDate> TfrmfenxiLizhi::range() const
+std::optional<std::pair<QDate, QDate>> TfrmfenxiLizhi::range()
 {
-    return {m_from->date(), m_to->date()};
+    const std::optional<QDate> from = m_from->requireDate(u"开始日期"_s);
+    if (!from)
+        return std::nullopt;
+    const std::optional<QDate> to = m_to->requireDate(u"结束日期"_s);
+    if (!to)
+        return std::nullopt;
+    return std::pair{*from, *to};
 }

@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-class QDateEdit;
+class DateBox;
 
 // 离职人员分析: the leavers of [员工离职] whose 离职时间 lies in the range
 // ("离职时间段从" .. "到", both inclusive, bound), counted per value of one
@@ -16,8 +16,8 @@ class TfrmfenxiLizhi : public FieldStatForm {
 public:
     explicit TfrmfenxiLizhi(ShellContext &ctx, QWidget *parent = nullptr);
 
-    QDateEdit *fromDate() const { return m_from; }
-    QDateEdit *toDate() const { return m_to; }
+    DateBox *fromDate() const { return m_from; }
+    DateBox *toDate() const { return m_to; }
 
 public Q_SLOTS:
     // The range from the first day of this month to today, then as every
@@ -31,11 +31,11 @@ protected:
     // The 列名 of a 标题名, through [人事档案界面]; any other item names
     // its column of [员工离职] itself.
     QString columnOf(const QString &item) override;
-    std::pair<QDate, QDate> range() const override;
+    std::optional<std::pair<QDate, QDate>> range() override;
 
 private:
-    QDateEdit *m_from;
-    QDateEdit *m_to;
+    DateBox *m_from;
+    DateBox *m_to;
     QHash<QString, QString> m_columns;
 };
 

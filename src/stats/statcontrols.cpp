@@ -1,7 +1,9 @@
 #include "statcontrols.h"
 
+#include "frame/records/recordservices.h"
+#include "platform/ui/datebox.h"
+
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -21,11 +23,11 @@ QComboBox *dropDownList(QWidget *parent, const char *name)
     return c;
 }
 
-QDateEdit *dateBox(QWidget *parent, const char *name)
+DateBox *dateBox(QWidget *parent, const char *name)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new DateBox(pickDateInto, parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(u"yyyy-MM-dd"_s);
+    // Room for a whole date in the statistics' banners.
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(u"0000-00-00"_s) + 16);
     return d;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QWidget;
 
@@ -13,5 +13,6 @@ class QWidget;
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text);
 // A drop-down list at least 120 px wide.
 QComboBox *dropDownList(QWidget *parent, const char *name);
-// A date box 'yyyy-MM-dd' with a calendar.
-QDateEdit *dateBox(QWidget *parent, const char *name);
+// The shared date box: 'yyyy-MM-dd' typed, or picked in the date dialog a
+// click opens.
+DateBox *dateBox(QWidget *parent, const char *name);

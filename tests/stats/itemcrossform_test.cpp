@@ -15,6 +15,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/scriptedprompt.h"
 #include "stats/itemcrossform.h"
 #include "stats/monthrange.h"
@@ -22,7 +23,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
 #include <QRadioButton>
@@ -271,10 +271,19 @@ TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
     click(insurance, "SpeedButton1");
     EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"80"_s, u"160"_s, u"80"_s, u"160"_s}));
     insurance->accumulated()->setChecked(true);
-    insurance->fromDate()->setDate(QDate(2023, 12, 10));
-    insurance->toDate()->setDate(QDate(2024, 3, 31));
+    typeInto(insurance->fromDate(), u"20231210"_s);
+    typeInto(insurance->toDate(), u"2024-03-31"_s);
     click(insurance, "SpeedButton1");
     EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
+    // A box holding no date stops the run naming it; the cells stay.
+    typeInto(insurance->fromDate(), u"2023-12"_s);
+    click(insurance, "SpeedButton1");
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().text, u"【开始日期】不是正确的日期！"_s);
+    EXPECT_EQ(insurance->focusWidget(), insurance->fromDate());
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
+    prompts.clear();
+    typeInto(insurance->fromDate(), u"2023-12-10"_s);
     DataGrid *g = insurance->grid();
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(1)), QColor(0xFD, 0xF7, 0xC6));
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(4)), QColor(0xE8, 0xFB, 0xFA));

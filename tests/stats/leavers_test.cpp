@@ -10,9 +10,9 @@
 #include "frame/shell/mainmenu.h"
 #include "frame/shell/navigatorpanel.h"
 #include "platform/text/clock.h"
+#include "platform/ui/datebox.h"
 #include "stats/leavers.h"
 
-#include <QDateEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -46,8 +46,8 @@ TEST_P(LeaverStats, TheLeaverAnalysisCountsTheRange)
     for (const char *left : {"编号", "姓名", "性别", "身份证号"})
         EXPECT_FALSE(items.contains(QString::fromUtf8(left))) << left;
 
-    form->fromDate()->setDate(QDate(2024, 5, 1));
-    form->toDate()->setDate(QDate(2024, 6, 30));
+    typeInto(form->fromDate(), u"20240501"_s);
+    typeInto(form->toDate(), u"2024-06-30"_s);
     form->getData(u"离职类型"_s);
     EXPECT_EQ(rows(form), (QStringList{u"辞退|1"_s, u"辞职|1"_s, u"合同到期|1"_s}));
     EXPECT_EQ(footer(form), (QStringList{u"合计"_s, u"3"_s}));
@@ -57,12 +57,22 @@ TEST_P(LeaverStats, TheLeaverAnalysisCountsTheRange)
     click(form, u"所属部门"_s);
     EXPECT_EQ(rows(form), (QStringList{u"总公司\\生产部\\一车间|1"_s, u"总公司\\生产部|2"_s}));
 
-    form->fromDate()->setDate(QDate(2024, 7, 2));
+    typeInto(form->fromDate(), u"2024-07-02"_s);
     click(form, u"所属部门"_s);
     EXPECT_TRUE(rows(form).isEmpty());
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(form->chart(i)->points().isEmpty());
     EXPECT_TRUE(prompts.shown().isEmpty());
+
+    // A box holding no date stops the count naming it; the rows stay.
+    typeInto(form->fromDate(), u"2024-05-01"_s);
+    click(form, u"所属部门"_s);
+    typeInto(form->toDate(), u"2024-06-31"_s);
+    click(form, u"学历"_s);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().text, u"【结束日期】不是正确的日期！"_s);
+    EXPECT_TRUE(form->toDate()->hasFocus());
+    EXPECT_EQ(rows(form), (QStringList{u"总公司\\生产部\\一车间|1"_s, u"总公司\\生产部|2"_s}));
 }
 
 // The module entries test their right and write no history; 离职人员分析

@@ -12,6 +12,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/scriptedprompt.h"
 #include "platform/ui/waitwindow.h"
 #include "stats/fenxiBz.h"
@@ -21,7 +22,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -100,8 +100,9 @@ protected:
     {
         TfrmFenxiLd *w = turnover();
         (expand ? w->expandedButton() : w->firstLevelButton())->setChecked(true);
-        w->fromDate()->setDate(QDate(2024, 5, 1));
-        w->toDate()->setDate(QDate(2024, 5, 31));
+        // Typed as the operator types them.
+        typeInto(w->fromDate(), u"20240501"_s);
+        typeInto(w->toDate(), u"2024-05-31"_s);
         child<QToolButton>(w, "SpeedButton1")->click();
         return w;
     }
@@ -367,6 +368,40 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     ASSERT_GE(table.pageCount(), 1);
     const QList<DrawItem> &items = table.pages.first().items;
     EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == u"人员流动分析"_s; }));
+}
+
+// A range box holding no date stops 开始统计 naming the box: the rows shown
+// and stored stay those of the last run.
+TEST_P(StaffWindows, ATurnoverRangeHoldingNoDateIsRefused)
+{
+    addDepartments();
+    addMayEvents();
+    TfrmFenxiLd *w = runMay();
+    const QStringList shown = column(w->grid(), 1);
+    const QStringList stored = tableRows(db(), u"统计分析流动"_s, {u"所属部门"_s, u"月末人数"_s}, u"order by [所属部门]"_s);
+    ASSERT_FALSE(shown.isEmpty());
+    const struct {
+        DateBox *box;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {w->fromDate(), "2024-5-", "【开始日期】不是正确的日期！"},
+        {w->toDate(), "20240532", "【结束日期】不是正确的日期！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        typeInto(w->fromDate(), u"2024-05-01"_s);
+        typeInto(w->toDate(), u"2024-05-31"_s);
+        typeInto(c.box, QString::fromLatin1(c.typed));
+        child<QToolButton>(w, "SpeedButton1")->click();
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(w->focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(column(w->grid(), 1), shown);
+        EXPECT_EQ(tableRows(db(), u"统计分析流动"_s, {u"所属部门"_s, u"月末人数"_s}, u"order by [所属部门]"_s), stored);
+    }
 }
 
 TEST_P(StaffWindows, ARefusedFormulaIsShownAndTheOtherRateComputed)
