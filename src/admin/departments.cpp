@@ -50,6 +50,20 @@ void requireStorable(const Fields &fields)
         requireStorableText(DepartmentFields::table(), DepartmentFields::column(field), DepartmentFields::fieldName(field), *text);
 }
 
+// Refuses, inside the change's transaction, a name a sibling under
+// `parentId` bears already: both would have one path, and every scope
+// condition would take the one department's employees for the other's.
+void requireUniqueAmongSiblings(Db &db, int parentId, const QString &name, int ownId)
+{
+    const QVariant taken = db.scalar(
+        u"select count(*) from [部门设置] where [父号]=? and [分类名称]=? and [ID]<>?"_s, {parentId, name, ownId},
+        u"read the names of the siblings"_s);
+    if (taken.toLongLong() > 0) {
+        throw TextRefused(DepartmentFields::fieldName(DepartmentFields::Field::Name),
+                          u"同一上级部门下已经有部门“%1”，部门名称不能重复！"_s.arg(name));
+    }
+}
+
 } // namespace
 
 Card readCard(Db &db, int id)
@@ -102,6 +116,7 @@ int add(Db &db, int parentId, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
+    requireUniqueAmongSiblings(db, parentId, fields.name, 0);
     const QVariant largest = db.scalar(u"select max([顺序号]) as [数量] from [部门设置] where [父号]=?"_s,
                                        {parentId}, u"read the last place among the siblings"_s);
     const qint64 last = largest.isNull() ? 1 : largest.toLongLong();
@@ -119,6 +134,10 @@ void modify(Db &db, int id, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
+    const QVariant parent = db.scalar(u"select [父号] from [部门设置] where [ID]=?"_s, {id},
+                                      u"read the parent of the department"_s);
+    if (!parent.isNull())
+        requireUniqueAmongSiblings(db, parent.toInt(), fields.name, id);
     const std::pair<QString, const QString *> columns[] = {{u"分类号"_s, &fields.headcount},
                                                            {u"分类名称"_s, &fields.name},
                                                            {u"大类"_s, &fields.function},

@@ -49,6 +49,14 @@ MoveOutcome moveDepartment(Db &db, int id, int newParent)
             return MoveOutcome::IntoOwnSubtree;
         at = parentOf.value(at);
     }
+    // A sibling of the same name under the new parent would share the
+    // moved department's path.
+    const QVariant sameName = db.scalar(
+        u"select count(*) from [部门设置] where [父号]=? and [ID]<>? and [分类名称]="
+        "(select [分类名称] from [部门设置] where [ID]=?)"_s,
+        {newParent, id, id}, u"read the names of the new siblings"_s);
+    if (sameName.toLongLong() > 0)
+        return MoveOutcome::NameTaken;
     const QVariant last = db.scalar(u"select max([顺序号]) from [部门设置] where [父号]=? and [ID]<>?"_s,
                                     {newParent, id}, u"read the order of the new siblings"_s);
     const qint64 order = last.isNull() ? 1 : last.toLongLong() + 1;

@@ -10,7 +10,7 @@ OrgRow orgRowAt(const RecordSet &rs, int row);
 // Every row of `rs` as the chart reads it.
 QList<OrgRow> orgRows(const RecordSet &rs);
 
-enum class MoveOutcome { Moved, IntoOwnSubtree, Missing };
+enum class MoveOutcome { Moved, IntoOwnSubtree, NameTaken, Missing };
 
 // Moves department `id` under `newParent` as its last child: 父号 := the
 // new parent's ID, 顺序号 := the largest 顺序号 of its new siblings + 1, in

@@ -402,6 +402,10 @@ void TfrmZzjgt::dropBox(int id, int targetId)
         showRefusal(u"不能把部门移到它自己或它的下级部门之下！"_s);
         return;
     }
+    if (outcome == MoveOutcome::NameTaken) {
+        showRefusal(u"目标部门下已经有同名的部门，不能移到那里！"_s);
+        return;
+    }
     if (outcome == MoveOutcome::Missing) {
         showRefusal(u"部门已不存在，请重新打开组织机构图！"_s);
         return;

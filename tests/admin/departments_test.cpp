@@ -194,6 +194,38 @@ TEST_P(DepartmentChanges, ANameHoldingThePathSeparatorIsNeitherAddedNorGivenByAR
     EXPECT_EQ(childrenOf(root), u"销售部(一组),市场/公关部,销售部-一组"_s);
 }
 
+// Two siblings of one name would share one path: a name taken under the
+// same parent is refused, adding or renaming; under another parent, or the
+// department's own name kept, it is fine.
+TEST_P(DepartmentChanges, ANameASiblingBearsIsRefused)
+{
+    const int sales = insertDepartment(db(), root, u"销售部"_s, 1);
+    const int market = insertDepartment(db(), root, u"市场部"_s, 2);
+    const QString before = childrenOf(root);
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } ways[] = {
+        {"added", [&] { Departments::add(db(), root, {.headcount = u"0"_s, .name = u"销售部"_s}); }},
+        {"a rename", [&] { Departments::modify(db(), market, {.headcount = u"0"_s, .name = u"销售部"_s}); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        try {
+            way.change();
+            ADD_FAILURE() << "stored";
+        } catch (const TextRefused &e) {
+            EXPECT_EQ(e.message(), u"同一上级部门下已经有部门“销售部”，部门名称不能重复！"_s);
+            EXPECT_EQ(e.field(), u"部门名称"_s);
+        }
+        EXPECT_EQ(childrenOf(root), before);
+    }
+    Departments::modify(db(), sales, {.headcount = u"5"_s, .name = u"销售部"_s});
+    const int below = Departments::add(db(), market, {.headcount = u"0"_s, .name = u"销售部"_s});
+    EXPECT_EQ(column(sales, "分类号"), u"5"_s);
+    EXPECT_EQ(column(below, "父号"), QString::number(market));
+}
+
 // 总公司\生产部 with 一车间 (甲班 (一组), 乙班) and 二车间 below it, and
 // 总公司\销售部: eight rows.
 class SubtreeDelete : public DepartmentChanges {

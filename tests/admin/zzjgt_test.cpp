@@ -286,6 +286,15 @@ TEST_P(OrgChartWindow, ItsOwnSubtreeIsRefusedOnTheStoredRows)
     EXPECT_EQ(stored(secondShop).at(1).toInt(), 3); // after 生产部's 2
 }
 
+TEST_P(OrgChartWindow, ADepartmentIsNotMovedBesideOneOfItsName)
+{
+    // Two 一车间 under 生产部 would share one path.
+    const int other = insertDepartment(db(), office, u"一车间"_s, 1);
+    EXPECT_EQ(moveDepartment(db(), other, plant), MoveOutcome::NameTaken);
+    EXPECT_EQ(stored(other).at(0).toInt(), office);
+    EXPECT_EQ(moveDepartment(db(), other, root), MoveOutcome::Moved);
+}
+
 TEST_P(OrgChartWindow, SavesTheVisibleChartAsABitmap)
 {
     TfrmZzjgt *w = open();
