@@ -299,43 +299,14 @@ TEST_P(AttendanceSheetWindow, AFailedRunNamesItselfAndTheMonthAndLeavesTheMonthA
     // 1004 joins the scope and 1003 leaves the archive: each refresh has a row to write.
     db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1004','钱七','总公司\\生产部')"_s);
     db().exec(u"delete from [人事档案] where [编号]='1003'"_s);
-    const struct {
-        const char *action;
-        std::function<void()> click;
-        const char *done;
-    } runs[] = {
-        {"考勤汇总", [l] { click(l, "summaryButton"); }, "2024-05考勤信息汇总完毕！"},
-        {"考勤计算", [l] { click(l, "computeButton"); }, "2024-05考勤信息计算完毕！"},
-        {"考勤清零", [l] { click(l, "zeroButton"); }, "2024-05清零完毕！"},
-        {"人事变动刷新", [l] { refresh(l, "N1"); }, "人事变动刷新成功！"},
-        {"人事变动刷新", [l] { refresh(l, "N2"); }, "人事变动刷新成功！"},
-        {"人事变动刷新", [l] { refresh(l, "N3"); }, "人事变动刷新成功！"},
-    };
-    for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ConnectionLost}) {
-        if (!FailingWrites::possibleOn(kind, engine()))
-            continue;
-        for (const auto &run : runs) {
-            SCOPED_TRACE(std::string(run.action) + " failing as " + std::to_string(int(kind)));
-            const QStringList before = sheetRows();
-            {
-                FailingWrites failing(db(), u"考勤管理"_s, kind);
-                script.clear();
-                script.answer(Prompt::Answer::Yes);
-                run.click();
-            }
-            ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
-            expectToldFailure(script, QString::fromUtf8(run.action) + u"【2024-05】失败，没有保存任何内容。"_s, kind);
-            EXPECT_EQ(sheetRows(), before);
-            EXPECT_EQ(l->sheet()->selectedMonth(), u"2024-05"_s) << "the month listed again";
-        }
-    }
-    for (const auto &run : runs) {
-        SCOPED_TRACE(run.action);
-        script.clear();
-        script.answer(Prompt::Answer::Yes);
-        run.click();
-        EXPECT_EQ(script.last().text, QString::fromUtf8(run.done));
-    }
+    expectFailedRunsTold(db(), engine(), script, u"考勤管理"_s, u"2024-05"_s,
+                         {{"考勤汇总", [l] { click(l, "summaryButton"); }, "2024-05考勤信息汇总完毕！"},
+                          {"考勤计算", [l] { click(l, "computeButton"); }, "2024-05考勤信息计算完毕！"},
+                          {"考勤清零", [l] { click(l, "zeroButton"); }, "2024-05清零完毕！"},
+                          {"人事变动刷新", [l] { refresh(l, "N1"); }, "人事变动刷新成功！"},
+                          {"人事变动刷新", [l] { refresh(l, "N2"); }, "人事变动刷新成功！"},
+                          {"人事变动刷新", [l] { refresh(l, "N3"); }, "人事变动刷新成功！"}},
+                         [&] { return sheetRows(); }, [l] { return l->sheet()->selectedMonth(); });
 }
 
 TEST_P(AttendanceSheetWindow, ATypedCellIsStoredWhenTheRowChangesAndANumberItMustBe)

@@ -323,46 +323,16 @@ TEST_P(SalarySheetWindow, AFailedRunNamesItselfAndTheMonthAndLeavesTheMonthAsItW
     db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
                 "values ('生产人员','A005','钱七','总公司\\生产部')"_s);
     db().exec(u"delete from [工资帐套员工] where [员工编号]='A002'"_s);
-    struct Run {
-        const char *action;
-        std::function<void()> click;
-        const char *done;
-    };
     openMonth(u"2024-06"_s, [&] {
         chooseMonth("2024-06");
-        const Run runs[] = {
-            {"工资计算", [&] { click(sheet, "SpeedButton12"); }, "2024-06工资计算完毕！"},
-            {"取得接口数据", [&] { click(sheet, "SpeedButton10"); }, "操作完毕！"},
-            {"工资清零", [&] { click(sheet, "SpeedButton21"); }, "2024-06工资信息清零完毕！"},
-            {"人事变动刷新", [&] { refresh("N1"); }, "人事变动刷新成功！"},
-            {"人事变动刷新", [&] { refresh("N2"); }, "人事变动刷新成功！"},
-            {"人事变动刷新", [&] { refresh("N3"); }, "人事变动刷新成功！"},
-        };
-        for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ConnectionLost}) {
-            if (!FailingWrites::possibleOn(kind, engine()))
-                continue;
-            for (const Run &run : runs) {
-                SCOPED_TRACE(std::string(run.action) + " failing as " + std::to_string(int(kind)));
-                const QStringList before = rows();
-                {
-                    FailingWrites failing(db(), u"工资管理"_s, kind);
-                    script.clear();
-                    script.answer(Prompt::Answer::Yes);
-                    run.click();
-                }
-                ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
-                expectToldFailure(script, QString::fromUtf8(run.action) + u"【2024-06】失败，没有保存任何内容。"_s, kind);
-                EXPECT_EQ(rows(), before);
-                EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s) << "the month listed again";
-            }
-        }
-        for (const Run &run : runs) {
-            SCOPED_TRACE(run.action);
-            script.clear();
-            script.answer(Prompt::Answer::Yes);
-            run.click();
-            EXPECT_EQ(script.last().text, QString::fromUtf8(run.done));
-        }
+        expectFailedRunsTold(db(), engine(), script, u"工资管理"_s, u"2024-06"_s,
+                             {{"工资计算", [&] { click(sheet, "SpeedButton12"); }, "2024-06工资计算完毕！"},
+                              {"取得接口数据", [&] { click(sheet, "SpeedButton10"); }, "操作完毕！"},
+                              {"工资清零", [&] { click(sheet, "SpeedButton21"); }, "2024-06工资信息清零完毕！"},
+                              {"人事变动刷新", [&] { refresh("N1"); }, "人事变动刷新成功！"},
+                              {"人事变动刷新", [&] { refresh("N2"); }, "人事变动刷新成功！"},
+                              {"人事变动刷新", [&] { refresh("N3"); }, "人事变动刷新成功！"}},
+                             [&] { return rows(); }, [&] { return sheet->sheet()->selectedMonth(); });
     });
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 enum class WriteFailure {
@@ -76,5 +78,50 @@ inline void expectToldFailure(const ScriptedPrompt &script, const QString &sente
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << text.toStdString();
     if (kind == WriteFailure::Refused) {
         EXPECT_TRUE(lines.last().contains(QStringLiteral("refused by test"))) << text.toStdString();
+    }
+}
+
+// A month-wide run of a sheet: the run as its failure names it ("工资计算"),
+// what sets it off (its question is answered Yes), and what it says when done.
+struct MonthRunCase {
+    const char *action;
+    std::function<void()> start;
+    const char *done;
+};
+
+// Every run of `runs` on `month`, its writes to `table` failing each way
+// possible on `engine`: the error box names the run and the month, `rows()`
+// are as before and `shownMonth()` is the month again. Then, without a
+// failure, every run says it is done.
+inline void expectFailedRunsTold(Db &db, Engine engine, ScriptedPrompt &script, const QString &table, const QString &month,
+                                 const std::vector<MonthRunCase> &runs, const std::function<QStringList()> &rows,
+                                 const std::function<QString()> &shownMonth)
+{
+    for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ConnectionLost}) {
+        if (!FailingWrites::possibleOn(kind, engine))
+            continue;
+        for (const MonthRunCase &run : runs) {
+            SCOPED_TRACE(std::string(run.action) + " failing as " + std::to_string(int(kind)));
+            const QStringList before = rows();
+            {
+                FailingWrites failing(db, table, kind);
+                script.clear();
+                script.answer(Prompt::Answer::Yes);
+                run.start();
+            }
+            ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
+            expectToldFailure(script, QString::fromUtf8(run.action) + QStringLiteral("【") + month
+                                          + QStringLiteral("】失败，没有保存任何内容。"),
+                              kind);
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(shownMonth(), month) << "the month listed again";
+        }
+    }
+    for (const MonthRunCase &run : runs) {
+        SCOPED_TRACE(run.action);
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        run.start();
+        EXPECT_EQ(script.last().text, QString::fromUtf8(run.done));
     }
 }
