@@ -4,9 +4,11 @@
 // stored and the form keeps what was typed.
 #include "recordform_fixture.h"
 
-#include "frame/records/refusal.h"
+#include "support/failingwrites.h"
 
 #include <QLineEdit>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -48,26 +50,23 @@ TEST_P(AddFailure, TheSaveSaysTheRealCauseAndKeepsWhatWasTyped)
     struct Case {
         const char *what;
         const char *number;
-        bool connectionLost; // the server process ends while the row is stored
-        bool refused;        // the database refuses the row
-        QStringList first;   // the first lines of the message
+        std::optional<WriteFailure> failure; // how the archive's writes fail
+        QStringList first;                   // the first lines of the message
     };
     const Case cases[] = {
-        {"a refusal of the row", "A00007", false, true, {sentence}},
-        {"a lost connection", "A00007", true, false,
+        {"a refusal of the row", "A00007", WriteFailure::Refused, {sentence}},
+        {"a read-only file", "A00007", WriteFailure::ReadOnlyFile, {sentence}},
+        {"a lost connection", "A00007", WriteFailure::ConnectionLost,
          {sentence, u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s}},
-        {"a number the engine refused", "A00001", false, false, {u"员工编号输入重复！请重新输入！"_s}},
+        {"a number the engine refused", "A00001", std::nullopt, {u"员工编号输入重复！请重新输入！"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.connectionLost && engine() != Engine::Postgres)
-            continue; // only a server connection can be lost
-        std::unique_ptr<DbRefusal> refusal;
-        if (c.refused)
-            refusal = std::make_unique<DbRefusal>(db(), u"人事档案"_s, u"insert"_s, u"1=1"_s, u"refused by test"_s);
-        else if (c.connectionLost)
-            refusal = std::make_unique<DbRefusal>(db(), u"人事档案"_s, u"insert"_s,
-                                                  u"pg_terminate_backend(pg_backend_pid())"_s, u"never said"_s);
+        if (c.failure && !FailingWrites::possibleOn(*c.failure, engine()))
+            continue;
+        std::optional<FailingWrites> failing;
+        if (c.failure)
+            failing.emplace(db(), u"人事档案"_s, *c.failure);
         script.clear();
         RecordSet &rs = typedIn(QString::fromLatin1(c.number));
         press(Qt::Key_F4);
@@ -75,18 +74,17 @@ TEST_P(AddFailure, TheSaveSaysTheRealCauseAndKeepsWhatWasTyped)
         EXPECT_EQ(script.last().caption, u"提示"_s);
         const QStringList lines = shownLines();
         EXPECT_EQ(lines.mid(0, c.first.size()), c.first) << script.last().text.toStdString();
-        if (c.refused || c.connectionLost) {
+        if (c.failure) {
             EXPECT_EQ(lines.size(), c.first.size() + 1) << script.last().text.toStdString();
             EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
         }
-        if (c.refused) {
+        if (c.failure == WriteFailure::Refused) {
             EXPECT_TRUE(lines.last().contains(u"refused by test"_s)) << script.last().text.toStdString();
         }
+        failing.reset();
         EXPECT_EQ(employeeCount(), 1) << "nothing is stored";
         EXPECT_TRUE(history().isEmpty());
         expectKept(rs, QString::fromLatin1(c.number));
-        if (refusal)
-            refusal->lift();
         form->close();
     }
 }
