@@ -2,10 +2,12 @@
 
 #include "platform/db/recordset.h"
 #include "platform/text/apppaths.h"
+#include "platform/text/boundedfile.h"
 #include "platform/ui/gridlayoutfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +111,9 @@ Loaded load()
 
 QString damagedNotice(const QString &path)
 {
+    if (QFileInfo(path).size() > FileCaps::settings)
+        return u"表头数据格式文件【"_s + QDir::toNativeSeparators(path) + u"】大于"_s + capText(FileCaps::settings)
+            + u"，不是表头数据格式，已忽略！"_s;
     return u"表头数据格式文件【"_s + QDir::toNativeSeparators(path) + u"】已损坏，未能读取！"_s;
 }
 

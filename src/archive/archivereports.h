@@ -59,7 +59,8 @@ struct Loaded {
     QString damaged;
 };
 Loaded load();
-// The one-line notice naming a damaged layout file.
+// The one-line notice naming a damaged layout file, or one ignored as
+// larger than layouts take.
 QString damagedNotice(const QString &path);
 
 // Replaces both files; on failure neither file is left and the text says

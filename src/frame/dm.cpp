@@ -3,11 +3,14 @@
 #include "cipher.h"
 
 #include "platform/text/apppaths.h"
+#include "platform/text/boundedfile.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/text/inifile.h"
 #include "platform/text/textutil.h"
 #include "platform/ui/prompt.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,7 @@ NetConfig NetConfig::read(const QString &iniPath)
 {
     const IniFile ini(iniPath);
     NetConfig c;
+    c.fileTooLarge = ini.tooLarge();
     c.server = ini.readString(kSection, u"sn"_s, QString());
     c.password = ini.readString(kSection, u"pw"_s, QString());
     c.user = ini.readString(kSection, u"sa"_s, u"sa"_s);
@@ -78,8 +82,13 @@ bool TDataModule1::DataModuleCreate()
     isAccess = false;
     m_connectionError.clear();
 
-    const NetConfig config = NetConfig::read(AppPaths::file(u"setini/init_ini.ini"_s));
+    const QString settingsFile = AppPaths::file(u"setini/init_ini.ini"_s);
+    const NetConfig config = NetConfig::read(settingsFile);
     saveCache = config.saveCache;
+    if (config.fileTooLarge)
+        prompt().message(u"配置文件【"_s + QDir::toNativeSeparators(settingsFile) + u"】大于"_s
+                             + capText(FileCaps::settings) + u"，不是本程序的设置，已忽略；按默认设置连接数据库。"_s,
+                         u"提示"_s, Prompt::Icon::Exclamation);
 
     try {
         if (config.net == 0) {

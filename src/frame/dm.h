@@ -16,6 +16,9 @@ struct NetConfig {
     QString database = QStringLiteral("korvanedb"); // "dn"
     int saveCache = 0;                       // "nn": 1 writes the down/ cache files
     int net = 0;                             // "net": 0 local file, 1 server
+    // The file was larger than settings take (FileCaps::settings) and was
+    // not read: every setting above is its default.
+    bool fileTooLarge = false;
 
     static NetConfig read(const QString &iniPath);
     // The server connection these settings name: host and port from "sn",

@@ -109,6 +109,26 @@ TEST_P(ArchiveGrid, ALayoutFileBesideTheProgramWinsOverTheTable)
     EXPECT_NE(window()->findChild<QLabel *>(u"Label1"_s)->text(), u"工号："_s);
 }
 
+// A layout file beyond 1 MB is not read: the notice says it was ignored as
+// too large, and the grid takes the interface table's layout.
+TEST_P(ArchiveGrid, AnOversizedLayoutFileIsIgnoredWithANotice)
+{
+    const GridColumn number{.field = u"编号"_s, .title = u"职工号"_s, .width = 66};
+    const QString path = folder.path(u"title.txt"_s);
+    ASSERT_TRUE(saveGridColumns(path, {number}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(1024 * 1024, ' '));
+    file.close();
+    TfrmRenShiMan *w = window();
+    script.clear();
+    w->showGrid();
+    EXPECT_EQ(script.texts(), QStringList{u"表头数据格式文件【"_s + QDir::toNativeSeparators(path)
+                                          + u"】大于1 MB，不是表头数据格式，已忽略！"_s});
+    EXPECT_GT(w->grid()->columns().size(), 90);
+    QFile::remove(path);
+}
+
 TEST_P(ArchiveGrid, ADamagedLayoutFileIsNamedInANoticeAndLeftAside)
 {
     const GridColumn number{.field = u"编号"_s, .title = u"职工号"_s, .width = 66};

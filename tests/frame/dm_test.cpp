@@ -84,6 +84,23 @@ TEST(DataModule, CacheSwitchIsKept)
     EXPECT_EQ(dm.saveCache, 1);
 }
 
+// A configuration file beyond 1 MB is no configuration of this program:
+// start-up says it was ignored and opens the local file, as without one.
+TEST(DataModule, AnOversizedConfigurationIsIgnoredWithANotice)
+{
+    ProgramFolder folder;
+    folder.createDatabase();
+    folder.writeIni(u"[setnet]\nnet=1\nsn=127.0.0.1:1\n"_s + QString(1024 * 1024, u';'));
+    ScriptedPrompt script;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.DataModuleCreate()) << dm.connectionError().toStdString();
+    EXPECT_TRUE(dm.isAccess);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, u"配置文件【"_s + QDir::toNativeSeparators(AppPaths::file(u"setini/init_ini.ini"_s))
+                                      + u"】大于1 MB，不是本程序的设置，已忽略；按默认设置连接数据库。"_s);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+}
+
 TEST(DataModule, ConfigurationsThatOpenNothingAreConnectionErrors)
 {
     struct Case {

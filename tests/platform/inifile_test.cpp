@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -85,4 +87,24 @@ TEST(IniFileWrite, RefusesAValueTheCodePageCannotHoldAndKeepsTheFile)
     writeBytes(path, QByteArray("[setnet]\nsa=old\n"));
     EXPECT_THROW(writeIniSection(path, u"setnet"_s, {{u"sa"_s, u"𠀀"_s}}), std::runtime_error);
     EXPECT_EQ(readAll(path), QByteArray("[setnet]\nsa=old\n"));
+}
+
+// setini/init_ini.ini is read with a cap of 1 MB: a larger file is not read
+// at all (every key takes its default) and is not rewritten either.
+TEST(IniFile, AnOversizedFileIsNotReadNorWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"init_ini.ini"_s);
+    const QByteArray bytes = "[setnet]\r\nnet=1\r\n" + QByteArray(1024 * 1024, ';');
+    writeBytes(path, bytes);
+    const IniFile ini(path);
+    EXPECT_TRUE(ini.tooLarge());
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 0);
+    EXPECT_THROW(writeIniSection(path, u"setnet"_s, {{u"net"_s, u"0"_s}}), std::runtime_error);
+    EXPECT_EQ(readAll(path), bytes);
+
+    writeBytes(path, "[setnet]\r\nnet=1\r\n");
+    EXPECT_FALSE(IniFile(path).tooLarge());
+    EXPECT_EQ(IniFile(path).readInteger(u"setnet"_s, u"net"_s, 0), 1);
 }

@@ -2,6 +2,8 @@
 
 #include "reportjson.h"
 
+#include "platform/text/boundedfile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
@@ -124,10 +126,21 @@ std::optional<ReportDocument> loadPreparedReport(const QString &path, QString *e
             *error = why;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const BoundedFile file = readBoundedFile(path, FileCaps::preparedReport);
+    switch (file.status) {
+    case BoundedFile::Status::Missing:
+        return fail(u"文件不存在"_s);
+    case BoundedFile::Status::Unreadable:
+        return fail(u"文件无法打开（%1）"_s.arg(file.error));
+    case BoundedFile::Status::TooLarge:
+        return fail(u"文件大于%1，不是已生成的报表"_s.arg(capText(FileCaps::preparedReport)));
+    case BoundedFile::Status::Read:
+        break;
+    }
+    QJsonParseError parse;
+    const QJsonObject root = QJsonDocument::fromJson(file.bytes, &parse).object();
+    if (parse.error != QJsonParseError::NoError)
+        return fail(u"文件不是已生成的报表（第 %1 个字符处：%2）"_s.arg(QString::number(parse.offset), parse.errorString()));
     if (root.value(u"format"_s).toString() != kFormat)
         return fail(u"文件不是已生成的报表"_s);
     if (root.value(u"version"_s).toInt() > kVersion)

@@ -3,6 +3,7 @@
 #include "reportjson.h"
 
 #include "platform/text/apppaths.h"
+#include "platform/text/boundedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,20 +207,25 @@ QString templatePath(const QString &name)
 TemplateLoad loadTemplate(const QString &path)
 {
     TemplateLoad load;
-    QFile file(path);
-    if (!QFileInfo::exists(path)) {
+    const BoundedFile file = readBoundedFile(path, FileCaps::reportTemplate);
+    switch (file.status) {
+    case BoundedFile::Status::Missing:
         load.missing = true;
         return load;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        load.error = file.errorString();
+    case BoundedFile::Status::Unreadable:
+        load.error = u"文件无法打开（%1）"_s.arg(file.error);
         return load;
+    case BoundedFile::Status::TooLarge:
+        load.error = u"文件大于%1，不是报表模板，已忽略"_s.arg(capText(FileCaps::reportTemplate));
+        return load;
+    case BoundedFile::Status::Read:
+        break;
     }
     QJsonParseError parse;
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonDocument json = QJsonDocument::fromJson(file.bytes, &parse);
     if (parse.error != QJsonParseError::NoError || !json.isObject()) {
         load.error = parse.error != QJsonParseError::NoError
-            ? u"第 %1 个字符处：%2"_s.arg(parse.offset).arg(parse.errorString())
+            ? u"文件不是正确的 JSON（第 %1 个字符处：%2）"_s.arg(QString::number(parse.offset), parse.errorString())
             : u"文件内容不是报表模板"_s;
         return load;
     }

@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "boundedfile.h"
 #include "gbk.h"
 
 #include <QDir>
@@ -13,11 +14,12 @@ using namespace Qt::StringLiterals;
 
 IniFile::IniFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const BoundedFile file = readBoundedFile(path, FileCaps::settings);
+    m_tooLarge = file.status == BoundedFile::Status::TooLarge;
+    if (!file.read())
         return;
     m_exists = true;
-    QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     // A UTF-8 signature means the file was saved as UTF-8, not ANSI.
     const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
     const QString text = utf8 ? QString::fromUtf8(bytes.mid(3)) : Gbk::decode(bytes);
@@ -81,12 +83,12 @@ QString keyOf(const QString &trimmed)
 
 void writeIniSection(const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values)
 {
-    QByteArray bytes;
-    if (QFile in(path); in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            failWrite(path, in.errorString());
-        bytes = in.readAll();
-    }
+    const BoundedFile in = readBoundedFile(path, FileCaps::settings);
+    if (in.status == BoundedFile::Status::Unreadable)
+        failWrite(path, in.error);
+    if (in.status == BoundedFile::Status::TooLarge)
+        failWrite(path, u"the file is larger than %1, far more than settings take"_s.arg(capText(FileCaps::settings)));
+    const QByteArray &bytes = in.bytes;
     const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
     QStringList lines = (utf8 ? QString::fromUtf8(bytes.mid(3)) : Gbk::decode(bytes)).split(QLatin1Char('\n'));
     const bool crlf = bytes.contains("\r\n");

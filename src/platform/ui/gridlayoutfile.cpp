@@ -1,6 +1,7 @@
 #include "gridlayoutfile.h"
 
-#include <QFile>
+#include "platform/text/boundedfile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,11 +50,11 @@ bool saveGridColumns(const QString &path, const QList<GridColumn> &columns)
 
 std::optional<QList<GridColumn>> loadGridColumns(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const BoundedFile file = readBoundedFile(path, FileCaps::settings);
+    if (!file.read())
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.object().value(u"columns"_s).isArray())
         return std::nullopt;
     QList<GridColumn> columns;

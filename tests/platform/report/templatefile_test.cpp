@@ -2,7 +2,9 @@
 #include "reporttestsupport.h"
 
 #include "platform/report/preparedreport.h"
+#include "platform/report/previewcall.h"
 #include "platform/report/templatefile.h"
+#include "platform/ui/scriptedprompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,39 @@ TEST(TemplateFile, AMissingFileIsNoErrorAndABrokenOneSaysWhy)
         EXPECT_FALSE(load.tpl.has_value()) << c.content.toStdString();
         EXPECT_TRUE(load.error.contains(c.errorPart)) << load.error.toStdString();
     }
+}
+
+// A template is read with a cap of 4 MB: a larger file is not read at all,
+// the operator is told it was ignored, and printing goes on with the
+// default layout. A file that is no JSON says so in Chinese first, with the
+// parser's words after.
+TEST(TemplateFile, AnOversizedTemplateIsIgnoredWithANoticeAndPrintingGoesOn)
+{
+    ReportFolder folder;
+    const QString path = templatePath(u"peixun"_s);
+    ASSERT_EQ(saveTemplate(tableTemplate(), path), QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(4 * 1024 * 1024, ' '));
+    file.close();
+    const TemplateLoad load = loadTemplate(path);
+    EXPECT_FALSE(load.missing);
+    EXPECT_FALSE(load.tpl.has_value());
+    EXPECT_EQ(load.error, u"文件大于4 MB，不是报表模板，已忽略"_s);
+
+    ScriptedPrompt script;
+    ReportTemplate fallback;
+    fallback.title = u"默认"_s;
+    bool fromFile = true;
+    EXPECT_EQ(namedTemplate(u"peixun"_s, fallback, &fromFile).title, u"默认"_s);
+    EXPECT_FALSE(fromFile);
+    EXPECT_EQ(script.texts(), QStringList{u"报表模板【peixun】无法读取：文件大于4 MB，不是报表模板，已忽略"_s});
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ \"title\": ");
+    file.close();
+    EXPECT_TRUE(loadTemplate(path).error.startsWith(u"文件不是正确的 JSON（第 11 个字符处："_s))
+        << loadTemplate(path).error.toStdString();
 }
 
 TEST(TemplateFile, AbsentKeysKeepTheirDefaults)
