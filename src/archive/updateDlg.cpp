@@ -11,12 +11,12 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/windowflags.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -296,8 +296,12 @@ void TfrmUpdate::addDateAssignment()
         refuse(u"请选择要修改的字段！"_s, m_dateField);
         return;
     }
+    // A typed text that is no date is refused naming the field.
+    const std::optional<QDate> date = m_datePicker->requireDate(title);
+    if (!date)
+        return;
     // The date field stays selected, so further dates can follow.
-    addRow(Assignment{.title = title, .column = curColName, .kind = Kind::Date, .value = DateText::date(m_datePicker->date())});
+    addRow(Assignment{.title = title, .column = curColName, .kind = Kind::Date, .value = DateText::date(*date)});
 }
 
 void TfrmUpdate::chooseDate()
@@ -305,7 +309,7 @@ void TfrmUpdate::chooseDate()
     auto *dialog = m_ctx.windows.as<TfrmInputDate>(u"TfrmInputDate"_s);
     if (!dialog)
         return;
-    const std::optional<QDate> date = pickDate(*dialog, QVariant(m_datePicker->date()));
+    const std::optional<QDate> date = pickDate(*dialog, QVariant(m_datePicker->date().value_or(QDate())));
     if (!date)
         return;
     m_datePicker->setDate(*date);

@@ -5,7 +5,7 @@
 #include "frame/pickercall.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QTreeWidget;
 class TfrmDepart;
@@ -79,7 +79,7 @@ private:
     QComboBox *m_numberField;
     QLineEdit *m_numberValue;
     QComboBox *m_dateField;
-    QDateEdit *m_datePicker;
+    DateBox *m_datePicker;
     QTreeWidget *m_list;
 };
 

@@ -11,11 +11,11 @@
 #include "frame/scope.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -60,7 +60,7 @@ protected:
     QComboBox *combo(const char *name) const { return child<QComboBox>(dialog, name); }
     QLineEdit *edit2() const { return child<QLineEdit>(dialog, "Edit2"); }
     QLineEdit *valueEdit() const { return combo("ComboBox10")->lineEdit(); }
-    QDateEdit *picker() const { return child<QDateEdit>(dialog, "DateTimePicker1"); }
+    DateBox *picker() const { return child<DateBox>(dialog, "DateTimePicker1"); }
     QTreeWidget *list() const { return child<QTreeWidget>(dialog, "ListView1"); }
     void click(const char *name) const { QTest::mouseClick(child<QAbstractButton>(dialog, name), Qt::LeftButton); }
     // Picks a field or value as the operator does: the item, then its activation.
@@ -238,6 +238,38 @@ TEST_P(UpdateBuilder, ANumberThatIsNoNumberIsRefusedWhenAdded)
     click("SpeedButton7");
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(rows(), QStringList{u"基本工资|3.5|基本工资=3.5"_s});
+}
+
+// A date typed into the date box, eight digits or with dashes, goes in as
+// 'yyyy-mm-dd' by 添加内容(&C); a text that is no date is refused naming the
+// field and kept for correcting.
+TEST_P(UpdateBuilder, ATypedDateIsAddedAndNoDateIsRefused)
+{
+    showActive(dialog);
+    const struct {
+        const char *typed;
+        const char *message; // empty: added
+    } cases[] = {
+        {"20080520", ""},
+        {"2009-6-1", ""},
+        {"2008-02-30", "【调入时间】不是正确的日期！"},
+        {"", "【调入时间】不是正确的日期！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        script.clear();
+        pick("ComboBox7", u"调入时间"_s);
+        typeInto(picker(), QString::fromLatin1(c.typed));
+        click("SpeedButton8");
+        if (*c.message) {
+            expectRefusal(QString::fromUtf8(c.message), picker());
+            EXPECT_EQ(picker()->text(), QString::fromLatin1(c.typed)) << "kept for correcting";
+        } else {
+            EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
+    EXPECT_EQ(rows(), (QStringList{u"调入时间|2008-05-20|调入时间='2008-05-20'"_s,
+                                   u"调入时间|2009-06-01|调入时间='2009-06-01'"_s}));
 }
 
 TEST_P(UpdateBuilder, APastedQuoteIsKeptAndStoredAsTyped)

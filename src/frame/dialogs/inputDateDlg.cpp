@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,15 +194,6 @@ bool pickDate(TfrmInputDate &dialog, QLineEdit *edit)
         return false;
     edit->selectAll();
     edit->insert(DateText::date(*date));
-    return true;
-}
-
-bool pickDate(TfrmInputDate &dialog, QDateEdit *edit)
-{
-    const auto date = pickDate(dialog, edit->date());
-    if (!date)
-        return false;
-    edit->setDate(*date);
     return true;
 }
 

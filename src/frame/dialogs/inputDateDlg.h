@@ -9,7 +9,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class RecordSet;
@@ -62,8 +61,6 @@ std::optional<QDate> pickDate(TfrmInputDate &dialog, const QVariant &current);
 // A date edit holding 'yyyy-mm-dd' text (empty when no date). The date is
 // put in as if typed, so a FieldBindings binding stores it in its field.
 bool pickDate(TfrmInputDate &dialog, QLineEdit *edit);
-// A date picker.
-bool pickDate(TfrmInputDate &dialog, QDateEdit *edit);
 // A date field of the current row of a record set (its bound controls follow).
 bool pickDate(TfrmInputDate &dialog, RecordSet &rs, const QString &field);
 

@@ -26,6 +26,9 @@ std::optional<Refusal> ConditionList::add(FieldKind kind, const CondInput &input
     // A typed number that is not one is refused before it reaches the SQL.
     if (kind == FieldKind::Number && !cond::isNumber(value))
         return Refusal{u"【"_s + field + u"】的查询内容必须是数字！"_s, F::Value};
+    // So is a typed date that is no calendar date.
+    if (kind == FieldKind::Date && !input.date.isValid())
+        return Refusal{u"【"_s + field + u"】的查询内容不是正确的日期！"_s, F::Value};
 
     CondRow row;
     row.field = field;

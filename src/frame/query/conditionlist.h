@@ -27,7 +27,7 @@ struct CondInput {
     QString column;    // selField: the column of the field last picked
     QString op;        // the operator list's text
     QString value;     // text and number: as typed
-    QDate date;        // date conditions
+    QDate date;        // date conditions; invalid when the box holds no date
     QString join;      // the join list's text
 };
 

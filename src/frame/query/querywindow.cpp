@@ -7,12 +7,12 @@
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/windowflags.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -225,7 +225,9 @@ void QueryBuilderWindow::refuse(const Refusal &refusal, FieldKind kind)
         focus = kind == FieldKind::Text ? m_textOp : kind == FieldKind::Number ? m_numberOp : m_dateOp;
         break;
     case Refusal::Focus::Value:
-        focus = kind == FieldKind::Text ? static_cast<QWidget *>(m_valueBox) : m_numberValue;
+        focus = kind == FieldKind::Text     ? static_cast<QWidget *>(m_valueBox)
+            : kind == FieldKind::Number ? static_cast<QWidget *>(m_numberValue)
+                                        : static_cast<QWidget *>(m_datePicker);
         break;
     case Refusal::Focus::SortList:
         focus = m_sortField;
@@ -331,7 +333,7 @@ void QueryBuilderWindow::add(FieldKind kind)
               m_numberJoin->currentText()};
         break;
     case FieldKind::Date:
-        in = {m_dateField->currentText(), selField, m_dateOp->currentText(), {}, m_datePicker->date(), m_dateJoin->currentText()};
+        in = {m_dateField->currentText(), selField, m_dateOp->currentText(), {}, m_datePicker->date().value_or(QDate()), m_dateJoin->currentText()};
         break;
     }
     if (const std::optional<Refusal> r = m_conditions.add(kind, in)) {
@@ -415,7 +417,7 @@ void QueryBuilderWindow::chooseDate()
 {
     if (!pickDate)
         return;
-    const std::optional<QDate> date = pickDate(m_datePicker->date());
+    const std::optional<QDate> date = pickDate(m_datePicker->date().value_or(QDate()));
     if (!date)
         return;
     m_datePicker->setDate(*date);

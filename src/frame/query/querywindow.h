@@ -17,7 +17,7 @@
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QBoxLayout;
 class QLineEdit;
 class QListWidget;
@@ -118,7 +118,7 @@ protected:
     QComboBox *m_numberJoin;
     QComboBox *m_dateField;
     QComboBox *m_dateOp;
-    QDateEdit *m_datePicker;
+    DateBox *m_datePicker;
     QComboBox *m_dateJoin;
     QTreeWidget *m_list;
     QComboBox *m_sortField;

@@ -8,12 +8,12 @@
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/datepartbox.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/windowflags.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "valuecontrols.h"
 
 #include "platform/ui/barbutton.h"
+#include "platform/ui/datebox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,16 +62,6 @@ protected:
                 return !numberKeyAllowed(key);
             }
         }
-        const bool onPicker = watched == m_controls.date || m_controls.date->isAncestorOf(qobject_cast<QWidget *>(watched));
-        if (onPicker && m_actions.dateDialogAtHand && m_actions.dateDialogAtHand()) {
-            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-                return true;
-            if (event->type() == QEvent::MouseButtonRelease) {
-                if (m_actions.clickDate)
-                    m_actions.clickDate();
-                return true;
-            }
-        }
         return false;
     }
 
@@ -84,7 +74,12 @@ private:
 
 ValueControls makeValueControls(QWidget *parent, const ValueControlActions &actions)
 {
-    ValueControls c{new QComboBox(parent), new QLineEdit(parent), new QDateEdit(parent)};
+    // A click on the date box opens the date dialog once the builder has one.
+    const auto clickDate = [actions](QLineEdit *) {
+        if (actions.dateDialogAtHand && actions.dateDialogAtHand() && actions.clickDate)
+            actions.clickDate();
+    };
+    ValueControls c{new QComboBox(parent), new QLineEdit(parent), new DateBox(clickDate, parent)};
     c.text->setObjectName(u"ComboBox10"_s);
     c.text->setEditable(true);
     c.text->setInsertPolicy(QComboBox::NoInsert);
@@ -92,9 +87,6 @@ ValueControls makeValueControls(QWidget *parent, const ValueControlActions &acti
     c.number->setObjectName(u"Edit2"_s);
     c.number->setToolTip(u"敲回车"_s);
     c.date->setObjectName(u"DateTimePicker1"_s);
-    c.date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    c.date->setCalendarPopup(true);
-    c.date->setToolTip(u"单击更换日期输入方法"_s);
 
     auto *filter = new ValueControlsFilter(c, actions, parent);
     if (actions.addText)
@@ -104,10 +96,6 @@ ValueControls makeValueControls(QWidget *parent, const ValueControlActions &acti
     QObject::disconnect(c.text->lineEdit(), &QLineEdit::editingFinished, c.text, nullptr);
     c.text->lineEdit()->installEventFilter(filter);
     c.number->installEventFilter(filter);
-    c.date->installEventFilter(filter);
-    const QList<QWidget *> dateParts = c.date->findChildren<QWidget *>();
-    for (QWidget *w : dateParts)
-        w->installEventFilter(filter);
     return c;
 }
 

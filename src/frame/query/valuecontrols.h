@@ -9,7 +9,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -17,7 +17,7 @@ class QWidget;
 struct ValueControls {
     QComboBox *text;   // ComboBox10: typed text or a pick from its value list
     QLineEdit *number; // Edit2
-    QDateEdit *date;   // DateTimePicker1, 'yyyy-MM-dd'
+    DateBox *date;     // DateTimePicker1, the shared date box ('yyyy-MM-dd')
 };
 
 struct ValueControlActions {
@@ -25,8 +25,8 @@ struct ValueControlActions {
     std::function<void()> addText;
     // Enter in the number box.
     std::function<void()> addNumber;
-    // Whether a click on the date picker opens the date dialog (instead of
-    // the picker's own calendar), and what the click then does.
+    // Whether a click on the date box opens the date dialog, and what the
+    // click then does.
     std::function<bool()> dateDialogAtHand;
     std::function<void()> clickDate;
     // The value box drops the quote key.
@@ -38,5 +38,6 @@ struct ValueControlActions {
 //   not when it loses the focus on a text that matches an item;
 // - the number box takes the typed digits, "." and the editing keys only
 //   (a shortcut such as Ctrl+V passes: pasted text is checked when added);
-// - a click on the date picker runs `clickDate` while the dialog is at hand.
+// - the date box keeps what is typed; a click on it runs `clickDate` while
+//   the dialog is at hand.
 ValueControls makeValueControls(QWidget *parent, const ValueControlActions &actions);

@@ -6,11 +6,11 @@
 #include "frame/dialogs/inputDateDlg.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/binders.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -286,15 +286,20 @@ TEST_F(DateDialog, PickDateForAPlainDateEdit)
     EXPECT_TRUE(edit.text().isEmpty());
 }
 
-TEST_F(DateDialog, PickDateForADatePickerAndThroughTheEditButton)
+TEST_F(DateDialog, PickDateForADateBoxAndThroughTheEditButton)
 {
-    QDateEdit picker(QDate(2010, 1, 2));
+    DateBox picker;
+    picker.setDate(QDate(2010, 1, 2));
+    QStringList shown;
     whenShown(&dialog, [&] {
+        shown = boxes();
         type(u"2011"_s, u"3"_s, u"4"_s);
         ok()->click();
     });
     EXPECT_TRUE(pickDate(dialog, &picker));
+    EXPECT_EQ(shown, (QStringList{u"2010"_s, u"01"_s, u"02"_s}));
     EXPECT_EQ(picker.date(), QDate(2011, 3, 4));
+    EXPECT_EQ(picker.text(), u"2011-03-04"_s);
 
     QLineEdit edit;
     QAction *button = addPickDateButton(dialog, &edit);

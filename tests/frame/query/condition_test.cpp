@@ -118,6 +118,8 @@ TEST(QueryConditionList, AddingIsRefusedWithTheDocumentedMessages)
          {u"【年龄】的查询内容必须是数字！"_s, F::Value}},
         {"date without operator", FieldKind::Date, CondInput{u"出生日期"_s, u"出生日期"_s, {}, {}, QDate(2000, 1, 1), cond::kAnd},
          {u"查询方法不能为空！"_s, F::OperatorList}},
+        {"no date", FieldKind::Date, CondInput{u"出生日期"_s, u"出生日期"_s, u"<"_s, {}, QDate(), cond::kAnd},
+         {u"【出生日期】的查询内容不是正确的日期！"_s, F::Value}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,7 +7,6 @@
 
 #include "platform/ui/scriptedprompt.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -221,10 +220,10 @@ TEST_P(FindWindow, DatesThroughTheDateDialog)
     };
     FixedClock clock(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     showActive(find.get());
-    EXPECT_EQ(child<QDateEdit>(find.get(), "DateTimePicker1")->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(child<QLineEdit>(find.get(), "DateTimePicker1")->text(), u"2024-05-01"_s);
     pick(find.get(), "ComboBox7", u"出生日期"_s);
     pick(find.get(), "ComboBox8", u"<"_s);
-    QTest::mouseClick(child<QDateEdit>(find.get(), "DateTimePicker1"), Qt::LeftButton);
+    QTest::mouseClick(child<QLineEdit>(find.get(), "DateTimePicker1"), Qt::LeftButton);
     EXPECT_EQ(memo()->toPlainText(), u"出生日期<'1985-01-01'"_s);
     ASSERT_EQ(list()->topLevelItemCount(), 1);
     EXPECT_EQ(list()->topLevelItem(0)->text(2), u"1985-01-01"_s);
@@ -232,6 +231,42 @@ TEST_P(FindWindow, DatesThroughTheDateDialog)
     EXPECT_TRUE(find->isOk);
     EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s),
               (QStringList{u"0003"_s, u"0004"_s}));
+}
+
+// Dates typed into the date box as the operator types them are added by
+// 添加条件(&C); a text that is no date is refused naming the field, kept in
+// the box, and adds nothing.
+TEST_P(FindWindow, TypedDatesAreAddedAndNoDateIsRefused)
+{
+    showActive(find.get());
+    QLineEdit *box = child<QLineEdit>(find.get(), "DateTimePicker1");
+    const struct {
+        const char *typed;
+        const char *message; // empty: added
+    } cases[] = {
+        {"19850101", ""},
+        {"1990-12-31", ""},
+        {"1985-13-01", "【出生日期】的查询内容不是正确的日期！"},
+        {"", "【出生日期】的查询内容不是正确的日期！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        script.clear();
+        pick(find.get(), "ComboBox7", u"出生日期"_s);
+        pick(find.get(), "ComboBox8", u"<"_s);
+        typeInto(box, QString::fromLatin1(c.typed));
+        click(find.get(), "Button5");
+        if (*c.message) {
+            expectRefusal(QString::fromUtf8(c.message));
+            EXPECT_EQ(find->focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        } else {
+            EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+        }
+    }
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(list()->topLevelItem(0)->text(2), u"1985-01-01"_s);
+    EXPECT_EQ(list()->topLevelItem(1)->text(2), u"1990-12-31"_s);
 }
 
 TEST_P(FindWindow, SortingAppendsTheOrderAfterLastWhere)
