@@ -123,8 +123,20 @@ void EmployeePicks::removeAll()
     reopenPicked();
 }
 
+void EmployeePicks::refreshPicked()
+{
+    // The copies are brought up to the archive row by row; an employee no
+    // longer in the archive keeps his last copy, and a save refuses him.
+    m_dm.db().exec(u"update [选择员工] set [员工姓名]=a.[姓名],[所属部门]=a.[所属部门],[职务]=a.[职务],"
+                    "[职称]=a.[职称],[工种]=a.[工种],[等级]=a.[等级],[身份证号]=a.[身份证号],"
+                    "[基本工资]=a.[基本工资] from [人事档案] a "
+                    "where a.[编号]=[选择员工].[员工编号] and [选择员工].[操作员]=?"_s,
+                   {m_dm.op.oprName}, u"refresh the picked employees"_s);
+}
+
 bool EmployeePicks::reopenPicked()
 {
+    refreshPicked();
     m_picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {m_dm.op.oprName});
     return !m_picked.isEmpty();
 }

@@ -49,8 +49,15 @@ public:
     bool removeCurrent();
     // Empties the operator's pick list.
     void removeAll();
-    // Reopens the pick list on its first row; false when it is empty.
+    // Reopens the pick list on its first row, each employee as the archive
+    // holds him now (refreshPicked first); false when it is empty.
     bool reopenPicked();
+    // Brings the operator's rows of [选择员工] up to the archive: name,
+    // department, post, title, trade, grade, ID number and base pay as
+    // [人事档案] holds them now, so that every window fed from the pick list
+    // shows them so. A picked employee no longer in the archive keeps his
+    // copy. Throws DbError.
+    void refreshPicked();
 
 private:
     QString scopeWhere() const;

@@ -115,6 +115,49 @@ TEST_P(PickList, PickingTwiceGivesOneRowPerOperator)
     EXPECT_EQ(pickRows(u"zhang"_s), 7);
 }
 
+// Reopened, the pick list holds each employee as the archive holds him now:
+// the operator's own rows are brought up to the archive, another operator's
+// wait for his own picker, and an employee no longer in the archive keeps
+// his last copy.
+TEST_P(PickList, ReopenedItHoldsEachEmployeeAsTheArchiveHoldsHimNow)
+{
+    const QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"职称"_s,
+                                 u"工种"_s, u"等级"_s, u"身份证号"_s, u"基本工资"_s};
+    const auto listed = [&](RecordSet &rs) {
+        QStringList out;
+        for (int row = 0; row < rs.recordCount(); ++row) {
+            QStringList cells;
+            for (const QString &c : columns)
+                cells << rs.valueAt(row, c).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    EmployeePicks picks(dm);
+    picks.open();
+    picks.found().setRecNo(2); // 0003
+    picks.addCurrent();
+    picks.found().setRecNo(1); // 0001
+    picks.addCurrent();
+    login(u"公司"_s, u"公司"_s, u"wang"_s);
+    EmployeePicks others(dm);
+    others.open();
+    others.search(u"0003"_s);
+    others.addCurrent();
+    login(u"公司\\销售部"_s, u"销售部"_s, u"zhang"_s);
+
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [人事档案] set [姓名]='李红红',[所属部门]='公司\\销售部',[职务]='经理',[职称]='高工',"
+                 "[工种]='文员',[等级]='一级',[身份证号]='110101198307150021',[基本工资]=5000 where [编号]='0003'"_s);
+    other->exec(u"delete from [人事档案] where [编号]='0001'"_s);
+    ASSERT_TRUE(picks.reopenPicked());
+    EXPECT_EQ(listed(picks.picked()),
+              (QStringList{u"0003|李红红|公司\\销售部|经理|高工|文员|一级|110101198307150021|5000"_s,
+                           u"0001|李明|公司\\销售部|职员|||||1035"_s}));
+    EXPECT_EQ(db().scalar(u"select [员工姓名] from [选择员工] where [操作员]='wang'"_s).toString(), u"李红"_s)
+        << "another operator's list is his own";
+}
+
 TEST_P(PickList, ThePickListSurvivesARestart)
 {
     {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/gridtexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +207,44 @@ TEST_P(PickerWindow, EnterAcceptsOnTheFirstRowAndTheListSurvives)
     login(u"总公司\\销售部"_s, u"销售部"_s, u"wang"_s);
     showActive(picker.get());
     EXPECT_EQ(picked(), u"0"_s);
+}
+
+// The pick list outlasts the picker. Opened again after another workstation
+// moved 0003 and renamed 0005, the picker's list shows each employee as the
+// archive holds him now, and so does the result the caller reads; 0001, who
+// left the archive, keeps his last copy (a save refuses him by number).
+TEST_P(PickerWindow, OpenedAgainThePickListShowsEachEmployeeAsTheArchiveHoldsHimNow)
+{
+    showActive(picker.get());
+    for (const QString &number : {u"0003"_s, u"0005"_s, u"0001"_s}) {
+        search()->setText(number);
+        click(picker.get(), "SpeedButton1");
+    }
+    click(picker.get(), "SpeedButton7");
+    ASSERT_TRUE(picker->isOk);
+    auto *grid = child<DataGrid>(picker.get(), "DBGridEh1");
+    const QStringList asPicked = {u"0003|李红|总公司\\销售部\\华东|职员||||"_s, u"0005|张伟|总公司\\销售部|职员||||"_s,
+                                u"0001|李明|总公司\\销售部|职员||||"_s};
+    EXPECT_EQ(gridRows(grid), asPicked);
+
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [人事档案] set [所属部门]='总公司\\销售部',[职务]='主管',[职称]='工程师',[基本工资]=4200 "
+                 "where [编号]='0003'"_s);
+    other->exec(u"update [人事档案] set [姓名]='张伟伟',[身份证号]='110101199909090011' where [编号]='0005'"_s);
+    other->exec(u"delete from [人事档案] where [编号]='0001'"_s);
+
+    showActive(picker.get());
+    const QStringList now = {u"0003|李红|总公司\\销售部|主管|工程师|||"_s,
+                             u"0005|张伟伟|总公司\\销售部|职员||||110101199909090011"_s,
+                             u"0001|李明|总公司\\销售部|职员||||"_s};
+    EXPECT_EQ(gridRows(grid), now);
+    EXPECT_EQ(picked(), u"3"_s);
+    click(picker.get(), "SpeedButton7");
+    ASSERT_TRUE(picker->isOk);
+    RecordSet &result = picker->ADOQuery1();
+    EXPECT_EQ(result.value(u"所属部门"_s).toString(), u"总公司\\销售部"_s);
+    EXPECT_DOUBLE_EQ(result.value(u"基本工资"_s).toDouble(), 4200);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
 }
 
 TEST_P(PickerWindow, TheDepartmentTreeFiltersWithThePathBoundary)
