@@ -3,6 +3,7 @@
 #include "transfercascade.h"
 #include "transfercheck.h"
 
+#include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/text/clock.h"
@@ -83,6 +84,19 @@ void fillEdit(EditSpec &e)
     e.pickedColumns = picked << from << post << moduleColumn(u"基本工资"_s, 80);
     e.pickedToRow = {{u"所属部门"_s, u"原部门"_s}, {u"职务"_s, u"原职务"_s}, {u"基本工资"_s, u"原基本工资"_s}};
     e.pickedHold = Db::RowLock::Update;
+    // Adding for the picked employees, the read-only boxes show the first of
+    // them at once, as the pick list holds him (brought up to the archive
+    // when the picker closed): the row the save writes first.
+    e.onShow = [identity = e.pickedToRow](RecordEditForm &form) {
+        RecordSet &row = form.rows();
+        const RecordSet &picked = form.picked();
+        if (form.view() != RecordEditForm::View::Picked || row.state() != RecordSet::State::Insert || picked.isEmpty())
+            return;
+        for (const QString &own : {u"员工编号"_s, u"员工姓名"_s})
+            row.setValue(own, picked.valueAt(0, own));
+        for (const auto &[from, to] : identity)
+            row.setValue(to, picked.valueAt(0, from));
+    };
     // The row is filed under the new department when it changes, else under
     // the one the employee had (also for a row added from the record form).
     e.rowDerive = [](RecordSet &rs, const EditState &state) {

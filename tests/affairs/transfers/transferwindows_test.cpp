@@ -4,7 +4,10 @@
 #include "affairs/transfers/transfermodule.h"
 #include "archive/employeelinks.h"
 #include "archive/linkedrows.h"
+#include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
+#include "frame/query/findDlg.h"
+#include "frame/query/selYgDlg.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
@@ -14,7 +17,9 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/gridtexts.h"
 #include "support/navigatorplaces.h"
+#include "support/tablerows.h"
 #include "frame/records/listtoolbars.h"
 
 #include <QCheckBox>
@@ -293,6 +298,53 @@ TEST_P(TransferWindows, ABatchAddForThreeSharesTheChangeAndKeepsEachOwnColumns)
             db().scalar(u"select [基本工资] from [人事档案] where [编号]=?"_s, {QString::fromUtf8(own[r][0])}).toDouble(),
             5000);
     }
+}
+
+// 添加调动 as the operator goes through it. 1001 and 1002 were picked days
+// ago; another workstation has since moved 1001 and raised his pay. The
+// picker opened again lists him as he is now; 选中跳转 then shows the
+// transfer window with his number, name, former department, post and base
+// pay in its read-only boxes and the same in its picked grid, before anything
+// is saved; the saved row holds what was shown.
+TEST_P(TransferWindows, TheAddWindowShowsThePickedEmployeeAsTheArchiveHoldsHimBeforeTheSave)
+{
+    TfrmZhtj zhtj(dm);
+    Tfrmfind find(dm, zhtj);
+    TfrmSelYg picker(dm, find);
+    RecordServices::current().pickEmployees = [&picker] { return picker.exec() == QDialog::Accepted && picker.isOk; };
+    pick({u"1001"_s, u"1002"_s});
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [人事档案] set [所属部门]='总公司\\销售部',[职务]='主管',[基本工资]=3800 where [编号]='1001'"_s);
+
+    const QStringList now = {u"1001|张三|总公司\\销售部|主管||||"_s, u"1002|李四|总公司\\生产部\\一车间|组长||||"_s};
+    bool listed = false;
+    whenShown(&picker, [&] {
+        EXPECT_EQ(gridRows(picker.findChild<DataGrid *>(u"DBGridEh1"_s)), now);
+        listed = true;
+        click(&picker, "SpeedButton7");
+    });
+    bool shown = false;
+    RecordEditForm *edit = list->editForm();
+    whenShown(edit, [&] {
+        const auto box = [&](const char *name) { return edit->findChild<QLineEdit *>(QString::fromLatin1(name))->text(); };
+        EXPECT_EQ(box("DBEdit1"), u"1001"_s);
+        EXPECT_EQ(box("DBEdit2"), u"张三"_s);
+        EXPECT_EQ(box("DBEdit3"), u"总公司\\销售部"_s);
+        EXPECT_EQ(box("DBEdit4"), u"主管"_s);
+        EXPECT_EQ(box("DBEdit8").toDouble(), 3800);
+        EXPECT_EQ(gridRows(edit->findChild<DataGrid *>(u"DBGridEh1"_s)),
+                  (QStringList{u"1001|张三|总公司\\销售部|主管|3800"_s, u"1002|李四|总公司\\生产部\\一车间|组长|3500"_s}));
+        EXPECT_EQ(transfers(), 0) << "nothing saved yet";
+        shown = true;
+        fillAndSave({{}, {}, u"4000"_s});
+    });
+    list->addRecord();
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(script.last().text, u"员工调动成功！"_s);
+    EXPECT_EQ(tableRows(db(), u"员工调动"_s, {u"员工编号"_s, u"员工姓名"_s, u"原部门"_s, u"原职务"_s, u"原基本工资"_s},
+                        u"order by [员工编号]"_s),
+              (QStringList{u"1001|张三|总公司\\销售部|主管|3800"_s, u"1002|李四|总公司\\生产部\\一车间|组长|3500"_s}));
 }
 
 TEST_P(TransferWindows, ABatchAddIsListedAndEveryLinkedRowFollows)
