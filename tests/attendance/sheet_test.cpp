@@ -322,9 +322,38 @@ TEST_P(AttendanceSheetWindow, ATypedCellIsStoredWhenTheRowChangesAndANumberItMus
     script.clear();
     grid->model()->setData(grid->model()->index(1, late), u"x"_s, Qt::EditRole);
     grid->view()->setCurrentIndex(grid->model()->index(2, late));
-    EXPECT_TRUE(script.texts().contains(u"【考勤1】必须输入数字！"_s)) << script.texts().join(u"/"_s).toStdString();
+    EXPECT_EQ(script.texts(), QStringList{u"【迟到】必须输入数字！"_s}) << "named by its item";
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(l->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
     EXPECT_EQ(sheetRows({u"员工编号"_s, u"考勤1"_s}).at(2), u"1002|2"_s);
+    l->recordSet().cancel();
+}
+
+// On the card a typed number is refused as in the grid: named by its item
+// (合计, shown on the card only), in the same 提示 box, the row waiting as typed.
+TEST_P(AttendanceSheetWindow, TheCardRefusesATypedNumberAsTheGridDoesNamingItsItem)
+{
+    RecordListForm *l = sheet();
+    auto *card = windows->as<SheetCardForm>(u"TfrmKaoqinEdit"_s);
+    ASSERT_NE(card, nullptr);
+    const QStringList before = sheetRows();
+    bool refused = false;
+    whenShown(card, [&] {
+        script.clear();
+        typeInto(card->itemEdit(3), u"3y"_s);
+        click(card, "saveButton");
+        ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"/"_s).toStdString();
+        EXPECT_EQ(script.last().text, u"【合计】必须输入数字！"_s);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(card->isVisible());
+        refused = true;
+        click(card, "closeButton");
+    });
+    click(l, "cardButton");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(l->recordSet().value(u"考勤3"_s).toString(), u"3y"_s) << "the row waits as typed";
+    EXPECT_EQ(sheetRows(), before);
     l->recordSet().cancel();
 }
 

@@ -239,19 +239,21 @@ TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesThe
         EXPECT_EQ(text(card, "numberEdit"), u"1002"_s);
         EXPECT_EQ(edit(1)->text(), u"2"_s);
 
-        // A value that is no number, and one the database refuses: shown,
-        // the row stays pending with what was typed.
+        // A value that is no number, named by its item as the card labels
+        // it, and one the database refuses: shown, the row stays pending
+        // with what was typed.
         DbRefusal refusal(db(), u"考勤管理"_s, u"update"_s, u"new.\"考勤2\" = 99"_s, u"考勤表被拒绝"_s);
         const struct {
             const char *typed;
             const char *message;
-        } refused[] = {{"abc", "【考勤2】必须输入数字！"}, {"99", "考勤表被拒绝"}};
+            const char *caption;
+        } refused[] = {{"abc", "【早退】必须输入数字！", "提示"}, {"99", "考勤表被拒绝", "错误"}};
         for (const auto &r : refused) {
             script.clear();
             typeInto(edit(2), QString::fromLatin1(r.typed));
             click(card, "saveButton");
             ASSERT_EQ(script.shown().size(), 1) << r.typed;
-            EXPECT_EQ(script.last().caption, u"错误"_s);
+            EXPECT_EQ(script.last().caption, QString::fromUtf8(r.caption));
             EXPECT_TRUE(script.last().text.contains(QString::fromUtf8(r.message))) << script.last().text.toStdString();
             EXPECT_EQ(rows->state(), RecordSet::State::Edit) << r.typed;
             EXPECT_EQ(rows->recNo(), 2);

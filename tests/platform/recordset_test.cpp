@@ -244,6 +244,41 @@ TEST_P(RecordSetTest, IntegerColumnsTakeWholeNumbersOnly)
     EXPECT_EQ(db().scalar(u"select [宽度] from [部门设置]"_s).toInt(), 80);
 }
 
+// A value the row cannot hold is refused as a ValueRefused naming the field
+// by the title the operator knows it by, where the set has one; a field
+// without a title is named by itself. Nothing is written.
+TEST_P(RecordSetTest, ARefusedValueNamesItsFieldByItsTitle)
+{
+    db().exec(u"insert into [人事档案] ([编号]) values ('001')"_s);
+    RecordSet rs(db());
+    rs.setFieldTitles({{u"数字项目1"_s, u"加班小时"_s}, {u"日期项目1"_s, u"体检日期"_s}});
+    rs.open(u"select * from [人事档案]"_s);
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *refusal;
+    } cases[] = {
+        {"数字项目1", "12x", "【加班小时】必须输入数字！"},
+        {"日期项目1", "2024-02-30", "【体检日期】不是正确的日期！"},
+        {"年龄", "12.5", "【年龄】必须输入整数！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        rs.edit();
+        rs.setValue(QString::fromUtf8(c.field), QString::fromUtf8(c.typed));
+        try {
+            rs.post();
+            ADD_FAILURE() << "stored";
+        } catch (const ValueRefused &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(e.field(), QString::fromUtf8(c.field));
+        }
+        EXPECT_TRUE(rs.isEditing()) << "the row waits as typed";
+        rs.cancel();
+    }
+    EXPECT_TRUE(db().scalar(u"select [数字项目1] from [人事档案]"_s).isNull());
+}
+
 // One number domain on both engines: a plain decimal within what the column
 // holds, else refused naming the field; a decimal column keeps its scale on
 // the local file as the server does.

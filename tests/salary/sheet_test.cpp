@@ -4,6 +4,7 @@
 #include "setup_fixture.h"
 
 #include "frame/records/refusal.h"
+#include "frame/records/sheetcard.h"
 #include "frame/shell/framewindows.h"
 #include "platform/ui/datagrid.h"
 #include "salary/payroll/salarycopydialogs.h"
@@ -206,7 +207,7 @@ TEST_P(SalarySheetWindow, ClosingWithARefusedCellAsksBeforeTheRowIsDropped)
             way.close();
             EXPECT_TRUE(sheet->isVisible()) << "No keeps the sheet open";
             ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
-            EXPECT_EQ(script.shown().at(0).text, u"【工资1】必须输入数字！"_s);
+            EXPECT_EQ(script.shown().at(0).text, u"【基本工资】必须输入数字！"_s);
             const ScriptedPrompt::Shown &question = script.shown().at(1);
             EXPECT_EQ(question.kind, ScriptedPrompt::Kind::Question);
             EXPECT_EQ(question.text, u"数据还没有保存，是否确定关闭窗口？"_s);
@@ -227,6 +228,53 @@ TEST_P(SalarySheetWindow, ClosingWithARefusedCellAsksBeforeTheRowIsDropped)
     });
     EXPECT_TRUE(closed) << "Yes closes the sheet";
     EXPECT_EQ(rows(), before);
+}
+
+// A typed number the sheet cannot store is named by its item, as the grid's
+// title and the card's label show it (奖金 is on the card only), and said in
+// the same 提示 box wherever it is met: leaving the row in the grid, or 保存信息
+// on the card. Nothing is written and the row waits as typed.
+TEST_P(SalarySheetWindow, ARefusedTypedNumberIsNamedByItsItemInOneKindOfBox)
+{
+    const QStringList before = rows({u"所属月份"_s, u"员工编号"_s, u"工资1"_s, u"工资2"_s});
+    openMonth(u"2024-06"_s, [&] {
+        DataGrid *grid = sheet->grid();
+        const int basic = grid->columnOf(u"工资1"_s);
+        auto *card = windows->as<SheetCardForm>(u"TfrmGongziEdit"_s);
+        ASSERT_NE(card, nullptr);
+        const struct {
+            const char *way;
+            std::function<void()> type;
+            const char *field;
+            const char *message;
+        } ways[] = {
+            {"grid", [&] {
+                 typeIntoCell(grid, 0, basic, u"12x"_s);
+                 grid->view()->setCurrentIndex(grid->model()->index(1, basic));
+             }, "工资1", "【基本工资】必须输入数字！"},
+            {"card", [&] {
+                 whenShown(card, [&] {
+                     typeInto(card->itemEdit(2), u"2x"_s);
+                     click(card, "saveButton");
+                     click(card, "closeButton");
+                 });
+                 click(sheet, "SpeedButton2");
+             }, "工资2", "【奖金】必须输入数字！"},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.way);
+            script.clear();
+            way.type();
+            ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"|"_s).toStdString();
+            EXPECT_EQ(script.last().text, QString::fromUtf8(way.message));
+            EXPECT_EQ(script.last().caption, u"提示"_s);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+            EXPECT_TRUE(sheet->recordSet().isEditing()) << "the row waits as typed";
+            EXPECT_EQ(sheet->recordSet().recNo(), 1);
+            EXPECT_EQ(rows({u"所属月份"_s, u"员工编号"_s, u"工资1"_s, u"工资2"_s}), before);
+            sheet->recordSet().cancel();
+        }
+    });
 }
 
 // A typed cell that can be stored is stored when the sheet closes, without

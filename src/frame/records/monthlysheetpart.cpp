@@ -89,6 +89,15 @@ void MonthlySheetPart::applyItemColumns()
         u"select [序号],[%1],[%2],[是否显示],%3 from [%4] %5order by [序号]"_s
             .arg(m_sheet.itemNameColumn, m_sheet.itemWidthColumn, decimals, m_sheet.itemTable, where),
         values, u"read the sheet's items"_s);
+    // A value the sheet refuses is named by its item, shown in the grid or
+    // only on the card: "【岗位津贴】必须输入数字！", not "【工资2】…".
+    QHash<QString, QString> titles;
+    for (const auto &item : items.data) {
+        const int number = item.at(0).toInt();
+        if (number >= 1 && number <= m_sheet.itemCount)
+            titles.insert(m_sheet.itemPrefix + QString::number(number), item.at(1).toString());
+    }
+    m_list.recordSet().setFieldTitles(titles);
     for (const auto &item : items.data) {
         const int number = item.at(0).toInt();
         const auto at = itemColumn.constFind(m_sheet.itemPrefix + QString::number(number));

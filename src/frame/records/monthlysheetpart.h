@@ -37,7 +37,9 @@ public:
     void clearMonth();
     // The sheet's months, newest first, none chosen; throws DbError.
     void fillMonths();
-    // The item columns shown, titled and sized by their items; throws DbError.
+    // The item columns shown, titled and sized by their items, and every
+    // item column of the sheet's record set titled by its item for the
+    // refusals of a typed value; throws DbError.
     void applyItemColumns();
     // The lock of the current row, and the grid read-only by it in lmManage.
     void readLock();

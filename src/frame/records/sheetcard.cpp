@@ -236,6 +236,12 @@ void SheetCardForm::showItems()
         KorvanApplication::showFailure(e);
         return;
     }
+    // A typed value the row cannot hold is named by its item, as labelled here.
+    QHash<QString, QString> titles;
+    for (const SheetCard::Item &item : std::as_const(items))
+        titles.insert(m_sheet.itemPrefix + QString::number(item.number), item.name);
+    if (m_rows)
+        m_rows->setFieldTitles(titles);
     for (const SheetCard::Item &item : std::as_const(items)) {
         QLabel *label = m_labels.at(item.number - 1);
         label->setText(item.name + QLatin1Char(':'));

@@ -87,6 +87,12 @@ RowRefused::RowRefused(const QString &message)
 {
 }
 
+ValueRefused::ValueRefused(const QString &field, const QString &message)
+    : DbError(QString(), message)
+    , m_field(field)
+{
+}
+
 TextRefused::TextRefused(const QString &field, const QString &message)
     : DbError(u"save the row"_s, message)
     , m_field(field)

@@ -135,6 +135,20 @@ public:
 // mark by which its error is known.
 inline constexpr char kOutOfRangeMark[] = "value out of range for its column";
 
+// A typed value of a pending row that its column cannot hold (no number,
+// a number out of the column's range, no calendar date), refused before any
+// SQL runs. The message names the field as the operator knows it; the row
+// stays pending with what was typed.
+class ValueRefused : public DbError {
+public:
+    ValueRefused(const QString &field, const QString &message);
+
+    const QString &field() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
 // A text of a pending row that its column cannot store (longer than the
 // column, or holding control characters), refused before any SQL runs. The
 // message names the field; the row stays pending with what was typed.

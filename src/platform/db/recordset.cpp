@@ -741,7 +741,7 @@ bool RecordSet::checkText(int column) const
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
     const ColumnDef *c = def ? def->column(field) : nullptr;
     const int length = c ? c->length : 0;
-    if (const auto problem = storableTextProblem(field, v.toString(), length, kind == QLatin1String("memo")))
+    if (const auto problem = storableTextProblem(fieldTitle(field), v.toString(), length, kind == QLatin1String("memo")))
         throw TextRefused(field, *problem);
     return true;
 }
@@ -770,12 +770,12 @@ void RecordSet::checkPendingRow() const
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             continue;
         if (kNumericKinds.contains(kind) && kind != QLatin1String("autokey")) {
-            if (const auto problem = columnNumberProblem(field, kind, decimalScale(c), v))
-                throw DbError(QString(), *problem);
+            if (const auto problem = columnNumberProblem(fieldTitle(field), kind, decimalScale(c), v))
+                throw ValueRefused(field, *problem);
         } else if (v.typeId() != QMetaType::QString) {
             continue;
         } else if (kind == QLatin1String("date") && !DateText::parseDate(v.toString())) {
-            throw DbError(QString(), u"【%1】不是正确的日期！"_s.arg(field));
+            throw ValueRefused(field, u"【%1】不是正确的日期！"_s.arg(fieldTitle(field)));
         }
     }
 }

@@ -127,10 +127,12 @@ public:
     void append();
     void edit();
     // Refuses a value of the pending row that its column cannot hold, naming
-    // the field, fields taken in column order: a number field that is not a
-    // number, an integer field that is not a whole number, a date field that is no calendar date (DbError), a text longer
-    // than its column or with control characters (TextRefused). Runs no SQL
-    // and changes nothing; post() runs it first.
+    // the field by its title (setFieldTitles), fields taken in column order:
+    // a number field that is not a number or out of its column's range, an
+    // integer field that is not a whole number, a date field that is no
+    // calendar date (ValueRefused), a text longer than its column or with
+    // control characters (TextRefused). Runs no SQL and changes nothing;
+    // post() runs it first.
     void checkPendingRow() const;
     // Only the texts of checkPendingRow: the first text of the pending row
     // its column cannot store is refused (TextRefused). For a save that reads
@@ -148,6 +150,12 @@ public:
     // meets it is not written, and post() throws RowRefused with `refusal`,
     // the row staying pending as typed. Empty: no condition.
     void setUpdateGuard(const QString &condition, const QString &refusal);
+    // The names the operator knows fields by where they are not the
+    // fields' own (a sheet's "工资2" is its item "岗位津贴"): the refusals of
+    // checkPendingRow name a field so. Kept over reopenings; replaced whole.
+    void setFieldTitles(const QHash<QString, QString> &titles) { m_titles = titles; }
+    // The name a refusal gives `field`: its title, else the field itself.
+    QString fieldTitle(const QString &field) const { return m_titles.value(field, field); }
     // While deferred, a row a post writes is read back later, by
     // readBackDeferred, together with the others (a batch of updates or
     // inserts reads its rows in a few statements instead of one each): an
@@ -292,6 +300,7 @@ private:
     mutable QString m_updateSql;
     QString m_guard;
     QString m_guardRefusal;
+    QHash<QString, QString> m_titles;
 
     friend class RecordSetSnapshot;
 };

@@ -37,7 +37,7 @@ void KorvanApplication::showError(const QString &message)
 
 void KorvanApplication::showFailure(const DbError &failure, const QString &sentence)
 {
-    if (dynamic_cast<const RowRefused *>(&failure))
+    if (dynamic_cast<const RowRefused *>(&failure) || dynamic_cast<const ValueRefused *>(&failure))
         prompt().message(failure.message(), u"提示"_s, Prompt::Icon::Exclamation);
     else
         showError(toldMessage(failure, sentence));

@@ -23,8 +23,10 @@ public:
     // The error box every handler failure goes through (caption "错误").
     static void showError(const QString &message);
     // A failed database action: a row the database refused for the
-    // operator's reasons (RowRefused: a month locked meanwhile) in a "提示"
-    // box, anything else in the error box. A failure of the engine is told
+    // operator's reasons (RowRefused: a month locked meanwhile) and a typed
+    // value its column cannot hold (ValueRefused: "【岗位津贴】必须输入数字！",
+    // as a grid and the edit windows' checks say it) in a "提示" box with
+    // the exclamation icon, anything else in the error box. A failure of the engine is told
     // as `sentence` says (toldMessage): the action in the operator's words,
     // then the engine's first line; without a sentence, as
     // kUnnamedActionFailed.

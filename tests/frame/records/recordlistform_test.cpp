@@ -370,6 +370,9 @@ struct Refusal {
     std::function<void(RecordEditForm &)> refuse;
     std::function<void(RecordEditForm &)> mend;
     QString message; // the message shown, or a part of the database's one
+    // The box it is shown in: a typed value the row cannot hold is a 提示,
+    // as the window's own checks are; a refusal of the database an 错误.
+    QString caption;
 };
 
 class RefusedSaveTest : public ListFormTest {
@@ -383,14 +386,14 @@ protected:
         return {
             {"number", [](RecordEditForm &edit) { typeInto(edit, u"培训费用"_s, u"12o"_s); },
              [](RecordEditForm &edit) { typeInto(edit, u"培训费用"_s, u"120"_s); },
-             u"【培训费用】必须输入数字！"_s},
+             u"【培训费用】必须输入数字！"_s, u"提示"_s},
             {"database",
              [this, refusedEmployee, event](RecordEditForm &) {
                  trigger.emplace(db(), u"培训管理"_s, event,
                                  u"new.\"员工编号\"='%1'"_s.arg(refusedEmployee),
                                  u"refused %1"_s.arg(refusedEmployee));
              },
-             [this](RecordEditForm &) { trigger->lift(); }, u"refused "_s + refusedEmployee},
+             [this](RecordEditForm &) { trigger->lift(); }, u"refused "_s + refusedEmployee, u"错误"_s},
         };
     }
 
@@ -460,7 +463,7 @@ TEST_P(RefusedSaveTest, ARefusedBatchAddKeepsTheWindowAndTheNextSaveAddsThePicke
             typeInto(*edit, u"培训费用"_s, u"120"_s);
             refusal.refuse(*edit);
             expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量添加？"_s, u"批量添加"_s);
-            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, u"错误"_s);
+            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, refusal.caption);
             EXPECT_EQ(form->recordSet().state(), RecordSet::State::Insert);
             EXPECT_FALSE(form->recordSet().locate(u"员工编号"_s, u"P1"_s))
                 << "rows written before the refusal are gone from the list too";
@@ -505,7 +508,7 @@ TEST_P(RefusedSaveTest, ARefusedBatchModifyKeepsTheOperatorsValuesAndTheList)
             typeInto(*edit, u"培训费用"_s, u"120"_s);
             refusal.refuse(*edit);
             expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量修改？"_s, u"批量修改"_s);
-            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, u"错误"_s);
+            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, refusal.caption);
             EXPECT_EQ(form->recordSet().state(), RecordSet::State::Edit);
             EXPECT_EQ(form->recordSet().value(u"培训结果"_s).toString(), u"合格"_s);
 
