@@ -199,8 +199,14 @@ TEST_P(InsuranceWindows, TheChecksOfASaveComeInOrderAndWriteNothing)
             {[&] { typeInto(line(e, "DBEdit7"), u"605.5"_s); typeInto(line(e, "DBDateTimeEditEh2"), QString()); },
              "生效时间必须填写！", line(e, "DBDateTimeEditEh2")},
             {[&] { typeInto(line(e, "DBDateTimeEditEh2"), u"2024-02-29"_s); }, "【保险基数】必须输入数字！", line(e, "DBEdit5")},
+            // Beyond what the column holds: named as the box is, before anything is asked.
+            {[&] { typeInto(line(e, "DBEdit5"), u"1234567890123456"_s); }, "【保险基数】超出允许的范围（整数部分最多15位）！",
+             line(e, "DBEdit5")},
             {[&] { typeInto(line(e, "DBEdit5"), u"3000"_s); typeInto(line(e, "DBEdit4"), u"y"_s); },
              "【保险周期】必须输入数字！", line(e, "DBEdit4")},
+            // A period ending before it starts is refused before the batch question.
+            {[&] { typeInto(line(e, "DBEdit4"), u"1"_s); typeInto(line(e, "DBDateTimeEditEh3"), u"2024-02-28"_s); },
+             "【失效时间】不能早于【生效时间】！", line(e, "DBDateTimeEditEh3")},
         };
         for (const Step &s : steps) {
             SCOPED_TRACE(s.message);
@@ -212,7 +218,7 @@ TEST_P(InsuranceWindows, TheChecksOfASaveComeInOrderAndWriteNothing)
             EXPECT_TRUE(e.isVisible());
             EXPECT_TRUE(rows({u"员工编号"_s}).isEmpty()) << "nothing written";
         }
-        typeInto(line(e, "DBEdit4"), u"1"_s);
+        typeInto(line(e, "DBDateTimeEditEh3"), u"2025-02-28"_s);
         script.clear();
         script.answer(Prompt::Answer::Yes);
         save(e);

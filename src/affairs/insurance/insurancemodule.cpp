@@ -138,13 +138,16 @@ void fillEdit(EditSpec &e)
                 editField(u"失效时间"_s, u"失效时间："_s, K::Date, u"DBDateTimeEditEh3"_s),
                 editField(u"登记时间"_s, u"登记时间："_s, K::Date, u"DBDateTimeEditEh1"_s),
                 editField(u"备注"_s, u"保险备注："_s, K::Memo, u"DBMemo1"_s)};
-    // Numbers named as their boxes are labelled.
+    // Numbers named as their boxes are labelled, also when they are beyond
+    // what their columns hold.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         const QList<std::pair<QString, QString>> numbers = {
             {kTerm, kTerm}, {kBase, u"保险基数"_s}, {kPersonal, kPersonal}, {kCompany, kCompany}};
         for (const auto &[field, label] : numbers) {
             if (!cellNumber(s.text(field)))
                 return EditRefusal{.message = u"【%1】必须输入数字！"_s.arg(label), .focus = field};
+            if (auto refusal = columnNumberRefusal(s, kTable, field, label))
+                return refusal;
         }
         return std::nullopt;
     };

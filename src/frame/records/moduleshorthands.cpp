@@ -1,5 +1,7 @@
 #include "recordmodule.h"
 
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
@@ -80,6 +82,19 @@ std::optional<EditRefusal> numberRefusal(const EditState &state, const QString &
     if (text.isEmpty() || cellNumber(text))
         return std::nullopt;
     return EditRefusal{.message = u"【%1】必须输入数字！"_s.arg(field), .focus = field};
+}
+
+std::optional<EditRefusal> columnNumberRefusal(const EditState &state, const QString &table, const QString &field,
+                                               const QString &name)
+{
+    const QString text = state.text(field).trimmed();
+    const TableDef *def = shippedSchema().table(table);
+    const ColumnDef *column = def ? def->column(field) : nullptr;
+    if (text.isEmpty() || !column)
+        return std::nullopt;
+    if (const auto problem = columnNumberProblem(name, column->kind, column->scale, text))
+        return EditRefusal{.message = *problem, .focus = field};
+    return std::nullopt;
 }
 
 std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &field)

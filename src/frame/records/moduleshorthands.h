@@ -37,6 +37,12 @@ EditField tickedField(EditField field, const QString &caption, const QString &ti
 // The refusal of a box whose text is not empty and is no number: the record
 // set's own words "【<field>】必须输入数字！", the focus on the box.
 std::optional<EditRefusal> numberRefusal(const EditState &state, const QString &field);
+// The refusal of a box whose text is not empty and that its column of
+// `table` cannot hold (no number, a fraction in an integer column, beyond
+// the column's range), named `name` as the box shows it
+// ("【保险基数】超出允许的范围（整数部分最多15位）！"), the focus on the box.
+std::optional<EditRefusal> columnNumberRefusal(const EditState &state, const QString &table, const QString &field,
+                                               const QString &name);
 // The same for text that is no calendar date ('yyyy-mm-dd', 2024-02-30 is
 // none): "【<field>】不是正确的日期！".
 std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &field);
