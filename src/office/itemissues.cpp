@@ -8,6 +8,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
+#include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
@@ -143,6 +144,21 @@ std::optional<EditRefusal> checkQuantity(Db &db, const IssueKind &kind, const Ed
     return std::nullopt;
 }
 
+namespace {
+
+// Moves the stock of `item`; a refusal of the engine names the item whose
+// stock it was, not the employee whose row came before it.
+void moveStock(Db &db, const IssueKind &kind, const QString &item, double quantity)
+{
+    try {
+        Stock::move(db, item, quantity, kind.stockSign);
+    } catch (const EngineError &e) {
+        throw e.toldAs(u"更新物品编号 "_s + item + u" 的库存失败，没有添加任何"_s + kind.word + u"记录。"_s);
+    }
+}
+
+} // namespace
+
 AfterWrite stockMoves(const IssueKind &kind)
 {
     // Only the rows a batch add inserts move the stock, each by its own quantity.
@@ -150,7 +166,7 @@ AfterWrite stockMoves(const IssueKind &kind)
         if (row.write != WrittenRow::Write::Insert)
             return;
         if (const auto quantity = plainNumber(row.value(kind.quantity).toString()))
-            Stock::move(db, row.value(u"物品编号"_s).toString(), *quantity, kind.stockSign);
+            moveStock(db, kind, row.value(u"物品编号"_s).toString(), *quantity);
     };
 }
 
@@ -170,7 +186,7 @@ AfterInserts stockMovesTogether(const IssueKind &kind)
             }
         }
         for (const QString &item : std::as_const(items))
-            Stock::move(db, item, moved.value(item), kind.stockSign);
+            moveStock(db, kind, item, moved.value(item));
     };
 }
 

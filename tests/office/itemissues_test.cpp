@@ -17,9 +17,10 @@ namespace {
 struct Kind {
     const char *list, *table, *quantity, *date, *title, *addCaption;
     int sign;
+    const char *word; // 领用 or 归还, as the messages name the rows
 };
-const Kind kIssue{"TfrmWupinLy", "物品领用", "领用数量", "领用日期", "物品领用管理", "添加物品领用", -1};
-const Kind kReturn{"TfrmWupinLyGh", "物品领用归还", "归还数量", "归还日期", "物品归还管理", "添加物品归还", +1};
+const Kind kIssue{"TfrmWupinLy", "物品领用", "领用数量", "领用日期", "物品领用管理", "添加物品领用", -1, "领用"};
+const Kind kReturn{"TfrmWupinLyGh", "物品领用归还", "归还数量", "归还日期", "物品归还管理", "添加物品归还", +1, "归还"};
 
 // The tests of issues and returns alike; each suite below names its kind.
 class ItemIssueWindows : public OfficeItems {
@@ -37,6 +38,7 @@ protected:
     void ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity();
     void ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves();
     void ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing();
+    void AStockMoveTheDatabaseRefusesNamesTheItem();
     QString table() const { return QString::fromUtf8(kind().table); }
     QString quantity() const { return QString::fromUtf8(kind().quantity); }
     RecordListForm *open() { return list(QString::fromLatin1(kind().list), table()); }
@@ -335,15 +337,22 @@ void ItemIssueWindows::ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing(
         }
     }
     EXPECT_EQ(everything(), before);
-    {
-        // The stock is refused its move: no row stays either.
+    for (const bool together : {true, false}) {
+        // The stock is refused its move: no row stays either, and the item
+        // is named, not the employee whose row came first.
+        SCOPED_TRACE(together ? "at once" : "row by row");
         DbRefusal refusal(db(), u"物品管理"_s, u"update"_s, u"1=1"_s, u"库存已锁定"_s);
         try {
-            batchAdd({u"1001"_s, u"1002"_s}, u"A01"_s, 3, true);
+            batchAdd({u"1001"_s, u"1002"_s}, u"A01"_s, 3, together);
             ADD_FAILURE() << "the refused stock move was not reported";
         } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(u"更新物品编号 A01 的库存失败，没有添加任何"_s + QString::fromUtf8(kind().word)
+                                               + u"记录。"_s))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(u"员工编号"_s)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(u"库存已锁定"_s)) << e.message().toStdString();
         }
+        refusal.lift();
     }
     EXPECT_EQ(everything(), before);
     // A picked employee who left the archive meanwhile refuses the batch by number.
@@ -363,6 +372,39 @@ void ItemIssueWindows::ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing(
     } catch (const RowRefused &e) {
         EXPECT_EQ(e.message(), u"以下员工已不在人事档案中，不能保存：1002"_s);
     }
+    EXPECT_EQ(everything(), before);
+}
+
+// 添加领用 (添加归还) of a stock-kept item whose stock the database will not
+// move: the operator reads which item's stock failed, in the error box, and
+// the form stays open with nothing written.
+void ItemIssueWindows::AStockMoveTheDatabaseRefusesNamesTheItem()
+{
+    addItem(u"A01"_s, 2.5, 10, u"是"_s);
+    const QStringList before = everything();
+    bool refused = false;
+    {
+        DbRefusal refusal(db(), u"物品管理"_s, u"update"_s, u"1=1"_s, u"库存已锁定"_s);
+        add(open(), {u"1001"_s, u"1002"_s}, [&](RecordEditForm &e) {
+            typeInto(line(e, "DBEdit4"), u"A01"_s);
+            typeInto(line(e, "DBEdit5"), u"钢笔"_s);
+            typeInto(line(e, "DBNumberEditEh1"), u"3"_s);
+            script.clear();
+            script.answer(Prompt::Answer::Yes);
+            click(&e, "BitBtn1");
+            ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
+            const QString told = script.last().text;
+            EXPECT_TRUE(told.startsWith(u"更新物品编号 A01 的库存失败，没有添加任何"_s + QString::fromUtf8(kind().word)
+                                        + u"记录。"_s))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains(u"1001"_s)) << told.toStdString();
+            EXPECT_TRUE(told.contains(u"\n数据库信息："_s) && told.contains(u"库存已锁定"_s)) << told.toStdString();
+            EXPECT_EQ(script.last().caption, u"错误"_s);
+            EXPECT_TRUE(e.isVisible());
+            refused = true;
+        });
+    }
+    EXPECT_TRUE(refused);
     EXPECT_EQ(everything(), before);
 }
 
@@ -395,5 +437,6 @@ BOTH_KINDS(TheScopeHoldsAndPrintingNeedsThePrintRightInEveryMode)
 BOTH_KINDS(ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity)
 BOTH_KINDS(ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves)
 BOTH_KINDS(ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing)
+BOTH_KINDS(AStockMoveTheDatabaseRefusesNamesTheItem)
 
 } // namespace
