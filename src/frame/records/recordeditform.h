@@ -122,8 +122,11 @@ private:
     // changed any box or tick since.
     void rememberShown();
     bool typedSinceShown() const;
-    // The required checks, then the module's check.
+    // The required checks, then the module's check, then the periods.
     bool checkAll();
+    // The periods (EditSpec::periods) of the pending row, before anything
+    // is asked or written; a refusal is said at the period's end.
+    bool checkPeriods();
     QString shownName(const QString &field) const;
     bool savePending();
     bool writePicked(const EditState &state);

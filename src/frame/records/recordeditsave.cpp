@@ -51,13 +51,32 @@ bool RecordEditForm::checkAll()
 {
     if (!checkRequired())
         return false;
-    const auto &check = m_spec.check;
-    if (!check)
+    if (const auto &check = m_spec.check) {
+        if (const auto refusal = check(editState())) {
+            refuse(refusal->message);
+            focusField(refusal->focus);
+            return false;
+        }
+    }
+    return checkPeriods();
+}
+
+bool RecordEditForm::checkPeriods()
+{
+    // The pending row as typed: a period that ends before it starts is
+    // refused before any question, as the rows written from it would be.
+    if (m_spec.periods.isEmpty())
         return true;
-    if (const auto refusal = check(editState())) {
-        refuse(refusal->message);
-        focusField(refusal->focus);
-        return false;
+    m_rows.updateRecord();
+    if (!m_rows.isEditing())
+        return true;
+    for (const auto &[start, end] : m_spec.periods) {
+        if (const auto problem = DateText::periodProblem(shownName(start), m_rows.value(start), shownName(end),
+                                                         m_rows.value(end))) {
+            refuse(*problem);
+            focusField(end);
+            return false;
+        }
     }
     return true;
 }

@@ -114,6 +114,51 @@ TEST_P(ContractWindows, SigningComputesTheEndsAndFollowsTermAndStart)
                            u"1003|试用|否|有期限|2024-05-31"_s}));
 }
 
+// An end typed before its start is refused as the save is clicked, before
+// the batch question: nothing is asked, nothing written, the window keeps
+// what was typed with the focus on the end.
+TEST_P(ContractWindows, ABatchAddWithAnEndBeforeItsStartIsRefusedBeforeItsQuestion)
+{
+    showAll();
+    pick({u"1001"_s, u"1002"_s});
+    const struct {
+        const char *end;
+        const char *typed;
+        const char *message;
+    } cases[] = {{"到期时间", "2024-01-30", "【到期时间】不能早于【生效时间】！"},
+                 {"试用到期时间", "2024-01-01", "【试用到期时间】不能早于【试用生效时间】！"}};
+    bool checked = false;
+    whenShown(&edit(), [&] {
+        auto *type = edit().findChild<QComboBox *>(u"DBComboBox1"_s);
+        type->setCurrentIndex(type->findText(u"劳动合同"_s));
+        Q_EMIT type->activated(type->currentIndex());
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.end);
+            const QString kept = line(c.end)->text();
+            typeInto(line(c.end), QString::fromLatin1(c.typed));
+            script.clear();
+            script.answer(Prompt::Answer::Yes);
+            click(&edit(), "BitBtn1");
+            ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"|"_s).toStdString();
+            EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(script.last().caption, u"提示"_s);
+            EXPECT_TRUE(edit().isVisible());
+            EXPECT_EQ(edit().focusWidget(), line(c.end));
+            EXPECT_EQ(line(c.end)->text(), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(contracts({u"员工编号"_s}).isEmpty()) << "nothing written";
+            typeInto(line(c.end), kept);
+        }
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(&edit(), "BitBtn1");
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定进行批量添加？"_s, u"操作成功！"_s}));
+        checked = true;
+    });
+    list->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(contracts({u"员工编号"_s, u"到期时间"_s}), (QStringList{u"1001|2025-01-30"_s, u"1002|2025-01-30"_s}));
+}
+
 TEST_P(ContractWindows, AnOpenEndedContractSavesWithEmptyTermsAndAnEditFollowsTheFlag)
 {
     const qint64 key = contract("HT1", "1001", "解除", "是");
