@@ -173,6 +173,11 @@ WorkbookReader SheetCells::take()
     return std::move(m_book);
 }
 
+QString longSharedText(qsizetype index, const WorkbookReader::Limits &limits)
+{
+    return u"工作簿中的第%1条文字多于%2个字符！"_s.arg(QString::number(index + 1), QString::number(limits.cellChars));
+}
+
 QString cellName(qint64 row, qint64 column)
 {
     QString letters;

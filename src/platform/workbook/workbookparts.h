@@ -49,6 +49,8 @@ private:
 
 // The A1-style name of a 0-based cell ("B12").
 QString cellName(qint64 row, qint64 column);
+// The refusal of the 0-based `index`th shared text as longer than a cell holds.
+QString longSharedText(qsizetype index, const WorkbookReader::Limits &limits);
 
 // Why a reader gave up: the file is no workbook of its kind (no reason),
 // is damaged (a reason), or lies beyond the limits (a reason).

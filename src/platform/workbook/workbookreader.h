@@ -48,7 +48,7 @@ struct WorkbookLimits {
 };
 
 // The first worksheet of an Excel workbook, read without Excel: a .xls file
-// (BIFF, through freexl) or a .xlsx file (its zip parts through libzip and
+// (the BIFF records of its compound file) or a .xlsx file (its zip parts through libzip and
 // QXmlStreamReader). Cells come as text the way the imports want them: whole
 // numbers without ".0" ("1001"), other numbers as written ("2.5"), dates
 // 'yyyy-mm-dd', date-times 'yyyy-mm-dd hh:mm:ss', texts as stored; an empty

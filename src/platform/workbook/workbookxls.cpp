@@ -1,45 +1,394 @@
+#include "workbookole.h"
 #include "workbookparts.h"
 
-#include <QFile>
+#include "platform/text/gbk.h"
 
-#include <freexl.h>
+#include <QHash>
+#include <QtEndian>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
-// The first worksheet of a BIFF workbook (.xls) through freexl, which gives
-// cells already typed: numbers, texts in UTF-8, and dates, date-times and
-// times (by the cell's format) as 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM:SS' and
-// 'HH:MM:SS'.
+// The first worksheet of a BIFF workbook (.xls, Excel 5.0 to 2003): the
+// "Workbook" (or "Book") stream of its compound file, read record by record.
+// Only the records that hold values become cells, so a sheet costs its
+// filled cells, whatever range its DIMENSION record declares. Numbers in a
+// date or time format read as 'yyyy-MM-dd', 'yyyy-MM-dd hh:mm:ss' or
+// 'hh:mm:ss', as in a .xlsx; booleans as TRUE and FALSE.
 namespace workbookparts {
 
 namespace {
 
-// Closes the freexl handle however reading ends.
-struct XlsHandle {
-    const void *handle = nullptr;
-    ~XlsHandle()
+enum : quint16 {
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kFilePass = 0x002F,
+    kCodePage = 0x0042,
+    kDateMode = 0x0022,
+    kFormat = 0x041E,
+    kXf = 0x00E0,
+    kBoundSheet = 0x0085,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
+    kNumber = 0x0203,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kLabelSst = 0x00FD,
+    kLabel = 0x0204,
+    kRString = 0x00D6,
+    kBoolErr = 0x0205,
+    kFormula = 0x0006,
+    kString = 0x0207,
+};
+constexpr qint64 kMaxRecord = 8224;
+
+// The records of the stream from an offset, read through a window of the
+// stream so that a record costs no read of its own.
+class Records {
+public:
+    Records(CompoundStream &stream, qint64 at)
+        : m_stream(stream), m_at(at)
     {
-        if (handle)
-            freexl_close(handle);
+    }
+
+    // The next record into type() and body(); false at the stream's end or
+    // at a record that cannot be (then broken() is true).
+    bool next()
+    {
+        const QByteArray head = bytes(m_at, 4);
+        if (head.size() < 4)
+            return false;
+        m_type = qFromLittleEndian<quint16>(head.constData());
+        const qint64 size = qFromLittleEndian<quint16>(head.constData() + 2);
+        m_body = size > kMaxRecord ? QByteArray() : bytes(m_at + 4, size);
+        if (m_body.size() != size) {
+            m_broken = true;
+            return false;
+        }
+        m_at += 4 + size;
+        return true;
+    }
+    quint16 type() const { return m_type; }
+    const QByteArray &body() const { return m_body; }
+    bool broken() const { return m_broken; }
+    qint64 position() const { return m_at; }
+    void seek(qint64 at) { m_at = at; }
+
+private:
+    QByteArray bytes(qint64 at, qint64 length)
+    {
+        if (at < m_windowAt || at + length > m_windowAt + m_window.size()) {
+            m_windowAt = at;
+            m_window = m_stream.read(at, std::min(std::max<qint64>(length, 64 * 1024), m_stream.size() - at));
+        }
+        return m_window.mid(at - m_windowAt, length);
+    }
+
+    CompoundStream &m_stream;
+    qint64 m_at;
+    qint64 m_windowAt = 0;
+    QByteArray m_window;
+    quint16 m_type = 0;
+    QByteArray m_body;
+    bool m_broken = false;
+};
+
+double f64(const QByteArray &b, qint64 at)
+{
+    double value = 0;
+    if (at + 8 <= b.size())
+        std::memcpy(&value, b.constData() + at, 8); // little-endian, as the machine
+    return value;
+}
+
+// An RK number: 30 bits of an integer or of a double's high half, perhaps
+// divided by 100.
+double rkValue(quint32 rk)
+{
+    double value = 0;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, 8);
+    }
+    return (rk & 0x01) ? value / 100 : value;
+}
+
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return u"#NULL!"_s;
+    case 0x07: return u"#DIV/0!"_s;
+    case 0x0F: return u"#VALUE!"_s;
+    case 0x17: return u"#REF!"_s;
+    case 0x1D: return u"#NAME?"_s;
+    case 0x24: return u"#NUM!"_s;
+    case 0x2A: return u"#N/A"_s;
+    default: return {};
+    }
+}
+
+// What the workbook's globals say about reading its cells.
+struct Globals {
+    bool biff8 = true;
+    quint16 codePage = 1252;
+    bool date1904 = false;
+    QHash<int, NumberKind> formats; // custom number formats by id
+    QList<quint16> xfFormats;       // the number format of each cell format
+    QList<quint32> shared;          // the kept text of each shared text
+    std::optional<qint64> sheetAt;  // the first worksheet's BOF
+
+    // Text in the workbook's code page (BIFF5 strings).
+    QString decode(const QByteArray &bytes) const
+    {
+        switch (codePage) {
+        case 936: return Gbk::decode(bytes);
+        case 65001: return QString::fromUtf8(bytes);
+        default: return QString::fromLatin1(bytes);
+        }
+    }
+    NumberKind kindOf(quint16 xf) const
+    {
+        if (xf >= xfFormats.size())
+            return NumberKind::Number;
+        const int id = xfFormats.at(xf);
+        return formats.value(id, builtinFormatKind(id));
     }
 };
 
-QString cellText(const FreeXL_CellValue &value)
+// `count` characters at `at` of `b`: one byte each (the high bytes left out)
+// or UTF-16LE; fewer when the record ends first. `at` moves past them.
+QString characters(const QByteArray &b, qint64 &at, qint64 count, bool high)
 {
-    switch (value.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return numberText(value.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
-    default:
-        return {};
+    const qint64 width = high ? 2 : 1;
+    count = std::max<qint64>(0, std::min(count, (b.size() - at) / width));
+    const char *p = b.constData() + at;
+    at += count * width;
+    if (!high)
+        return QString::fromLatin1(p, count);
+    QString out(count, Qt::Uninitialized);
+    for (qint64 i = 0; i < count; ++i)
+        out[i] = QChar(qFromLittleEndian<quint16>(p + 2 * i));
+    return out;
+}
+
+// A string of a cell record from `at`: BIFF8's unicode string (16-bit
+// length, flags), BIFF5's bytes in the code page (16-bit length).
+QString recordString(const QByteArray &b, qint64 at, const Globals &g)
+{
+    const qint64 count = littleU16(b, at);
+    if (!g.biff8)
+        return g.decode(b.mid(at + 2, count));
+    const quint8 flags = at + 2 < b.size() ? quint8(b.at(at + 2)) : 0;
+    qint64 from = at + 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+    return characters(b, from, count, flags & 0x01);
+}
+
+// The shared string table, which goes on in CONTINUE records: a string's
+// characters may break at a record's end, and the next record then starts
+// with the flags byte of the rest.
+class SharedStrings {
+public:
+    explicit SharedStrings(Records &records)
+        : m_records(records), m_body(records.body())
+    {
     }
+
+    // The next string; nullopt when the records end first. Past `most`
+    // characters the rest is read but left out.
+    std::optional<QString> next(qsizetype most)
+    {
+        const std::optional<QByteArray> head = take(3);
+        if (!head)
+            return std::nullopt;
+        qint64 count = littleU16(*head, 0);
+        quint8 flags = quint8(head->at(2));
+        const std::optional<QByteArray> runs = (flags & 0x08) ? take(2) : QByteArray(2, 0);
+        const std::optional<QByteArray> ext = (flags & 0x04) ? take(4) : QByteArray(4, 0);
+        if (!runs || !ext)
+            return std::nullopt;
+        QString text;
+        while (count > 0) {
+            if (m_at >= m_body.size()) {
+                if (!nextBody() || m_body.isEmpty())
+                    return std::nullopt;
+                flags = (flags & ~0x01) | (quint8(m_body.at(0)) & 0x01);
+                m_at = 1;
+            }
+            const qint64 before = count;
+            const QString piece = characters(m_body, m_at, count, flags & 0x01);
+            count -= piece.size();
+            if (text.size() <= most)
+                text += QStringView(piece).left(most + 1 - text.size());
+            if (count == before && m_at < m_body.size())
+                return std::nullopt; // half a character at the record's end
+        }
+        if (!take(4 * qint64(littleU16(*runs, 0)) + qint64(littleU32(*ext, 0))))
+            return std::nullopt;
+        return text;
+    }
+
+private:
+    bool nextBody()
+    {
+        const qint64 at = m_records.position();
+        if (!m_records.next() || m_records.type() != kContinue) {
+            m_records.seek(at);
+            return false;
+        }
+        m_body = m_records.body();
+        m_at = 0;
+        return true;
+    }
+    // `n` bytes, across record ends.
+    std::optional<QByteArray> take(qint64 n)
+    {
+        QByteArray out;
+        while (out.size() < n) {
+            if (m_at >= m_body.size() && !nextBody())
+                return std::nullopt;
+            const qint64 piece = std::min(n - out.size(), m_body.size() - m_at);
+            out += m_body.mid(m_at, piece);
+            m_at += piece;
+        }
+        return out;
+    }
+
+    Records &m_records;
+    QByteArray m_body;
+    qint64 m_at = 8; // after the total and unique counts
+};
+
+// The workbook globals, up to their EOF.
+bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCells &cells, Globals &g,
+                 ReadFailure *failure)
+{
+    const auto beyond = [&](const QString &reason) {
+        *failure = {ReadFailure::Kind::BeyondLimits, reason};
+        return false;
+    };
+    while (records.next() && records.type() != kEof) {
+        const QByteArray &b = records.body();
+        switch (records.type()) {
+        case kFilePass:
+            *failure = {ReadFailure::Kind::Damaged, u"工作簿设有密码，无法读取！"_s};
+            return false;
+        case kCodePage:
+            g.codePage = littleU16(b, 0);
+            break;
+        case kDateMode:
+            g.date1904 = littleU16(b, 0) == 1;
+            break;
+        case kFormat: {
+            const QString code = g.biff8 ? recordString(b, 2, g) : g.decode(b.mid(3, b.size() > 2 ? quint8(b.at(2)) : 0));
+            g.formats.insert(littleU16(b, 0), formatCodeKind(code));
+            break;
+        }
+        case kXf:
+            if (g.xfFormats.size() >= limits.styles)
+                return beyond(u"工作簿中的单元格格式多于%1个！"_s.arg(limits.styles));
+            g.xfFormats.append(littleU16(b, 2));
+            break;
+        case kBoundSheet:
+            if (!g.sheetAt && b.size() >= 6 && quint8(b.at(5)) == 0)
+                g.sheetAt = littleU32(b, 0);
+            break;
+        case kSst: {
+            const qint64 unique = littleU32(b, 4);
+            SharedStrings strings(records);
+            for (qint64 i = 0; i < unique; ++i) {
+                if (g.shared.size() >= limits.sharedStrings)
+                    return beyond(u"工作簿中的文字多于%1条！"_s.arg(limits.sharedStrings));
+                const std::optional<QString> text = strings.next(limits.cellChars);
+                if (!text)
+                    break;
+                if (text->size() > limits.cellChars)
+                    return beyond(longSharedText(i, limits));
+                const std::optional<quint32> number = cells.keep(*text);
+                if (!number)
+                    return beyond(cells.refusal());
+                g.shared.append(*number);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The first worksheet's values into `cells`.
+bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, ReadFailure *failure)
+{
+    const auto number = [&](quint16 xf, double value) {
+        const NumberKind kind = g.kindOf(xf);
+        if (kind != NumberKind::Number) {
+            const QString date = serialText(value, kind, g.date1904);
+            if (!date.isEmpty())
+                return date;
+        }
+        return numberText(value);
+    };
+    std::optional<std::pair<quint16, quint16>> pendingString; // a formula whose text follows
+    while (records.next() && records.type() != kEof) {
+        const QByteArray &b = records.body();
+        const quint16 row = littleU16(b, 0);
+        const quint16 column = littleU16(b, 2);
+        bool kept = true;
+        switch (records.type()) {
+        case kNumber:
+            kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
+            break;
+        case kRk:
+            kept = cells.put(row, column, number(littleU16(b, 4), rkValue(littleU32(b, 6))));
+            break;
+        case kMulRk:
+            for (qint64 at = 4, c = column; kept && at + 6 <= b.size() - 2; at += 6, ++c)
+                kept = cells.put(row, c, number(littleU16(b, at), rkValue(littleU32(b, at + 2))));
+            break;
+        case kLabelSst: {
+            const quint32 index = littleU32(b, 6);
+            kept = cells.place(row, column, index < quint32(g.shared.size()) ? g.shared.at(index) : 0);
+            break;
+        }
+        case kLabel:
+        case kRString:
+            kept = cells.put(row, column, recordString(b, 6, g));
+            break;
+        case kBoolErr:
+            if (b.size() >= 8)
+                kept = cells.put(row, column,
+                                 b.at(7) ? errorText(quint8(b.at(6))) : (b.at(6) ? u"TRUE"_s : u"FALSE"_s));
+            break;
+        case kFormula:
+            if (littleU16(b, 12) != 0xFFFF) {
+                kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
+            } else if (b.size() > 8) {
+                switch (quint8(b.at(6))) {
+                case 0: pendingString = std::pair{row, column}; break;
+                case 1: kept = cells.put(row, column, b.at(8) ? u"TRUE"_s : u"FALSE"_s); break;
+                case 2: kept = cells.put(row, column, errorText(quint8(b.at(8)))); break;
+                default: break;
+                }
+            }
+            break;
+        case kString:
+            if (pendingString)
+                kept = cells.put(pendingString->first, pendingString->second, recordString(b, 0, g));
+            pendingString.reset();
+            break;
+        default:
+            break;
+        }
+        if (!kept) {
+            *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -47,35 +396,36 @@ QString cellText(const FreeXL_CellValue &value)
 std::optional<WorkbookReader> readXls(const QString &path, const WorkbookReader::Limits &limits,
                                       ReadFailure *failure)
 {
-    XlsHandle xls;
-    const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &xls.handle) != FREEXL_OK)
-        return std::nullopt;
     const auto damaged = [&](const QString &reason) -> std::optional<WorkbookReader> {
         *failure = {ReadFailure::Kind::Damaged, reason};
         return std::nullopt;
     };
-    unsigned int sheets = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return damaged(u"工作簿中没有工作表！"_s);
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK)
-        return damaged(u"无法读取第一个工作表！"_s);
-    unsigned int date1904 = 0;
+    std::optional<CompoundStream> stream = CompoundStream::open(path, {u"Workbook"_s, u"Book"_s});
+    if (!stream)
+        return std::nullopt;
+    Records records(*stream, 0);
+    if (!records.next() || records.type() != kBof || littleU16(records.body(), 2) != 0x0005)
+        return std::nullopt; // no BIFF5 or BIFF8 workbook globals
+    Globals globals;
+    const quint16 version = littleU16(records.body(), 0);
+    if (version != 0x0600 && version != 0x0500)
+        return damaged(u"不支持这种版本的 Excel 工作簿（请另存为 .xlsx 或 Excel 97-2003 工作簿）！"_s);
+    globals.biff8 = version == 0x0600;
     SheetCells cells(limits);
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_DATEMODE, &date1904) == FREEXL_OK)
-        cells.setDate1904(date1904 == FREEXL_BIFF_DATEMODE_1904);
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls.handle, r, c, &value) == FREEXL_OK && !cells.put(r, c, cellText(value))) {
-                *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
-                return std::nullopt;
-            }
-        }
-    }
+    if (!readGlobals(records, limits, cells, globals, failure))
+        return std::nullopt;
+    if (records.broken())
+        return damaged(u"工作簿的记录已损坏！"_s);
+    if (!globals.sheetAt)
+        return damaged(u"工作簿中没有工作表！"_s);
+    cells.setDate1904(globals.date1904);
+    records.seek(*globals.sheetAt);
+    if (!records.next() || records.type() != kBof)
+        return damaged(u"无法读取第一个工作表！"_s);
+    if (!readSheetRecords(records, globals, cells, failure))
+        return std::nullopt;
+    if (records.broken())
+        return damaged(u"工作表的记录已损坏！"_s);
     return cells.take();
 }
 

@@ -295,11 +295,6 @@ QString stringItem(QXmlStreamReader &reader, qsizetype most)
     return text;
 }
 
-QString longSharedText(qsizetype index, const WorkbookReader::Limits &limits)
-{
-    return u"工作簿中的第%1条文字多于%2个字符！"_s.arg(QString::number(index + 1), QString::number(limits.cellChars));
-}
-
 // The shared texts, kept in `cells` once each; `numbers` gets the number of
 // each in order. False (with `failure` set) past the limits' count of
 // shared texts, a text's length or the texts' bytes.

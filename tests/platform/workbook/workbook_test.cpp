@@ -47,7 +47,7 @@ qint64 peakMemory()
 
 class SampleWorkbook : public ::testing::TestWithParam<const char *> {};
 
-// Both committed samples hold the same sheet; .xls reads through freexl,
+// Both committed samples hold the same sheet; .xls reads as BIFF records,
 // .xlsx through its zip parts.
 TEST_P(SampleWorkbook, ReadsTheFirstSheetAsText)
 {
