@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev qt6-multimedia-dev
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev libsqlite3-dev
-  libjpeg62-turbo-dev libssl-dev libxlsxwriter-dev libfreexl-dev libzip-dev
+  libjpeg62-turbo-dev libssl-dev libxlsxwriter-dev libzip-dev
   libgtest-dev libbenchmark-dev fonts-wqy-microhei poppler-utils qt6-translations-l10n
   postgresql postgresql-client
 )
