@@ -108,14 +108,11 @@ TfrmHistoryFind::TfrmHistoryFind(ShellContext &ctx, QWidget *parent)
 
 std::optional<HistoryFilter> TfrmHistoryFind::filter()
 {
-    const std::optional<QDate> from = m_fromDate->requireDate(u"起始时间"_s);
-    if (!from)
+    const auto dates = requireDateRange(m_fromDate, u"起始时间"_s, m_toDate, u"终止时间"_s);
+    if (!dates)
         return std::nullopt;
-    const std::optional<QDate> to = m_toDate->requireDate(u"终止时间"_s);
-    if (!to)
-        return std::nullopt;
-    return HistoryFilter{.begin = pickedMoment(*from, m_fromTime->time()),
-                         .end = pickedMoment(*to, m_toTime->time()),
+    return HistoryFilter{.begin = pickedMoment(dates->first, m_fromTime->time()),
+                         .end = pickedMoment(dates->second, m_toTime->time()),
                          .operatorName = m_operator->currentText(),
                          .department = m_department->currentText()};
 }

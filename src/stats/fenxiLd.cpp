@@ -139,11 +139,8 @@ void TfrmFenxiLd::runStat()
     Db &db = m_ctx.dm.db();
     const QString opr = m_ctx.dm.op.oprName;
     const bool expand = m_expanded->isChecked();
-    const std::optional<QDate> from = m_from->requireDate(u"开始日期"_s);
-    if (!from)
-        return;
-    const std::optional<QDate> to = m_to->requireDate(u"结束日期"_s);
-    if (!to)
+    const auto dates = requireDateRange(m_from, u"开始日期"_s, m_to, u"结束日期"_s);
+    if (!dates)
         return;
     std::optional<WaitWindow> wait(std::in_place, this);
     wait->setMaximum(100);
@@ -153,7 +150,7 @@ void TfrmFenxiLd::runStat()
         Transaction tx(db);
         const QList<DepRow> deps = getDep(db, opr, expand);
         wait->setPosition(30);
-        const QList<TurnoverRow> rows = turnoverRows(db, deps, *from, *to);
+        const QList<TurnoverRow> rows = turnoverRows(db, deps, dates->first, dates->second);
         QList<QVariantList> values;
         values.reserve(rows.size());
         for (const TurnoverRow &r : rows)

@@ -243,14 +243,10 @@ void TfrmfenxibxHx::presetControls()
 
 bool TfrmfenxibxHx::checkInputs()
 {
-    const std::optional<QDate> from = m_from->requireDate(u"开始日期"_s);
-    if (!from)
-        return false;
-    const std::optional<QDate> to = m_to->requireDate(u"结束日期"_s);
-    if (!to)
-        return false;
-    m_dates = {*from, *to};
-    return true;
+    const auto dates = requireDateRange(m_from, u"开始日期"_s, m_to, u"结束日期"_s);
+    if (dates)
+        m_dates = *dates;
+    return dates.has_value();
 }
 
 ItemCrossRun TfrmfenxibxHx::compute(const ItemCross &cross)

@@ -84,11 +84,5 @@ QString TfrmfenxiLizhi::columnOf(const QString &item)
 
 std::optional<std::pair<QDate, QDate>> TfrmfenxiLizhi::range()
 {
-    const std::optional<QDate> from = m_from->requireDate(u"开始日期"_s);
-    if (!from)
-        return std::nullopt;
-    const std::optional<QDate> to = m_to->requireDate(u"结束日期"_s);
-    if (!to)
-        return std::nullopt;
-    return std::pair{*from, *to};
+    return requireDateRange(m_from, u"开始日期"_s, m_to, u"结束日期"_s);
 }

@@ -53,6 +53,18 @@ std::optional<QDate> DateBox::requireDate(const QString &label)
     return std::nullopt;
 }
 
+std::optional<std::pair<QDate, QDate>> requireDateRange(DateBox *from, const QString &fromLabel, DateBox *to,
+                                                        const QString &toLabel)
+{
+    const std::optional<QDate> first = from->requireDate(fromLabel);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QDate> last = to->requireDate(toLabel);
+    if (!last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
 void DateBox::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);

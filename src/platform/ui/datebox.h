@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -39,3 +40,9 @@ protected:
 private:
     std::function<void(QLineEdit *box)> m_onClick;
 };
+
+// The two dates of a range for an action that needs both, each taken from
+// its box as requireDate does: the first box holding no date is said, takes
+// the focus, and nullopt comes back.
+std::optional<std::pair<QDate, QDate>> requireDateRange(DateBox *from, const QString &fromLabel, DateBox *to,
+                                                        const QString &toLabel);
