@@ -21,6 +21,7 @@
 #include "platform/ui/waitwindow.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QFile>
 #include <QMenu>
@@ -281,6 +282,10 @@ TEST_P(HistoryViewer, QueryWithATypedDateThatIsNoDateSaysWhichAndListsNothingNew
         bool focused = false;
         QString kept;
         inQueryDialog([&] {
+            // The refusal gives the box the focus; the box holds it once
+            // the dialog is the active window, which a loaded machine
+            // makes it only some events after it is shown.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(find));
             setRange(at(1, 9), at(2, 23, 59, 59));
             typeInto(child<QLineEdit>(find, c.box), QString::fromLatin1(c.typed));
             child<QPushButton>(find, "BitBtn1")->click();
