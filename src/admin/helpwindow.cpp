@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "platform/text/guardedfile.h"
+
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -22,7 +24,7 @@ const QString kContentsFile = u"README.md"_s;
 
 QString firstHeading(const QString &file)
 {
-    QFile f(file);
+    GuardedFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return QFileInfo(file).baseName();
     while (!f.atEnd()) {

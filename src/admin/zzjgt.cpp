@@ -8,7 +8,9 @@
 #include "platform/orgchart/orgchartview.h"
 #include "platform/orgchart/orgprintdialog.h"
 #include "platform/report/previewcall.h"
+#include "platform/report/printerchoice.h"
 #include "platform/report/reportrender.h"
+#include "platform/text/guardedfile.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -300,7 +301,7 @@ void TfrmZzjgt::saveAsBitmap()
         return;
     if (!path.endsWith(u".bmp"_s, Qt::CaseInsensitive))
         path += u".bmp"_s;
-    QSaveFile file(path);
+    GuardedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
         prompt().message(u"图片文件【%1】无法保存：%2"_s.arg(path, file.errorString()),
                          u"错误"_s, Prompt::Icon::Error);
@@ -361,8 +362,7 @@ void TfrmZzjgt::applyPrintOptions(const OrgPrintOptions &options, QPageLayout::O
 
 void TfrmZzjgt::printDirect()
 {
-    QPrintDialog dialog(&printer(), this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (choosePrinter(printer(), this))
         printTo(printer());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/schema.h"
 #include "platform/text/apppaths.h"
 #include "platform/text/gbk.h"
+#include "platform/text/guardedfile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,7 +36,7 @@ QString rowOrder(const QString &table)
 
 QStringList readList(const QString &path)
 {
-    QFile f(path);
+    GuardedFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QStringList items = Gb18030::decode(f.readAll()).split(u"\r\n"_s);
@@ -47,7 +48,7 @@ QStringList readList(const QString &path)
 void writeList(const QString &path, const QStringList &items)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
+    GuardedSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return;
     QByteArray bytes;

@@ -4,6 +4,7 @@
 #include "dm.h"
 #include "treecache.h"
 
+#include "platform/media/jpeg.h"
 #include "platform/text/apppaths.h"
 #include "platform/ui/prompt.h"
 
@@ -161,8 +162,8 @@ void loadAttrTree(TDataModule1 &dm, QTreeWidget *tree)
 
 void drawTreeBg(QTreeWidget *tree)
 {
-    QPixmap picture;
-    if (!picture.load(AppPaths::file(u"report/top.jpg"_s)))
+    QPixmap picture = QPixmap::fromImage(Jpeg::readImage(AppPaths::file(u"report/top.jpg"_s)));
+    if (picture.isNull())
         return;
     QWidget *viewport = tree->viewport();
     auto *existing = dynamic_cast<TreeBackground *>(

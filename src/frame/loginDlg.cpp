@@ -3,6 +3,7 @@
 #include "dm.h"
 #include "login.h"
 
+#include "platform/media/jpeg.h"
 #include "platform/text/apppaths.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -140,8 +141,8 @@ bool TfrmLogin::loginOk() const
 void TfrmLogin::loadBanner()
 {
     const QString file = AppPaths::file(u"report/rl_login.jpg"_s);
-    QPixmap banner;
-    if (!banner.load(file)) {
+    const QPixmap banner = QPixmap::fromImage(Jpeg::readImage(file));
+    if (banner.isNull()) {
         prompt().message(u"无法读取图片文件："_s + file, u"错误"_s, Prompt::Icon::Error);
         return;
     }

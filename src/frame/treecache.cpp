@@ -2,6 +2,7 @@
 
 #include "platform/text/apppaths.h"
 #include "platform/text/gbk.h"
+#include "platform/text/guardedfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -66,7 +67,7 @@ TreeNodes parseTreeText(const QString &text)
 
 void writeTreeFile(const QString &file, const TreeNodes &nodes)
 {
-    QSaveFile f(file);
+    GuardedSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         throw TreeCacheError((file + u": "_s + f.errorString()).toStdString());
     f.write(Gb18030::encode(treeText(nodes)));
@@ -76,7 +77,7 @@ void writeTreeFile(const QString &file, const TreeNodes &nodes)
 
 TreeNodes readTreeFile(const QString &file)
 {
-    QFile f(file);
+    GuardedFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw TreeCacheError((file + u": "_s + f.errorString()).toStdString());
     try {

@@ -253,7 +253,15 @@ TEST_P(Maintenance, TheLiveDatabaseFileIsRefusedAndKept)
     const QMap<QString, qint64> before = rowCounts(db());
     const QString live = testDb().sqliteFile();
     ASSERT_TRUE(live.endsWith(u".db"_s));
+    // Chosen in the dialog, the live file is refused there and nothing runs;
+    // named without its extension, the backup itself refuses it.
     script.answerText(live);
+    upkeep()->clickEntry(u"Image1"_s);
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.last().text, u"不能选择正在使用的数据库文件："_s + QDir::toNativeSeparators(live));
+    EXPECT_EQ(script.last().icon, Icon::Exclamation);
+    script.clear();
+    script.answerText(live.chopped(3));
     upkeep()->clickEntry(u"Image1"_s);
     expectBackupFailure(u"备份文件不能覆盖正在使用的数据库文件"_s);
     EXPECT_TRUE(QFile::exists(live));

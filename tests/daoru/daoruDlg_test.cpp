@@ -146,6 +146,31 @@ TEST_P(DaoRuWindow, WithoutAWorkbookOrWithNoNothingIsWritten)
     EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 1);
 }
 
+TEST_P(DaoRuWindow, TheLiveDatabaseFileIsNeitherChosenNorRead)
+{
+    if (engine() != Engine::Sqlite)
+        GTEST_SKIP() << "the local file";
+    const QString live = testDb().sqliteFile();
+    const QString refused = u"不能选择正在使用的数据库文件："_s + QDir::toNativeSeparators(live);
+    TfrmDaoRu *d = dialog();
+    d->setTarget(DaoRu::Target::archive());
+    whenShown(d, [&] {
+        script.answerText(live);
+        child<QPushButton>(d, "Button1")->click();
+        EXPECT_EQ(script.last().text, refused);
+        EXPECT_EQ(d->ListView2()->topLevelItemCount(), 0);
+        // Typed into the box instead, the reader refuses it.
+        d->Edit1()->setText(live);
+        script.answer(Prompt::Answer::Yes);
+        child<QPushButton>(d, "BitBtn1")->click();
+        EXPECT_TRUE(script.last().text.contains(refused)) << script.last().text.toStdString();
+        d->reject();
+    });
+    d->exec();
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 1);
+    // The fixture's end checks that the process still holds the file's locks.
+}
+
 TEST_P(DaoRuWindow, TheNavigatorEntryTestsTheRightAndPreparesTheArchive)
 {
     auto *page = windows->as<NavigatorPanel>(u"TfrmRenShi"_s);

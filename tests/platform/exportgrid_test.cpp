@@ -23,10 +23,10 @@ public:
     QStringList folders;
     QList<int> openWaitWindows;
 
-    QString saveFile(const QString &caption, const QString &folder, const QString &filter) override
+    QString chooseFileToSave(const QString &caption, const QString &folder, const QString &filter) override
     {
         folders.append(folder);
-        return ScriptedPrompt::saveFile(caption, folder, filter);
+        return ScriptedPrompt::chooseFileToSave(caption, folder, filter);
     }
     Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
     {

@@ -1,4 +1,5 @@
 #include "dbtest.h"
+#include "livelocks.h"
 
 #include "platform/db/schema.h"
 
@@ -126,6 +127,10 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
+    // Whatever the case did, the program's connection still holds the local
+    // file's locks: nothing in the process opened and closed the live file.
+    if (m_test && m_test->available() && GetParam() == Engine::Sqlite)
+        EXPECT_EQ(liveLockProblem(m_test->sqliteFile()), QString());
     m_test.reset();
 }
 

@@ -11,6 +11,9 @@
 //   sqlite-lock-holder FILE commit MS
 //                                   the same, then after MS milliseconds commits
 //                                   the insert by itself and exits.
+//   sqlite-lock-holder FILE peek    a client passing by: prints "rows <rows>"
+//                                   of [选择员工] and closes the file at once
+//                                   (the last one to close it deletes the -wal).
 #include "platform/db/db.h"
 
 #include <QCoreApplication>
@@ -51,6 +54,10 @@ int main(int argc, char *argv[])
         return 2;
     try {
         auto db = Db::openSqlite(args.at(1));
+        if (args.at(2) == QLatin1String("peek")) {
+            say(u"rows "_s + count(*db));
+            return 0;
+        }
         if (args.at(2) == QLatin1String("read")) {
             db->execRaw(u"BEGIN"_s);
             say(u"held "_s + count(*db));

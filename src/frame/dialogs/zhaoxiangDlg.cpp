@@ -5,6 +5,7 @@
 #include "platform/media/jpeg.h"
 #include "platform/shell/shell.h"
 #include "platform/text/apppaths.h"
+#include "platform/text/guardedfile.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
@@ -103,7 +104,8 @@ QImage TfrmZhaoxiang::saveFrame(const QString &bmpPath)
     // to the caps: the bitmap and the stored JPEG stay within them.
     const QImage frame = Jpeg::withinCaps(m_source ? m_source->frame() : QImage());
     QDir().mkpath(QFileInfo(bmpPath).absolutePath());
-    if (frame.isNull() || !frame.save(bmpPath, "BMP")) {
+    GuardedSaveFile bitmap(bmpPath);
+    if (frame.isNull() || !bitmap.open(QIODevice::WriteOnly) || !frame.save(&bitmap, "BMP") || !bitmap.commit()) {
         KorvanApplication::showError(u"无法保存图像文件【%1】！"_s.arg(bmpPath));
         return {};
     }
@@ -121,7 +123,7 @@ void TfrmZhaoxiang::savePersonPhoto()
     if (bitmap.isNull())
         return;
     const QByteArray jpeg = Jpeg::encode(bitmap, 75);
-    QFile file(base + u".jpg"_s);
+    GuardedFile file(base + u".jpg"_s);
     if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
         KorvanApplication::showError(u"无法保存图像文件【%1】！"_s.arg(file.fileName()));
         return;

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/media/jpeg.h"
 #include "platform/shell/shell.h"
+#include "platform/text/guardedfile.h"
 #include "platform/ui/prompt.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ Jpeg::Taken jpegFromFile(const QString &path)
     Jpeg::Taken jpeg = Jpeg::readFile(path);
     if (jpeg.refusal != Jpeg::Refusal::NotAPicture)
         return jpeg;
-    QFile file(path);
+    GuardedFile file(path);
     if (!file.open(QIODevice::ReadOnly) || Jpeg::looksLikeJpeg(file.read(3)))
         return jpeg;
     file.seek(0);
@@ -82,7 +83,7 @@ bool open(const QByteArray &jpeg)
     if (!isPicture(jpeg))
         return false;
     const QString path = openedFile();
-    QFile file(path);
+    GuardedFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size()) {
         prompt().message(u"无法写入图片文件【%1】：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()),
                          u"提示"_s, Prompt::Icon::Exclamation);

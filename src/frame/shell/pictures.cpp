@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 QPixmap programPicture(const QString &relative)
 {
     // Read as a photo is: a file or picture beyond the photo caps stays plain.
-    const Jpeg::Taken picture = Jpeg::readFile(AppPaths::file(relative));
-    const QImage image = picture.ok() ? Jpeg::decode(picture.bytes) : QImage();
+    const QImage image = Jpeg::readImage(AppPaths::file(relative));
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 

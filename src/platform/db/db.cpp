@@ -5,6 +5,7 @@
 #include "sqltranslator.h"
 
 #include "../text/datetext.h"
+#include "../text/livedatabase.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
@@ -284,6 +285,8 @@ Db::~Db()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_holdsLiveFile)
+        LiveDatabase::closed(m_location);
 }
 
 std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
@@ -298,6 +301,8 @@ std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
     db.setDatabaseName(file);
     if (!db.open())
         throw DbError(purpose, errorText(db.lastError()));
+    LiveDatabase::opened(file);
+    self->m_holdsLiveFile = true;
 
     const QVariant handle = db.driver()->handle();
     auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
@@ -683,7 +688,7 @@ QStringList Db::columns(const QString &table) const
 void Db::backupTo(const QString &file) const
 {
     const QString purpose = u"back up the database"_s;
-    if (isLiveFile(file))
+    if (LiveDatabase::isLive(file))
         throw DbError(purpose, u"备份文件不能覆盖正在使用的数据库文件："_s + QDir::toNativeSeparators(file));
     // The copy is written under a temporary name in the target's folder and
     // takes the target's name only once it is complete, so a failure leaves
@@ -729,23 +734,6 @@ void Db::dumpServerTo(const QString &file, const QString &purpose) const
         const QString failed = u"备份程序 pg_dump 执行失败。"_s;
         throw DbError(purpose, words.isEmpty() ? failed : failed + u"\n数据库信息："_s + readableDetail(words));
     }
-}
-
-bool Db::isLiveFile(const QString &file) const
-{
-    if (engine() != Engine::Sqlite)
-        return false;
-    const QString target = QFileInfo(file).canonicalFilePath();
-    if (target.isEmpty())
-        return false;
-    const QString live = QFileInfo(m_location).canonicalFilePath();
-    if (live.isEmpty())
-        return false;
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-        if (target == live + QLatin1String(suffix))
-            return true;
-    }
-    return false;
 }
 
 void Db::optimize()

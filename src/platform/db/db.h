@@ -225,14 +225,14 @@ private:
     void runPrepared(const QString &sql, const QVariantList &binds, const QString &purpose,
                      const std::function<void(QSqlQuery &)> &use);
     void forgetPrepared() const;
-    // Whether `file` is the local database file or one of its companions.
-    bool isLiveFile(const QString &file) const;
     // Runs pg_dump of this database into `file`; throws DbError with its words.
     void dumpServerTo(const QString &file, const QString &purpose) const;
 
     SqlDialect m_dialect;
     QString m_connectionName;
     QString m_location;
+    // The SQLite file is registered as live while this connection is open.
+    bool m_holdsLiveFile = false;
     PgParams m_pg;
     int m_txDepth = 0;
     struct PreparedCache;

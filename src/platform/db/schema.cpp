@@ -2,6 +2,7 @@
 
 #include "sqllexer.h"
 
+#include "../text/guardedfile.h"
 #include "../text/storabletext.h"
 
 #include <QFile>
@@ -275,7 +276,7 @@ IndexDef parseIndex(Cursor &c, bool unique)
 
 QString readResource(const QString &path)
 {
-    QFile f(path);
+    GuardedFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing resource " + path.toStdString());
     return QString::fromUtf8(f.readAll());

@@ -1,5 +1,8 @@
 #include "jpeg.h"
 
+#include "platform/text/guardedfile.h"
+#include "platform/text/livedatabase.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -188,6 +191,8 @@ QString Taken::message() const
                                                                                   QString::number(maxPixels / 10000));
     case Refusal::FileTooLarge:
         return u"照片文件太大：文件不能超过 %1 MB。"_s.arg(QString::number(maxFileBytes / (1024 * 1024)));
+    case Refusal::LiveDatabase:
+        return LiveDatabase::refusalText(path);
     }
     return {};
 }
@@ -207,14 +212,22 @@ Taken take(const QByteArray &bytes)
 
 Taken readFile(const QString &path)
 {
+    if (LiveDatabase::isLive(path))
+        return {.bytes = {}, .refusal = Refusal::LiveDatabase, .path = path};
     if (QFileInfo(path).size() > maxFileBytes)
         return Taken::refused(Refusal::FileTooLarge);
-    QFile file(path);
+    GuardedFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Taken::refused(Refusal::NotAPicture);
     // A file that grew since it was measured, or a device, is read no further
     // than one byte past the cap.
     return take(file.read(maxFileBytes + 1));
+}
+
+QImage readImage(const QString &path)
+{
+    const Taken picture = readFile(path);
+    return picture.ok() ? decode(picture.bytes) : QImage();
 }
 
 QImage decode(const QByteArray &bytes, QSize box)

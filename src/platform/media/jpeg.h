@@ -35,12 +35,16 @@ enum class Refusal {
     TooManyPixels,
     // A file larger than maxFileBytes.
     FileTooLarge,
+    // The program's own open database file: never opened as a picture.
+    LiveDatabase,
 };
 
 // A picture taken from outside: its JPEG bytes, or why it was refused.
 struct Taken {
     QByteArray bytes;
     Refusal refusal = Refusal::None;
+    // The file refused, where the message names it.
+    QString path = {};
 
     static Taken refused(Refusal why) { return {.bytes = {}, .refusal = why}; }
     bool ok() const { return refusal == Refusal::None; }
@@ -56,6 +60,10 @@ Taken take(const QByteArray &bytes);
 // read, then take() judges what it holds (a PNG named .jpg is no picture
 // here). Every photo taken from a file passes here before it is stored.
 Taken readFile(const QString &path);
+
+// A picture file of the program's own (under report/), decoded as readFile()
+// takes it; a null image when it is missing or refused.
+QImage readImage(const QString &path);
 
 // A stored picture, as much of it as decodes: a damaged or cut-off JPEG shows
 // what it holds. One larger than the caps is decoded reduced by libjpeg (to a

@@ -3,6 +3,7 @@
 #include "reportjson.h"
 
 #include "platform/text/boundedfile.h"
+#include "platform/text/guardedfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -113,7 +114,7 @@ QString savePreparedReport(const ReportDocument &doc, const QString &path)
                            {u"page"_s, ReportJson::page(doc.page)},
                            {u"pages"_s, pages}};
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    QSaveFile file(path);
+    GuardedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();
     return {};

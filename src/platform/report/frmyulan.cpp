@@ -1,6 +1,7 @@
 #include "frmyulan.h"
 
 #include "documentfile.h"
+#include "printerchoice.h"
 #include "reportfiles.h"
 #include "reportrender.h"
 #include "reportview.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolButton>
@@ -340,9 +340,7 @@ void TfrmYulan::applyPageSetup(const PageSetup &page)
 
 void TfrmYulan::print()
 {
-    QPrintDialog dialog(&printer(), this);
-    dialog.setMinMax(1, std::max(pageCount(), 1));
-    if (dialog.exec() == QDialog::Accepted)
+    if (choosePrinter(printer(), this, std::max(pageCount(), 1)))
         printTo(printer());
 }
 

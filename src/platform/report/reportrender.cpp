@@ -1,5 +1,7 @@
 #include "reportrender.h"
 
+#include "platform/text/guardedfile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageRanges>
@@ -164,7 +166,7 @@ bool paintDocument(QPagedPaintDevice &device, const ReportDocument &doc, int fro
 QString writePdf(const ReportDocument &doc, const QString &path)
 {
     // Written aside and moved into place, so a failure keeps an older file.
-    QSaveFile file(path);
+    GuardedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     {

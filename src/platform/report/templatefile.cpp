@@ -4,6 +4,7 @@
 
 #include "platform/text/apppaths.h"
 #include "platform/text/boundedfile.h"
+#include "platform/text/guardedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,7 +243,7 @@ QString saveTemplate(const ReportTemplate &tpl, const QString &path)
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
         return u"无法建立文件夹【%1】"_s.arg(QDir::toNativeSeparators(target.absolutePath()));
-    QSaveFile file(path);
+    GuardedSaveFile file(path);
     const QByteArray bytes = QJsonDocument(templateToJson(tpl)).toJson(QJsonDocument::Indented);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();

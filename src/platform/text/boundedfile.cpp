@@ -1,5 +1,7 @@
 #include "boundedfile.h"
 
+#include "guardedfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,7 +12,7 @@ BoundedFile readBoundedFile(const QString &path, qint64 maxBytes)
     BoundedFile out;
     if (!QFileInfo::exists(path))
         return out;
-    QFile file(path);
+    GuardedFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         out.status = BoundedFile::Status::Unreadable;
         out.error = file.errorString();

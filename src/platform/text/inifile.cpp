@@ -2,6 +2,7 @@
 
 #include "boundedfile.h"
 #include "gbk.h"
+#include "guardedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +150,7 @@ void writeIniSection(const QString &path, const QString &section, const QList<st
     const QString text = lines.join(crlf ? u"\r\n"_s : u"\n"_s) + (crlf ? u"\r\n"_s : u"\n"_s);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         failWrite(path, u"cannot make its folder"_s);
-    QSaveFile out(path);
+    GuardedSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         failWrite(path, out.errorString());
     out.write(utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : Gbk::encode(text));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QIdentityProxyModel>
 
 #include <memory>
@@ -20,6 +21,17 @@ public:
 
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+};
+
+// Icons and type names of the file list told from the file's name alone.
+// Qt's own provider asks the MIME database, which opens a file to read its
+// first bytes: a descriptor of the live database opened and closed in the
+// program's process releases SQLite's locks on it.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override;
+    QString type(const QFileInfo &info) const override;
 };
 
 // A file dialog of the program (Qt's own, never the desktop's, so that it

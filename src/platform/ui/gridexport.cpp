@@ -9,6 +9,7 @@
 
 #include "platform/shell/shell.h"
 #include "platform/text/apppaths.h"
+#include "platform/text/guardedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ QByteArray workbookBytes(const GridSnapshot &grid)
     const QString failure = writeGridWorkbook(grid, path);
     if (!failure.isEmpty())
         throw ExportError(failure);
-    QFile file(path);
+    GuardedFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ExportError(u"无法读取临时文件（%1）"_s.arg(file.errorString()));
     return file.readAll();
@@ -53,7 +54,6 @@ QByteArray documentBytes(const GridSnapshot &grid, ExportFormat format, const Te
     }
     return {};
 }
-
 
 } // namespace
 
@@ -102,7 +102,7 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
         throw ExportError(u"【%1】是一个文件夹"_s.arg(QDir::toNativeSeparators(path)));
 
     // Opened first, so that a target that cannot be written fails before the work.
-    QSaveFile file(path);
+    GuardedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExportError(u"无法写入文件【%1】（%2）"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
     const QByteArray bytes = documentBytes(grid, format, text);

@@ -1,6 +1,7 @@
 #include "gridlayoutfile.h"
 
 #include "platform/text/boundedfile.h"
+#include "platform/text/guardedfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,7 +42,7 @@ bool saveGridColumns(const QString &path, const QList<GridColumn> &columns)
                                 {u"footerText"_s, c.footerText}});
     }
     // Written whole or not at all: a half-written file would lose the layout.
-    QSaveFile file(path);
+    GuardedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(QJsonObject{{u"columns"_s, list}}).toJson());

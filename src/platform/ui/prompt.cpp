@@ -2,6 +2,8 @@
 
 #include "filedialog.h"
 
+#include "platform/text/livedatabase.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
@@ -57,6 +59,25 @@ void Prompt::install(Prompt *p)
     g_installed = p;
 }
 
+QString Prompt::openFile(const QString &caption, const QString &folder, const QString &filter)
+{
+    return unlessLive(chooseFileToOpen(caption, folder, filter));
+}
+
+QString Prompt::saveFile(const QString &caption, const QString &folder, const QString &filter)
+{
+    return unlessLive(chooseFileToSave(caption, folder, filter));
+}
+
+QString Prompt::unlessLive(const QString &chosen)
+{
+    const QString refused = LiveDatabase::refusal(chosen);
+    if (refused.isEmpty())
+        return chosen;
+    message(refused, u"提示"_s, Icon::Exclamation);
+    return {};
+}
+
 void DialogPrompt::message(const QString &text, const QString &caption, Icon icon)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, parentWindow());
@@ -107,12 +128,12 @@ QString DialogPrompt::input(const QString &caption, const QString &label, const 
     return ok ? text : QString();
 }
 
-QString DialogPrompt::openFile(const QString &caption, const QString &folder, const QString &filter)
+QString DialogPrompt::chooseFileToOpen(const QString &caption, const QString &folder, const QString &filter)
 {
     return chosenFile(QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
-QString DialogPrompt::saveFile(const QString &caption, const QString &folder, const QString &filter)
+QString DialogPrompt::chooseFileToSave(const QString &caption, const QString &folder, const QString &filter)
 {
     return chosenFile(QFileDialog::AcceptSave, caption, folder, filter);
 }
@@ -148,13 +169,13 @@ QString LogPrompt::input(const QString &caption, const QString &label, const QSt
     return {};
 }
 
-QString LogPrompt::openFile(const QString &caption, const QString &, const QString &)
+QString LogPrompt::chooseFileToOpen(const QString &caption, const QString &, const QString &)
 {
     logLine(caption, QString());
     return {};
 }
 
-QString LogPrompt::saveFile(const QString &caption, const QString &, const QString &)
+QString LogPrompt::chooseFileToSave(const QString &caption, const QString &, const QString &)
 {
     logLine(caption, QString());
     return {};

@@ -27,9 +27,11 @@ public:
     // The typed text, or a null QString when cancelled.
     virtual QString input(const QString &caption, const QString &label, const QString &value = {}) = 0;
     // A chosen file name, or an empty text when cancelled. `filter` as in
-    // "Excel 文件 (*.xlsx);;文本文件 (*.txt)".
-    virtual QString openFile(const QString &caption, const QString &folder, const QString &filter) = 0;
-    virtual QString saveFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+    // "Excel 文件 (*.xlsx);;文本文件 (*.txt)". A live database file (or its
+    // -wal, -shm) is never handed out: it is refused with a message and
+    // counts as cancelled, so nothing goes on to open or write it.
+    QString openFile(const QString &caption, const QString &folder, const QString &filter);
+    QString saveFile(const QString &caption, const QString &folder, const QString &filter);
     // A colour picked starting from `initial`, or an invalid colour when cancelled.
     virtual QColor chooseColor(const QColor &initial) = 0;
 
@@ -37,6 +39,14 @@ public:
     static Prompt &current();
     // Installs `prompt` (not owned); nullptr restores the dialog-showing one.
     static void install(Prompt *prompt);
+
+protected:
+    // The file the operator chose, before the program's checks.
+    virtual QString chooseFileToOpen(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString chooseFileToSave(const QString &caption, const QString &folder, const QString &filter) = 0;
+
+private:
+    QString unlessLive(const QString &chosen);
 };
 
 // Shorthand for the calls most windows make.
@@ -48,9 +58,11 @@ public:
     void message(const QString &text, const QString &caption, Icon icon) override;
     Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     QString input(const QString &caption, const QString &label, const QString &value) override;
-    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
-    QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
     QColor chooseColor(const QColor &initial) override;
+
+protected:
+    QString chooseFileToOpen(const QString &caption, const QString &folder, const QString &filter) override;
+    QString chooseFileToSave(const QString &caption, const QString &folder, const QString &filter) override;
 };
 
 // For runs without a person at the screen (KORVAN_NONINTERACTIVE=1, or Qt on
@@ -62,7 +74,9 @@ public:
     void message(const QString &text, const QString &caption, Icon icon) override;
     Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     QString input(const QString &caption, const QString &label, const QString &value) override;
-    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
-    QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
     QColor chooseColor(const QColor &initial) override;
+
+protected:
+    QString chooseFileToOpen(const QString &caption, const QString &folder, const QString &filter) override;
+    QString chooseFileToSave(const QString &caption, const QString &folder, const QString &filter) override;
 };

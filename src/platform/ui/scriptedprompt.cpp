@@ -51,13 +51,13 @@ QString ScriptedPrompt::input(const QString &caption, const QString &label, cons
     return nextText();
 }
 
-QString ScriptedPrompt::openFile(const QString &caption, const QString &folder, const QString &filter)
+QString ScriptedPrompt::chooseFileToOpen(const QString &caption, const QString &folder, const QString &filter)
 {
     m_shown.append({Kind::OpenFile, caption, filter, Icon::None, Buttons::OkCancel, folder});
     return nextText();
 }
 
-QString ScriptedPrompt::saveFile(const QString &caption, const QString &folder, const QString &filter)
+QString ScriptedPrompt::chooseFileToSave(const QString &caption, const QString &folder, const QString &filter)
 {
     m_shown.append({Kind::SaveFile, caption, filter, Icon::None, Buttons::OkCancel, folder});
     return nextText();

@@ -40,9 +40,11 @@ public:
     void message(const QString &text, const QString &caption, Icon icon) override;
     Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     QString input(const QString &caption, const QString &label, const QString &value) override;
-    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
-    QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
     QColor chooseColor(const QColor &initial) override;
+
+protected:
+    QString chooseFileToOpen(const QString &caption, const QString &folder, const QString &filter) override;
+    QString chooseFileToSave(const QString &caption, const QString &folder, const QString &filter) override;
 
 private:
     QString nextText();

@@ -2,6 +2,7 @@
 #include "workbookreader.h"
 
 #include "platform/text/datetext.h"
+#include "platform/text/guardedfile.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,7 +31,7 @@ std::optional<WorkbookReader> WorkbookReader::open(const QString &path, QString 
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
         return fail(u"文件【%1】不存在，无法读取！"_s.arg(shown));
-    QFile file(path);
+    GuardedFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(u"文件【%1】无法打开：%2"_s.arg(shown, file.errorString()));
     const QByteArray head = file.read(8);

@@ -1,5 +1,7 @@
 #include "workbookole.h"
 
+#include "platform/text/guardedfile.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ std::optional<QList<quint32>> entriesOf(const Sectors &sectors, const QList<quin
 std::optional<CompoundStream> CompoundStream::open(const QString &path, const QStringList &names)
 {
     CompoundStream out;
-    out.m_file = std::make_unique<QFile>(path);
+    out.m_file = std::make_unique<GuardedFile>(path);
     if (!out.m_file->open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray header = out.m_file->read(512);

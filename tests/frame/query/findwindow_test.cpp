@@ -3,6 +3,7 @@
 #include "builder_fixture.h"
 #include "window_helpers.h"
 
+#include "frame/dialogs/dialogtest.h"
 #include "frame/query/findDlg.h"
 
 #include "platform/ui/scriptedprompt.h"
