@@ -4,6 +4,7 @@
 #include "frame/scope.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqliteparser.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/expr/expr.h"
 
@@ -20,10 +21,13 @@ namespace {
 const QString kEntered = u"平时录入项目"_s;
 const QString kComputed = u"自动计算项目"_s;
 
-// The longest run of 考勤计算 written out as one statement, in characters:
-// far below what either engine parses, and long enough for any sheet whose
-// formulas do not read each other's values over and over.
+// The longest statement of 考勤计算 written out, in characters: far below
+// what either engine parses, and long enough for any sheet whose formulas do
+// not read each other's values over and over.
 constexpr qsizetype kLongestRunStatement = 100000;
+// The local file's parser entries the UPDATE of 考勤计算 takes around a
+// value (the statement, the stored-number call).
+constexpr int kUpdateEntries = 12;
 
 bool hasColumn(int number)
 {
@@ -172,69 +176,64 @@ void compute(Db &db, const QString &month)
     // item and the first employee whose value it is.
     const SqlDialect dialect = db.dialect();
     const int scale = decimalScale(u"考勤管理"_s, AttendanceFormula::columnOf(1));
-    const auto explainOver = [&](const QStringList &values, const QList<int> &order) {
-        for (int i : order) {
-            if (auto reason = expr::firstOutOfRange(
-                    db, u"select [员工编号] from [考勤管理] where [所属月份]=? and "_s + dialect.outOfRange(values.at(i), scale),
-                    {month}, scale))
-                throw FormulaRefused(names.at(i), *reason);
-        }
-    };
 
-    // The whole run as one UPDATE, which writes each row of the month once:
-    // every item's value over the row as it was before the run, a column an
-    // earlier item of the run writes read as that item's value as the column
-    // stores it (its formula written out in its place), so each item sees
-    // the new value of every item before it, as running them one by one in
-    // 序号 order gives. Where an item rewrites a column, the last one's value
-    // is stored.
+    // The run as few UPDATEs as may be, usually one, each writing every row
+    // of the month once: every item's value over the row as the statement
+    // finds it, a column an earlier item of the same statement writes read as
+    // that item's value as the column stores it (its formula written out in
+    // its place), so each item sees the new value of every item before it,
+    // as running them one by one in 序号 order gives. Where an item rewrites
+    // a column, the last one's value is stored. A value written out that far
+    // would nest deeper than the local file's parser reads (a chain of items
+    // each reading the one before), or grow too long, starts the next
+    // statement instead, which reads the values the one before stored.
+    struct Statement {
+        QList<int> items;
+        QStringList values;
+    };
+    QList<Statement> statements(1);
     QHash<QString, QString> written; // by lower-case column: its value as stored, read back
-    QStringList values;
     qsizetype length = 0;
-    for (const expr::Expression &e : std::as_const(parsed)) {
-        values.append(e.sql([&](const QString &column) {
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        const auto inlined = [&](const QString &column) {
             const auto it = written.constFind(column.toLower());
             return it == written.cend() ? bracketed(column) : u"("_s + *it + u")"_s;
-        }));
-        length += values.last().size();
-        written.insert(targets.at(values.size() - 1).toLower(), dialect.readBack(values.last(), scale));
-        if (length > kLongestRunStatement)
-            break;
+        };
+        QString value = parsed.at(i).sql(inlined);
+        if (!statements.last().items.isEmpty()
+            && (length + value.size() > kLongestRunStatement || !SqliteParser::fits(value, kUpdateEntries))) {
+            statements.append(Statement());
+            written.clear();
+            length = 0;
+            value = parsed.at(i).sql();
+        }
+        statements.last().items.append(int(i));
+        statements.last().values.append(value);
+        length += value.size();
+        written.insert(targets.at(i).toLower(), dialect.readBack(value, scale));
     }
     Transaction tx(db);
-    if (length <= kLongestRunStatement) {
+    for (const Statement &statement : std::as_const(statements)) {
         QStringList sets;
         QStringList setColumns;
-        QList<int> all;
-        for (qsizetype i = values.size() - 1; i >= 0; --i) {
-            all.prepend(int(i));
-            if (setColumns.contains(targets.at(i), Qt::CaseInsensitive))
+        for (qsizetype k = statement.items.size() - 1; k >= 0; --k) {
+            const QString &target = targets.at(statement.items.at(k));
+            if (setColumns.contains(target, Qt::CaseInsensitive))
                 continue;
-            setColumns.append(targets.at(i));
-            sets.prepend(bracketed(targets.at(i)) + QLatin1Char('=') + dialect.storedNumber(values.at(i), scale));
+            setColumns.append(target);
+            sets.prepend(bracketed(target) + QLatin1Char('=') + dialect.storedNumber(statement.values.at(k), scale));
         }
         execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {month},
-                      u"compute the attendance items"_s, [&] { explainOver(values, all); });
-        tx.commit();
-        return;
-    }
-
-    // Formulas that read each other's values so often that the written-out
-    // statement grows too long: one UPDATE per run of items that read no
-    // column written earlier in it, each over the values the ones before it
-    // stored.
-    QStringList expressions;
-    QList<expr::Assignment> assignments;
-    for (qsizetype i = 0; i < parsed.size(); ++i) {
-        expressions.append(parsed.at(i).sql());
-        assignments.append({targets.at(i), parsed.at(i).columns()});
-    }
-    for (const QList<int> &group : expr::statementGroups(assignments)) {
-        QStringList sets;
-        for (int i : group)
-            sets.append(bracketed(targets.at(i)) + QLatin1Char('=') + dialect.storedNumber(expressions.at(i), scale));
-        execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {month},
-                      u"compute the attendance items"_s, [&] { explainOver(expressions, group); });
+                      u"compute the attendance items"_s, [&] {
+                          for (qsizetype k = 0; k < statement.items.size(); ++k) {
+                              if (auto reason = expr::firstOutOfRange(
+                                      db,
+                                      u"select [员工编号] from [考勤管理] where [所属月份]=? and "_s
+                                          + dialect.outOfRange(statement.values.at(k), scale),
+                                      {month}, scale))
+                                  throw FormulaRefused(names.at(statement.items.at(k)), *reason);
+                          }
+                      });
     }
     tx.commit();
 }

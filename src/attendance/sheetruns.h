@@ -36,10 +36,10 @@ void summarise(Db &db, const QString &month, const QString &scope);
 
 // 考勤计算: the computed items (项目类型 '自动计算项目', 序号 1..60, a formula)
 // in 序号 order over every row of the month, whatever the scope. Every
-// formula is read by the grammar before anything runs (FormulaRefused);
-// consecutive items that read no column written earlier in the same
-// statement share one UPDATE (expr::statementGroups), so an item sees the
-// new value of every item before it.
+// formula is read by the grammar before anything runs (FormulaRefused); an
+// item sees the new value of every item before it. The run is one UPDATE,
+// or a few where items read each other's values in a chain longer than one
+// statement of the local file can nest; nothing stays of a failed run.
 void compute(Db &db, const QString &month);
 
 // 数据清零: 考勤1 .. 考勤60 set to 0 in every row of the month.

@@ -11,6 +11,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -245,6 +247,48 @@ TEST_P(SheetRuns, ItemsReadingEachOtherOverAndOverLeaveWhatOneUpdatePerItemLeave
                   {june});
 
     EXPECT_EQ(month(kMay), month(june));
+}
+
+// Chains as long as the sheet takes: each item reading the one before, each
+// reading the one after, and each nesting iif, round and abs around the one
+// before. Written out in one statement they would nest deeper than the
+// local file's parser reads; the run cuts them into statements it reads, on
+// both engines alike, and leaves what one UPDATE per item leaves.
+TEST_P(SheetRuns, ChainsOfSixtyItemsLeaveWhatOneUpdatePerItemLeaves)
+{
+    const QString june = u"2024-06"_s;
+    const std::function<QString(int)> chains[] = {
+        [](int n) { return u"考勤%1+1"_s.arg(n - 1); },
+        [](int n) { return n == 60 ? u"考勤1*2"_s : u"考勤%1+1"_s.arg(n + 1); },
+        [](int n) { return u"iif(考勤%1>0,round(abs(考勤%1*1.01)+0.5,2),考勤%1-1)"_s.arg(n - 1); },
+    };
+    for (const auto &chain : chains) {
+        SCOPED_TRACE(chain(2).toStdString());
+        db().exec(u"delete from [考勤项目]"_s);
+        db().exec(u"delete from [考勤管理]"_s);
+        QList<std::pair<int, QString>> formulas;
+        for (int n = 2; n <= 60; ++n)
+            formulas.append({n, chain(n)});
+        for (const auto &[number, formula] : formulas)
+            computed(number, u"项目%1"_s.arg(number), formula);
+        for (int e = 0; e < 3; ++e) {
+            QMap<int, double> values;
+            for (int n = 1; n <= 60; ++n)
+                values[n] = (e * 7 + n * 3) % 5 * 0.5 - 1;
+            for (const QString &m : {kMay, june})
+                sheetRow(m, u"E%1"_s.arg(e), kProduction, values);
+        }
+
+        AttendanceSheet::compute(db(), kMay);
+        for (const auto &[number, formula] : formulas)
+            db().exec(u"update [考勤管理] set [%1]=%2 where [所属月份]=?"_s
+                          .arg(AttendanceFormula::columnOf(number),
+                               db().dialect().storedNumber(AttendanceFormula::emitted(formula), 4)),
+                      {june});
+
+        EXPECT_EQ(month(kMay), month(june));
+        EXPECT_NE(value(kMay, u"E1"_s, 60), 0);
+    }
 }
 
 TEST_P(SheetRuns, ARefusedFormulaStopsTheRunBeforeAnythingIsWritten)

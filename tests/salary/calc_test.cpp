@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -134,7 +136,8 @@ protected:
         insertItems(u"管理人员"_s, kExampleItems);
         insertFormulas(u"管理人员"_s, {{3, "1", ""}});
         // A1 two days of leave, A2 none, A3 one, A4 no attendance row this
-        // month: its 50 of last time stays. Every tax starts at 999.
+        // month: his days count as 0 (the sheet asks before the run). Every
+        // tax starts at 999.
         insertRow(kSet, kMonth, u"A1"_s, {{1, 8000}, {4, 500}, {5, 999}});
         insertRow(kSet, kMonth, u"A2"_s, {{1, 20000}, {4, 1000}, {5, 999}});
         insertRow(kSet, kMonth, u"A3"_s, {{1, 5000}, {4, 400}, {5, 999}});
@@ -157,12 +160,12 @@ KORVAN_ENGINES(WorkedRun);
 //      tax 1764.37*3% = 52.9311 -> 52.93, 实发 7264.37-500-52.93 = 6711.44
 //   A2 事假 0, 应发 20000, taxable 14000, tax 14000*20%-1410 = 1390, 实发 17610
 //   A3 事假 5000/21.75 = 229.885.. -> 229.89, 应发 4770.11, taxable -629.89, tax 0, 实发 4370.11
-//   A4 事假 50 kept, 应发 8950, taxable 3350, tax 3350*10%-210 = 125, 实发 8225
+//   A4 no attendance row: 事假 0, 应发 9000, taxable 3400, tax 3400*10%-210 = 130, 实发 8270
 const QStringList kExampleResult = {
     u"生产人员|2024-05|A1|8000.00|735.63|7264.37|500.00|52.93|6711.44"_s,
     u"生产人员|2024-05|A2|20000.00|0.00|20000.00|1000.00|1390.00|17610.00"_s,
     u"生产人员|2024-05|A3|5000.00|229.89|4770.11|400.00|0.00|4370.11"_s,
-    u"生产人员|2024-05|A4|9000.00|50.00|8950.00|600.00|125.00|8225.00"_s,
+    u"生产人员|2024-05|A4|9000.00|0.00|9000.00|600.00|130.00|8270.00"_s,
 };
 
 TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
@@ -483,7 +486,7 @@ const QList<FormulaSet> kFormulaSets = {
     {"the tax item first, reading a later item",
      {{1, "个人所得税", 2, true}, {2, "应发", 2, false}, {3, "实发", 2, false}, {4, "扣款", 2, false}},
      {{1, "工资2-工资4", ""}, {2, "工资4+8000", ""}, {3, "工资2-工资1", ""}, {4, "考勤1*100", ""}}},
-    {"a tax formula over attendance: E3 without an attendance row keeps its tax",
+    {"a tax formula over attendance: E3 without an attendance row counts it as 0",
      {{1, "收入", 2, false}, {2, "个人所得税", 2, true}, {3, "实发", 2, false}},
      {{2, "工资1-考勤1*100", ""}, {3, "工资1-工资2", ""}}},
 };
@@ -516,8 +519,66 @@ TEST_P(SalaryCalc, TheRunEqualsTheDocumentedPasses)
         const QStringList fast = sheet(10, 6);
         EXPECT_NE(fast, start) << "the formulas wrote nothing";
         reset();
+        // A member without an attendance row reads his items as 0: in the
+        // documented passes, a row of zeros.
+        insertAttendance(kMonth, u"E3"_s, 1, 0);
         referenceRun(db(), kSet, kMonth, 5000);
+        db().exec(u"delete from [考勤管理] where [员工编号]='E3'"_s);
         EXPECT_EQ(fast, sheet(10, 6));
+    }
+}
+
+// Sets as deep as the program takes: sixty items each reading the one
+// before, each reading the one after (which passes 1 and 3 bring up to date
+// one by one), and a chain whose every level nests three calls. Each runs on
+// both engines and equals the formula rows run one by one.
+struct DeepSet {
+    const char *name;
+    std::function<QString(int item)> formula; // empty: the item is typed in
+};
+
+const DeepSet kDeepSets[] = {
+    {"sixty items, each the one before plus one",
+     [](int k) { return k == 1 ? QString() : u"工资%1+1"_s.arg(k - 1); }},
+    {"sixty items, each the one after plus one",
+     [](int k) { return k == 60 ? QString() : u"工资%1+1"_s.arg(k + 1); }},
+    {"sixty items nesting iif, round and abs at every level",
+     [](int k) {
+         return k == 1 ? QString() : u"iif(工资%1>0,round(abs(工资%1*1.01)+0.5,2),工资%1-1)"_s.arg(k - 1);
+     }},
+};
+
+TEST_P(SalaryCalc, SixtyChainedItemsComputeOnBothEngines)
+{
+    for (const DeepSet &set : kDeepSets) {
+        SCOPED_TRACE(set.name);
+        db().exec(u"delete from [工资帐套项目]"_s);
+        db().exec(u"delete from [工资计算公式]"_s);
+        QList<ItemDef> items;
+        QList<FormulaDef> formulas;
+        QList<QByteArray> texts;
+        for (int k = 1; k <= 60; ++k) {
+            items.append({k, "项目", 2, false});
+            texts.append(set.formula(k).toUtf8());
+        }
+        insertItems(kSet, items);
+        for (int k = 1; k <= 60; ++k) {
+            if (!texts.at(k - 1).isEmpty())
+                formulas.append({k, texts.at(k - 1).constData(), ""});
+        }
+        insertFormulas(kSet, formulas);
+        auto reset = [&] {
+            db().exec(u"delete from [工资管理]"_s);
+            insertRow(kSet, kMonth, u"E1"_s, {{1, 100}, {60, 7}});
+            insertRow(kSet, kMonth, u"E2"_s, {{1, -3.5}, {60, -2}});
+        };
+        reset();
+        calculate();
+        const QStringList fast = sheet(60);
+        reset();
+        referenceRun(db(), kSet, kMonth, 5000);
+        EXPECT_EQ(fast, sheet(60));
+        EXPECT_NE(fast.value(0).section(QLatin1Char('|'), 3 + 30, 3 + 30), u"0.00"_s) << "the chain wrote nothing";
     }
 }
 

@@ -473,6 +473,44 @@ TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWa
     EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资1]=1000.5"_s).toInt(), 4);
 }
 
+// A member who joined after the month's attendance sheet was made has no
+// row in it: before a run whose formulas read attendance items he is named,
+// 否 runs nothing, 是 counts his attendance items as 0.
+TEST_P(SalarySheetWindow, MembersWithoutAttendanceAreNamedBeforeTheRun)
+{
+    const qint64 deduction =
+        db().scalar(u"select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5"_s).toLongLong();
+    insertFormula(deduction, u"工资1-round(工资1/22*考勤1,2)+500"_s);
+    for (const char *no : {"A001", "A002"})
+        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1]) "
+                    "values ('2024-06',?,'员工','总公司\\生产部',2)"_s,
+                  {QString::fromLatin1(no)});
+    const QString question = u"【2024-06】的考勤表中没有以下 1 名员工的考勤记录：A004 赵六。\n"
+                               "工资公式用到的考勤项目对他们将按 0 计算。可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。\n"
+                               "是否继续计算工资？"_s;
+    openMonth(u"2024-06"_s, [&] {
+        chooseMonth("2024-06");
+        const QStringList before = rows();
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::No);
+        click(sheet, "SpeedButton12");
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, question}));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(rows(), before);
+
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::Yes);
+        click(sheet, "SpeedButton12");
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, question, u"2024-06工资计算完毕！"_s}));
+    });
+    // 1000.5 - round(1000.5/22*2, 2) + 500 for the two with a row; A004's days count as 0.
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资5"_s},
+                        u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s),
+              (QStringList{u"A001|1409.55"_s, u"A002|1409.55"_s, u"A004|1500.5"_s}));
+}
+
 TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
 {
     const qint64 deduction =

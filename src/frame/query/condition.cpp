@@ -104,6 +104,10 @@ expr::Options conditionOptions(const QStringList &columns)
     expr::Options o;
     o.subject = u"查询条件"_s;
     o.result = expr::Type::Condition;
+    // A division by zero gives 0 and a quotient is exact on both engines,
+    // as in formulas: the server would stop the query with an error where
+    // the local file gives Null, and each engine cuts integers differently.
+    o.emitDivision = expr::safeDivision;
     if (!columns.isEmpty()) {
         o.resolveName = [columns](const QString &name) -> std::optional<QString> {
             for (const QString &c : columns) {

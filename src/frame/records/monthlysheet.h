@@ -59,4 +59,8 @@ struct MonthRun {
     Prompt::Icon doneIcon = Prompt::Icon::Information;
     // Runs inside the run's transaction; throws DbError.
     std::function<void(Db &db, const QString &month)> work;
+    // A further question asked after `question`, before the run (what the
+    // run would do that the operator may not expect); an empty text asks
+    // nothing. Throws DbError.
+    std::function<QString(Db &db, const QString &month)> caution = {};
 };

@@ -202,6 +202,18 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
         && prompt().ask(withMonth(run.question, month), u"提示"_s, Prompt::Buttons::YesNo, run.questionIcon)
             != Prompt::Answer::Yes)
         return;
+    if (run.caution) {
+        QString caution;
+        try {
+            caution = run.caution(db, month);
+        } catch (const DbError &e) {
+            KorvanApplication::showFailure(e, failed);
+            return;
+        }
+        if (!caution.isEmpty()
+            && prompt().ask(caution, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+            return;
+    }
     RecordSet &rs = m_list.recordSet();
     if (rs.isEditing()) {
         try {

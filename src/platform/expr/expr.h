@@ -30,7 +30,9 @@
 // Bounded: a text longer than kMaxTextLength characters, or with more than
 // kMaxNesting constructs inside one another (parentheses, function calls,
 // not, signs), is refused before it is read any further, so no text can
-// exhaust the stack of the parser or of what walks the tree it builds. A
+// exhaust the stack of the parser or of what walks the tree it builds; a
+// text whose SQL the local file's parser could not read inside the program's
+// statements (Options::statementEntries) is refused as well. A
 // text whose SQL would be deeper than kMaxDepth operations (a chain of 600
 // additions) or longer than kMaxSqlLength characters (divisions inside
 // divisors, each written twice) is refused too: one engine would run it and
@@ -68,11 +70,19 @@ namespace expr {
 // than any real condition or formula.
 inline constexpr int kMaxTextLength = 4000;
 // The deepest nesting it reads: parentheses, function calls, not and signs
-// inside one another. Far deeper than any real formula, and shallow enough
-// for the engines: SQLite's SQL parser has a fixed stack of 100 entries, of
-// which a nested call takes about three and a parenthesis one, and the
-// statement around a condition (a subquery, an update) takes its share.
+// inside one another, counted before anything is built. Far deeper than any
+// real formula.
 inline constexpr int kMaxNesting = 25;
+// What a text's SQL leaves of the local file's parser stack (a fixed 100
+// entries, of which a nested call takes three to five, a parenthesis one to
+// three, a division seven) to the statement the program builds around it:
+// a condition's deepest statement (the query windows' lists, inside a
+// subquery) takes 15 entries, a formula's (the income tax of a salary run, a
+// value of a level of the salary or attendance run) 24. A text whose SQL leaves less
+// is refused on both engines alike, so that every text the grammar takes
+// runs on both (Options::statementEntries).
+inline constexpr int kConditionStatementEntries = 15;
+inline constexpr int kFormulaStatementEntries = 24;
 // The deepest tree of operations the SQL of a text may hold, chains counted
 // link by link: well inside SQLite's limit of 1000 for one expression, with
 // room for the statement around it.
@@ -151,6 +161,9 @@ struct Options {
     // number columns only: the local file would compare 2.0 with a text
     // column as '2.0'.
     bool decimalLiterals = false;
+    // The parser entries of the local file that the statements the text is
+    // run in take around it (see kConditionStatementEntries).
+    int statementEntries = kConditionStatementEntries;
 };
 
 // A parsed and checked text.

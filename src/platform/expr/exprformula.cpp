@@ -33,6 +33,7 @@ Options formulaOptions(const QString &subject, std::function<std::optional<QStri
     o.functions = {u"round"_s, u"abs"_s, u"iif"_s};
     o.emitDivision = safeDivision;
     o.resolveName = std::move(resolveName);
+    o.statementEntries = kFormulaStatementEntries;
     return o;
 }
 

@@ -13,6 +13,7 @@
 #include "exprlexer.h"
 
 #include "platform/db/schema.h"
+#include "platform/db/sqliteparser.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -808,7 +809,12 @@ Expression parse(const QString &text, const Options &options)
                      u"内容过长，共%1个字符，最多允许%2个字符"_s.arg(characters).arg(kMaxTextLength), -1,
                      static_cast<int>(text.size()));
     Parser parser(text, options);
-    return Expression(parser.parseAll(), options);
+    Expression parsed(parser.parseAll(), options);
+    // The same bound on both engines: what the local file's parser reads
+    // inside the statements the program builds around a text.
+    if (!SqliteParser::fits(parsed.sql(), options.statementEntries))
+        detail::fail(options, u"括号、函数和除法嵌套过深，请简化"_s, -1, static_cast<int>(text.size()));
+    return parsed;
 }
 
 QString conditionSql(const QString &text, Options options)

@@ -92,7 +92,14 @@ bool joins(const Statement &s, const QString &table)
 struct Step {
     Statement statement;
     std::function<QString(const Statement::NameSql &)> value;
+    // A value the step's value reads several times (the tax's taxable
+    // amount, once per bracket), computed once a level before it and read
+    // as the column kOperand: the value then nests no deeper than the
+    // brackets around it, and the formula runs once a row.
+    std::function<QString(const Statement::NameSql &)> operand = {};
 };
+
+const QString kOperand = u"#operand"_s;
 
 // The run compiled into one statement: every step's value is a column of a
 // derived table, computed once from the values the steps before it left
@@ -104,13 +111,17 @@ struct Step {
 // computed from the level before it, and each level carries only the values
 // a later level or the write still reads. Level 0 holds the month's rows of
 // the set with the attendance row of the month and the personnel row of each
-// employee joined where a step reads them; a step over one of those tables
-// reaches only the rows that have one, as its own UPDATE would.
+// employee joined where a step reads them. A step over the personnel row
+// reaches only the rows that have one, as its own UPDATE would; a member
+// without an attendance row reads his attendance items as 0.
 //
-// Each later level is a subquery over the one before, fenced by an offset of
-// 0 so that neither engine merges it into the query reading it (merged, every
-// value read would be computed again wherever it is read, and a chain of
-// totals read many times over grows with every level). A value is thus
+// Each later level is a common table expression over the one before, read
+// once, fenced by an offset of 0 so that neither engine merges it into the
+// query reading it (merged, every value read would be computed again
+// wherever it is read, and a chain of totals read many times over grows with
+// every level). The levels stand side by side in the WITH clause, not inside
+// one another: SQLite's parser has a fixed stack, which subqueries nested a
+// level deeper per item exhaust at about fifteen items. A value is thus
 // computed once, however many later values read it, and each row passes from
 // level to level as it is computed, without being stored: SQLite runs each
 // level as a co-routine of the next, the server as a scan of the subquery.
@@ -163,8 +174,8 @@ private:
         bool attendance = false;
         bool personnel = false;
         int levels = 0;
-        QString with;                 // "with c0 as (...)"
-        QString last;                 // the last level: "(select ... from (select ... from c0 p offset 0) p offset 0)"
+        QString with;                 // "with c0 as (...),c1 as (select ... from c0 p offset 0),..."
+        QString last;                 // the last level: "c<levels>"
 
         int baseName(const QString &column, const QString &sql)
         {
@@ -180,18 +191,24 @@ private:
             if (const auto it = current.constFind(column.toLower()); it != current.cend())
                 return *it;
             const qsizetype dot = column.indexOf(QLatin1Char('.'));
-            return baseName(column, u"["_s + column.left(dot) + u"].["_s + column.mid(dot + 1) + u"]"_s);
+            const QString table = column.left(dot);
+            const QString sql = u"["_s + table + u"].["_s + column.mid(dot + 1) + u"]"_s;
+            // A member without a row in the month's attendance sheet counts
+            // his attendance items as 0 (the operator was told before).
+            if (table.compare(kAttendanceTable, Qt::CaseInsensitive) == 0)
+                return baseName(column, u"case when [考勤管理].[编号] is null then 0 else "_s + sql + u" end"_s);
+            return baseName(column, sql);
         }
         int hit(const QString &table)
         {
             return baseName(u"#"_s + table, u"case when ["_s + table + u"].[编号] is null then 0 else 1 end"_s);
         }
         // Whether a step leaves some rows its column's value: a condition
-        // or a table it reads chooses its rows. (The tax reads its column.)
+        // or the personnel row it reads chooses its rows. (The tax reads its
+        // column.)
         static bool keepsPrevious(const Step &step)
         {
-            return step.statement.conditionTree || joins(step.statement, kAttendanceTable)
-                || joins(step.statement, kPersonnelTable);
+            return step.statement.conditionTree || joins(step.statement, kPersonnelTable);
         }
         // The names a step reads: its columns, the hits of its tables and
         // its own column's value where its rows keep it.
@@ -200,8 +217,6 @@ private:
             QList<int> in;
             for (const QString &column : step.statement.reads)
                 in << valueOfColumn(column);
-            if (joins(step.statement, kAttendanceTable))
-                in << hit(kAttendanceTable);
             if (joins(step.statement, kPersonnelTable))
                 in << hit(kPersonnelTable);
             if (keepsPrevious(step))
@@ -216,8 +231,6 @@ private:
         QStringList selection(const Step &step, const QString &prefix)
         {
             QStringList where;
-            if (joins(step.statement, kAttendanceTable))
-                where << prefix + alias(names.at(hit(kAttendanceTable))) + u"=1"_s;
             if (joins(step.statement, kPersonnelTable))
                 where << prefix + alias(names.at(hit(kPersonnelTable))) + u"=1"_s;
             if (step.statement.conditionTree)
@@ -234,13 +247,25 @@ private:
             c.attendance = c.attendance || joins(step.statement, kAttendanceTable);
             c.personnel = c.personnel || joins(step.statement, kPersonnelTable);
         };
+        // A step's operand: a name of the level before the step's value.
+        const auto addOperand = [&](const Step &step, qsizetype i, QList<int> &in, int &level) {
+            for (int n : std::as_const(in))
+                c.names[n].lastUse = std::max(c.names.at(n).lastUse, level);
+            c.names.append({u"o%1"_s.arg(i + 1), step.operand(c.over(u"p."_s)), level, 0});
+            c.current.insert(kOperand, int(c.names.size() - 1));
+            in << int(c.names.size() - 1);
+            c.levels = std::max(c.levels, level);
+            ++level;
+        };
         for (qsizetype i = 0; i < count; ++i) {
             const Step &step = m_steps.at(i);
             tableRead(step);
-            const QList<int> in = c.inputs(step);
+            QList<int> in = c.inputs(step);
             int level = 1;
             for (int n : in)
                 level = std::max(level, c.names.at(n).level + 1);
+            if (step.operand)
+                addOperand(step, i, in, level);
             for (int n : in)
                 c.names[n].lastUse = std::max(c.names.at(n).lastUse, level);
             const QString value = m_dialect.readBack(c.valueOf(step, u"p."_s), columnScale(step.statement));
@@ -250,6 +275,7 @@ private:
                                           : u"case when "_s + where.join(u" and "_s) + u" then "_s + value + u" else "_s
                                                 + previous + u" end"_s;
             c.names.append({u"v%1"_s.arg(i + 1), sql, level, 0});
+            c.current.remove(kOperand);
             c.current.insert(step.statement.writes.toLower(), int(c.names.size() - 1));
             if (!c.written.contains(step.statement.writes, Qt::CaseInsensitive))
                 c.written << step.statement.writes;
@@ -259,7 +285,14 @@ private:
         if (explaining) {
             const Step &step = m_steps.at(count);
             tableRead(step);
-            for (int n : c.inputs(step))
+            QList<int> in = c.inputs(step);
+            if (step.operand) {
+                int level = 1;
+                for (int n : in)
+                    level = std::max(level, c.names.at(n).level + 1);
+                addOperand(step, count, in, level);
+            }
+            for (int n : in)
                 c.names[n].lastUse = kEnd;
             c.names[c.baseName(u"#员工编号"_s, u"[工资管理].[员工编号]"_s)].lastUse = kEnd;
         } else {
@@ -278,11 +311,10 @@ private:
             if (n.level == 0 && n.lastUse > 0)
                 columns << n.sql + u" as "_s + alias(n);
         }
-        c.with = u"with c0 as (select "_s + columns.join(QLatin1Char(',')) + u" from "_s + tables.join(QLatin1Char(' '))
-                 + u" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)"_s;
+        QStringList levels{u"c0 as (select "_s + columns.join(QLatin1Char(',')) + u" from "_s + tables.join(QLatin1Char(' '))
+                           + u" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)"_s};
         // SQLite takes an offset only after a limit, -1 being none.
         const QString fence = m_dialect.engine() == Engine::Sqlite ? u" limit -1 offset 0"_s : u" offset 0"_s;
-        QString last = u"c0"_s;
         for (int k = 1; k <= c.levels; ++k) {
             QStringList out{u"p.[rid]"_s};
             for (const Name &n : std::as_const(c.names)) {
@@ -291,9 +323,11 @@ private:
                 else if (n.level == k)
                     out << n.sql + u" as "_s + alias(n);
             }
-            last = u"(select "_s + out.join(QLatin1Char(',')) + u" from "_s + last + u" p"_s + fence + u")"_s;
+            levels << u"c%1 as (select "_s.arg(k) + out.join(QLatin1Char(',')) + u" from c%1 p"_s.arg(k - 1) + fence
+                    + u")"_s;
         }
-        c.last = last;
+        c.with = u"with "_s + levels.join(QLatin1Char(','));
+        c.last = u"c%1"_s.arg(c.levels);
         return c;
     }
 
@@ -359,9 +393,12 @@ QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
             const auto taxable = s.formulaTree;
             const QString writes = s.writes;
             const int decimals = s.decimals;
-            taxStep = Step{s, [=](const Statement::NameSql &nameSql) {
-                               return taxValue(u"(("_s + taxable->sql(nameSql) + u")-"_s + exempt + u")"_s,
-                                               nameSql(writes), brackets, decimals);
+            taxStep = Step{s,
+                           [=](const Statement::NameSql &nameSql) {
+                               return taxValue(nameSql(kOperand), nameSql(writes), brackets, decimals);
+                           },
+                           [=](const Statement::NameSql &nameSql) {
+                               return u"(("_s + taxable->sql(nameSql) + u")-"_s + exempt + u")"_s;
                            }};
         } catch (const expr::ExprError &e) {
             throw expr::FormulaRefused(tax->name, e.detail());
@@ -421,6 +458,29 @@ QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
 }
 
 } // namespace
+
+QString missingAttendanceQuestion(Db &db, const QString &set, const QString &month)
+{
+    const QList<Step> steps = runSteps(db, set, u"0"_s);
+    if (std::none_of(steps.cbegin(), steps.cend(), [](const Step &s) { return joins(s.statement, kAttendanceTable); }))
+        return {};
+    const Rows missing = db.query(u"select s.[员工编号],s.[员工姓名] from [工资管理] s where s.[工资帐套]=? and s.[所属月份]=? "
+                                    "and not exists (select 1 from [考勤管理] a where a.[员工编号]=s.[员工编号] "
+                                    "and a.[所属月份]=s.[所属月份]) order by s.[员工编号]"_s,
+                                  {set, month}, u"find the members without attendance"_s);
+    if (missing.isEmpty())
+        return {};
+    constexpr int kNamed = 5;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min<qsizetype>(missing.size(), kNamed); ++i) {
+        const QVariantList &r = missing.data.at(i);
+        named << (r.at(1).toString().isEmpty() ? r.at(0).toString() : r.at(0).toString() + QLatin1Char(' ') + r.at(1).toString());
+    }
+    const QString list = named.join(u"、"_s) + (missing.size() > kNamed ? u" 等"_s : QString());
+    return u"【"_s + month + u"】的考勤表中没有以下 "_s + QString::number(missing.size()) + u" 名员工的考勤记录："_s + list
+        + u"。\n工资公式用到的考勤项目对他们将按 0 计算。可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。"
+          "\n是否继续计算工资？"_s;
+}
 
 QString statement(Db &db, const QString &set, const QString &threshold)
 {

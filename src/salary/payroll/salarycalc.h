@@ -63,8 +63,18 @@ QString taxValue(const QString &taxable, const QString &column, const QList<Brac
 // stored formula row the grammar refuses, DbError for a database failure.
 QString statement(Db &db, const QString &set, const QString &threshold);
 
+// What the operator is asked before 工资计算 of `set`'s `month` when a
+// formula of the set reads attendance items and members of the month have no
+// row in that month's attendance sheet (employees who joined after it was
+// made): the first few of them by number and name, their count, that their
+// attendance items count as 0, and how to add them (考勤 → 人事刷新); empty
+// when there is nothing to say. Throws like run().
+QString missingAttendanceQuestion(Db &db, const QString &set, const QString &month);
+
 // 工资计算 of `set`'s `month` with the tax threshold text `threshold` ("0"
-// when unreadable; a text that is not a number counts as 0). Runs in a
+// when unreadable; a text that is not a number counts as 0). A member
+// without a row in the month's attendance sheet reads every attendance item
+// as 0 (see missingAttendanceQuestion). Runs in a
 // Transaction of its own (it nests inside the caller's). Throws
 // expr::FormulaRefused naming the item before anything is written when a
 // stored formula row is refused by the grammar; DbError for a database

@@ -84,10 +84,12 @@ void calculate(RecordListForm &list)
     auto &sheet = static_cast<TfrmGongzi &>(list);
     const QString set = sheet.gzztName();
     const QString threshold = sheet.taxThreshold();
-    list.sheet()->runMonthWide(monthRun(
+    MonthRun run = monthRun(
         u"工资计算"_s, u"请选择要计算的工资月份！"_s, u"是否确定计算【%1】工资？"_s, u"%1工资计算完毕！"_s,
         [set, threshold](Db &db, const QString &month) { SalaryCalculation::run(db, set, month, threshold); },
-        Prompt::Icon::Question));
+        Prompt::Icon::Question);
+    run.caution = [set](Db &db, const QString &month) { return SalaryCalculation::missingAttendanceQuestion(db, set, month); };
+    list.sheet()->runMonthWide(run);
 }
 
 void zero(RecordListForm &list)

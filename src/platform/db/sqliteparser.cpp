@@ -1,0 +1,48 @@
+#include "sqliteparser.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace SqliteParser {
+
+namespace {
+
+struct Closer {
+    void operator()(sqlite3 *handle) const { sqlite3_close(handle); }
+};
+
+// One in-memory database per thread: no file, no table, only the parser.
+sqlite3 *parserOnly()
+{
+    thread_local std::unique_ptr<sqlite3, Closer> handle = [] {
+        sqlite3 *opened = nullptr;
+        sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE,
+                        nullptr);
+        return std::unique_ptr<sqlite3, Closer>(opened);
+    }();
+    return handle.get();
+}
+
+// Each abs( around the expression takes three entries of the parser's stack.
+constexpr int kEntriesPerWrapper = 3;
+
+} // namespace
+
+bool fits(const QString &sql, int reservedEntries)
+{
+    sqlite3 *handle = parserOnly();
+    if (!handle)
+        return true;
+    const int wrappers = (reservedEntries + kEntriesPerWrapper - 1) / kEntriesPerWrapper;
+    const QByteArray statement = (u"select "_s + u"abs("_s.repeated(wrappers) + sql + QString(wrappers, u')')).toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    const int rc = sqlite3_prepare_v2(handle, statement.constData(), int(statement.size()), &prepared, nullptr);
+    const bool overflow = rc != SQLITE_OK && qstrcmp(sqlite3_errmsg(handle), "parser stack overflow") == 0;
+    sqlite3_finalize(prepared);
+    return !overflow;
+}
+
+} // namespace SqliteParser

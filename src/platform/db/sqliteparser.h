@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// SQLite's SQL parser runs on a stack of a fixed 100 entries (the system
+// library's build), and refuses a statement nested deeper with "parser stack
+// overflow" whatever the machine: every nested call, parenthesis or case
+// takes one to seven entries. The server has no such bound. An expression
+// that runs on the local file inside its statement must leave that
+// statement's own nesting its entries.
+namespace SqliteParser {
+
+// Whether SQLite's parser reads the expression `sql` (as the program writes
+// it for either engine) inside `reservedEntries` entries of surrounding
+// statement. Only the parser is asked, on a private in-memory database: the
+// names in `sql` need not exist.
+bool fits(const QString &sql, int reservedEntries);
+
+} // namespace SqliteParser
