@@ -582,6 +582,45 @@ TEST_P(SalaryCalc, SixtyChainedItemsComputeOnBothEngines)
     }
 }
 
+// The same figure on both engines at the edges of what a double holds. A
+// number typed with more significant digits than the local file computes
+// exactly is refused alike; a product whose exact decimal has 16 digits just
+// below a half is the one stated limit (README): the local file's double is
+// the double of the half itself.
+TEST_P(SalaryCalc, FiguresAtTheEdgesOfADouble)
+{
+    const struct {
+        const char *formula;
+        int decimals;
+        const char *sqlite; // the stored value, or the refusal's words
+        const char *server;
+    } cases[] = {
+        {"9999999999999.99", 2, "9999999999999.99", "9999999999999.99"},
+        {"9999999999999.995", 2, "有效数字多于15位", "有效数字多于15位"},
+        {"round(0.49999999999999994,0)", 0, "有效数字多于15位", "有效数字多于15位"},
+        {"工资2*1", 2, "9999999999999.99", "9999999999999.99"},
+        {"13.61*(19.77*19.5)", 4, "5246.8592", "5246.8592"},
+        {"21.71*19.15*8.5", 4, "3533.8453", "3533.8453"},
+        {"14.9423*16.3381*38.9773", 4, "9515.4812", "9515.4811"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formula);
+        db().exec(u"delete from [工资帐套项目]"_s);
+        db().exec(u"delete from [工资计算公式]"_s);
+        db().exec(u"delete from [工资管理]"_s);
+        insertItems(kSet, {{1, "结果", c.decimals, false}, {2, "上限", 2, false}});
+        insertFormulas(kSet, {{1, c.formula, ""}});
+        insertRow(kSet, kMonth, u"E1"_s, {{2, 9999999999999.99}});
+        const QString expected = QString::fromUtf8(engine() == Engine::Sqlite ? c.sqlite : c.server);
+        try {
+            calculate();
+            EXPECT_EQ(db().scalar(u"select [工资1] from [工资管理]"_s).toString(), expected);
+        } catch (const expr::FormulaRefused &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(expected)) << e.what();
+        }
+    }
+}
+
 TEST(SalaryCalcText, NumbersAndTheTaxValue)
 {
     EXPECT_EQ(SalaryCalculation::numberLiteral(0.03), u"0.03"_s);

@@ -96,6 +96,10 @@ inline constexpr int kDefaultScale = 4;
 // The most digits before the point of a number at the default scale: what
 // the decimal columns hold (numeric(19,4)).
 inline constexpr int kMaxIntegerDigits = kNumberPrecision - kDefaultScale;
+// The most significant digits of a number literal in a text computed as
+// decimals on the server (Options::decimalLiterals): what the local file's
+// binary floating numbers hold exactly.
+inline constexpr int kMaxSignificantDigits = 15;
 
 // A text the grammar refuses. message() is the whole sentence shown to the
 // operator, e.g. "查询条件有误：不允许出现分号“;”（第12个字符）".
@@ -159,7 +163,8 @@ struct Options {
     // ([年龄]*100000*100000 or 100000*100000 would overflow integer), and the
     // local file with floating numbers, as it stores them. For texts over
     // number columns only: the local file would compare 2.0 with a text
-    // column as '2.0'.
+    // column as '2.0'. Such a text's number literals are held to
+    // kMaxSignificantDigits.
     bool decimalLiterals = false;
     // The parser entries of the local file that the statements the text is
     // run in take around it (see kConditionStatementEntries).

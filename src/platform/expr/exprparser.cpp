@@ -688,6 +688,31 @@ private:
         if (!literalFits(t.text, m_options.scale, integerDigitsAllowed()))
             detail::fail(m_options, u"数字"_s + quoted(t.text) + rangeLimit(), t.pos, m_length,
                          ExprError::Reason::NumberRange);
+        // The server computes such a text in decimals, the local file in
+        // binary floating numbers, which hold 15 significant digits exactly:
+        // a longer number (9999999999999.995, 0.49999999999999994) would
+        // round one way on one engine and the other way on the other.
+        if (m_options.decimalLiterals && significantDigits(t.text) > kMaxSignificantDigits)
+            detail::fail(m_options,
+                         u"数字"_s + quoted(t.text) + u"的有效数字多于%1位，两种数据库不能同样精确地计算"_s.arg(kMaxSignificantDigits),
+                         t.pos, m_length, ExprError::Reason::NumberRange);
+    }
+
+    // The digits of a plain decimal number from its first non-zero digit,
+    // zeros ending its fraction left out: "0.0012300" has 3.
+    static int significantDigits(const QString &number)
+    {
+        QString digits = number;
+        const qsizetype point = digits.indexOf(QLatin1Char('.'));
+        if (point >= 0) {
+            while (digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+            digits.remove(point, 1);
+        }
+        qsizetype first = 0;
+        while (first < digits.size() && (digits.at(first) == QLatin1Char('0') || !digits.at(first).isDigit()))
+            ++first;
+        return int(digits.size() - first);
     }
 
     static NodePtr literal(Node::Kind kind, int position, const QString &text)
