@@ -13,6 +13,7 @@
 #include "statbench.h"
 
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "stats/fieldstatform.h"
 #include "stats/leavers.h"
 

@@ -16,6 +16,7 @@
 #include "stats/fenxiBz.h"
 #include "stats/fenxiLd.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 
 #include <QApplication>
 #include <QComboBox>

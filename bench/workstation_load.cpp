@@ -206,9 +206,11 @@ public:
         m_shown << label;
         return {};
     }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
     QColor chooseColor(const QColor &) override { return {}; }
+
+protected:
+    QString chooseFileToOpen(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFileToSave(const QString &, const QString &, const QString &) override { return {}; }
 
 private:
     QStringList m_shown;
