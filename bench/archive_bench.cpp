@@ -32,19 +32,13 @@ long heapKiB()
     return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
-double bareFetch(const QString &file)
+// The bare fetch on a connection held across runs, as the program holds its own.
+double bareFetch(QSqlDatabase &db)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bare"_s);
-    db.setDatabaseName(file);
-    db.open();
     QElapsedTimer t;
     t.start();
     bareFetchArchive(db);
-    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(u"bare"_s);
-    return ms;
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -67,10 +61,13 @@ int main(int argc, char **argv)
     std::vector<double> bare;
     std::vector<double> window;
     long heldKiB = 0;
+    QSqlDatabase held = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bare"_s);
+    held.setDatabaseName(file);
+    held.open();
+    TDataModule1 dm;
+    dm.adopt(Db::openSqlite(file));
     for (int run = 0; run < 3; ++run) {
-        bare.push_back(bareFetch(file));
-        TDataModule1 dm;
-        dm.adopt(Db::openSqlite(file));
+        bare.push_back(bareFetch(held));
         dm.op.depRight = u"总公司"_s;
         dm.op.firstDep = u"总公司"_s;
         dm.rootDep = u"总公司"_s;
@@ -90,6 +87,9 @@ int main(int argc, char **argv)
             std::printf("unexpected row count %d\n", w->ADOQuery1().recordCount());
         w->hide();
     }
+    held.close();
+    held = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"bare"_s);
     std::sort(bare.begin(), bare.end());
     std::sort(window.begin(), window.end());
     std::printf("bare fetch of %d rows:        %8.1f ms (median of 3)\n", rows, bare[1]);

@@ -186,7 +186,7 @@ void measure(Engine engine, const Options &o)
     const BestTimes cardBest = bestInTurns(
         o.runs,
         [&](int) {
-            return onBareConnection(bench, [&](QSqlDatabase &db) {
+            return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
                 QElapsedTimer t;
                 t.start();
                 bareFetchArchive(db); // every employee is in the scope
@@ -207,7 +207,7 @@ void measure(Engine engine, const Options &o)
     const BestTimes listBest = bestInTurns(
         o.runs,
         [&](int) {
-            return onBareConnection(bench, [&](QSqlDatabase &db) {
+            return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
                 QElapsedTimer t;
                 t.start();
                 bareFetch(db, u"select "_s + printedColumns + u" from \"人事档案\" order by \"编号\""_s);

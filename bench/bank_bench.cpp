@@ -112,7 +112,7 @@ double bare(BenchDatabase &bench, const Lines &lines, const QString &file)
     const QString insert = bench.db().translate(
         u"insert into [银行代发] ([文本1],[文本2],[文本3],[文本4],[文本5],[文本6],[文本7],[文本9],[文本8],[opr]) "
           "values (?,?,?,?,?,?,?,?,?,?)"_s);
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
         QElapsedTimer t;
         t.start();

@@ -103,7 +103,7 @@ double bare(BenchDatabase &bench, const QByteArray &bytes)
                                                .arg(kIdentity, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     const QString pickedSql =
         db.translate(u"select %1 from [选择员工] where [操作员]=? order by [sid]"_s.arg(kIdentity));
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         // The picked employees as the picker hands them over (not timed).
         QList<QVariantList> employees;
         QSqlQuery select(conn);

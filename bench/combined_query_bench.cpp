@@ -56,7 +56,7 @@ void measure(Engine engine, const Options &o)
     int found = 0;
     auto bare = [&](int) {
         bareRows = 0;
-        return onBareConnection(bench, [&](QSqlDatabase &db) {
+        return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
             QElapsedTimer t;
             t.start();
             QSqlQuery q(db);

@@ -352,19 +352,6 @@ void checkBare(bool ok, const QSqlQuery &q)
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
-double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work)
-{
-    const QString name = u"bare"_s;
-    double ms = 0;
-    {
-        QSqlDatabase db = bench.openBare(name);
-        ms = work(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ms;
-}
-
 namespace {
 
 // The time of bareFetch of each statement in turn on `db`; throws when they
@@ -383,12 +370,6 @@ double timedFetch(QSqlDatabase &db, const QStringList &sqls, qsizetype expectedR
 }
 
 } // namespace
-
-double timedBareFetch(const BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows,
-                      const QVariantList &binds)
-{
-    return onBareConnection(bench, [&](QSqlDatabase &db) { return timedFetch(db, sqls, expectedRows, binds); });
-}
 
 double onHeldBareConnection(BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work)
 {

@@ -104,17 +104,13 @@ qint64 sqliteTableBytes(const QString &file, const QString &table);
 double msSince(const QElapsedTimer &t);
 // Throws the query's error when `ok` is false.
 void checkBare(bool ok, const QSqlQuery &q);
-// Runs `work` on a plain Qt connection to `bench` (openBare) that is closed
-// and removed afterwards, and returns what `work` returns (its time).
-double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
-// The time of bareFetch of each statement in turn on a bare connection;
-// throws when they list no row at all, or other than `expectedRows` rows in all.
-double timedBareFetch(const BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows = -1,
-                      const QVariantList &binds = {});
-
-// onBareConnection on the bare connection `bench` holds across runs (heldBare).
+// Runs `work` on the plain Qt connection `bench` holds across runs
+// (heldBare), as the program holds its one connection, and returns what
+// `work` returns (its time).
 double onHeldBareConnection(BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
-// timedBareFetch on the bare connection `bench` holds across runs (heldBare).
+// The time of bareFetch of each statement in turn on the held bare
+// connection; throws when they list no row at all, or other than
+// `expectedRows` rows in all.
 double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows = -1,
                           const QVariantList &binds = {});
 

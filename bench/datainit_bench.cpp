@@ -77,7 +77,7 @@ double ours(Engine engine, const Options &o)
 double bare(Engine engine, const Options &o)
 {
     auto bench = company(engine, o);
-    const double ms = onBareConnection(*bench, [](QSqlDatabase &db) {
+    const double ms = onHeldBareConnection(*bench, [](QSqlDatabase &db) {
         QSqlQuery q(db);
         QElapsedTimer t;
         t.start();

@@ -84,7 +84,7 @@ double bare(BenchDatabase &bench)
                        "[授课教师],[授课时数],[起始时间],[结束时间],[培训费用],[培训结果],[备注]) "
                        "select %1,?,?,?,?,?,?,?,?,?,?,?,?,?,? from [培训计划人员] where [所属计划]=? order by [编号]"_s
             .arg(kColumns));
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery plan(conn);
         checkBare(plan.prepare(planSql), plan);
         QSqlQuery insert(conn);

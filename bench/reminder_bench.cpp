@@ -100,7 +100,7 @@ QList<int> bareCounts(BenchDatabase &bench, const Reminders::LeadDays &lead, dou
     for (const QString &item : Reminders::basicItems())
         statements.append(*Reminders::basicCount(item, kDay, lead));
     QList<int> counts;
-    *ms = onBareConnection(bench, [&](QSqlDatabase &db) {
+    *ms = onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         QList<QString> texts;
         for (const Reminders::Statement &st : statements)
             texts.append(bareSql(st, bench.engine()));

@@ -92,7 +92,7 @@ double bare(BenchDatabase &bench)
     const QString selectSql = db.translate(kListSql);
     const QString updateSql =
         db.translate(u"update [奖惩管理] set [奖惩日期]=?,[所属月份]=?,[奖惩金额]=? where [编号]=?"_s);
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         // The list as read before the save (not timed, as ours is open already).
         struct Row {
             QVariant key;

@@ -114,7 +114,7 @@ double bareBatch(BenchDatabase &bench, const QList<Picked> &picked)
     const QString insuranceSql = endSql(u"保险管理"_s, u"保险状态"_s, u"退保中"_s);
     const QString deleteSql = ours.translate(u"delete from [人事档案] where [编号] in (%1)"_s.arg(in));
     const ResignInput input = batchInput();
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         auto run = [&](const QString &sql, const QVariantList &binds) {
             QSqlQuery q(db);
             checkBare(q.prepare(sql), q);
@@ -196,7 +196,7 @@ double bareRehires(BenchDatabase &bench, const QList<qint64> &leavers)
         const Rows r = ours.query(u"select [编号],[姓名] from [员工离职] where [id]=?"_s, {id});
         who.append({r.data.at(0).at(0).toString(), r.data.at(0).at(1).toString()});
     }
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         QList<QSqlQuery> qs;
         for (const QString &sql : sqls) {
             QSqlQuery q(db);

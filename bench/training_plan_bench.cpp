@@ -93,7 +93,7 @@ double bare(BenchDatabase &bench)
                        "and coalesce(p.[员工姓名],'')=coalesce(s.[员工姓名],'')) "
                        "order by s.[sid]"_s
             .arg(kColumns));
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery insert(conn);
         checkBare(insert.prepare(insertSql), insert);
         QElapsedTimer t;

@@ -105,7 +105,7 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
         keys << e.number;
     }
     const QString in = marks.join(QLatin1Char(','));
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         auto run = [&](const QString &sql, const QVariantList &binds) {
             QSqlQuery q(db);
             checkBare(q.prepare(sql), q);

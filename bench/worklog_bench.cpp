@@ -90,7 +90,7 @@ double ours(BenchDatabase &bench, const Options &o)
 double bare(BenchDatabase &bench)
 {
     const QString day = kFirstDay.toString(Qt::ISODate);
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
         QElapsedTimer t;
         t.start();
