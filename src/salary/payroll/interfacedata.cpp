@@ -67,16 +67,16 @@ bool counts(const QDate &day, Week week)
 // One interface run: the set, the month and the operator's scratch rows.
 //
 // Every item is planned first, in 序号 order, each with its place in the run
-// ([工资临时表].[顺序]): the amounts of the items with a source are gathered
-// into the operator's scratch rows by one INSERT of all the sources and one
-// of the day counts around the month's confirmations; then one UPDATE writes
-// every interface column of the month's rows from those rows taken per
-// employee, and the scratch rows are cleared. A column written by two items
-// takes the later one's value where it has one, as running the items one
-// after the other would leave it.
+// ([顺序]); then one UPDATE writes every interface column of the month's
+// rows from the amounts of all the sources at once, taken per employee. The
+// day counts around the month's confirmations, computed by the program, are
+// the only amounts that pass through the operator's scratch rows of
+// [工资临时表], cleared again. A column written by two items takes the later
+// one's value where it has one, as running the items one after the other
+// would leave it.
 //
-// Each amount is stored as the scratch column keeps it and then as the
-// item's column keeps it (SqlDialect::storedNumber): rounded half away from
+// Each amount is taken as the scratch column would keep it and then stored
+// as the item's column keeps it (SqlDialect::storedNumber): rounded half away from
 // zero to their decimals on both engines, as the server's numeric columns
 // round, so a piece-rate sum of 1.2349996 is 1.235 on the local file too.
 // An amount beyond what the scratch column holds refuses the whole run with
@@ -132,17 +132,19 @@ public:
         m_items.append(p);
     }
 
-    // Gathers the amounts, writes the month's rows and clears the scratch rows.
+    // Gathers the amounts and writes the month's rows in one UPDATE.
     void write()
     {
         if (m_items.isEmpty())
             return;
+        // The day counts around the month's confirmations, computed here,
+        // are the only scratch rows: a few for a month.
         clearScratch();
-        if (!m_sources.isEmpty())
-            execExplained(m_db,
-                          u"insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) "_s + m_sources.join(u" union all "_s),
-                          m_sourceValues, u"gather the interface amounts"_s, [this] { explainOutOfRange(); });
         insertDayCounts();
+        QStringList sources = m_sources;
+        QVariantList binds = m_sourceValues;
+        sources << u"select [员工编号],[工资金额],[顺序] from [工资临时表] where [opr]=?"_s;
+        binds << m_opr;
 
         // Per employee, each gathered item's amount and whether it has one.
         QStringList perEmployee{u"[员工编号]"_s};
@@ -171,14 +173,16 @@ public:
         for (const QString &column : std::as_const(columns))
             sets << u"["_s + column + u"]="_s
                     + dialect.storedNumber(values.value(column), decimalScale(u"工资管理"_s, column));
+        binds << m_month << m_set;
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
-        m_db.exec(u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
-                      + u" from (select m.[编号] as [rid],p.* from [工资管理] m "_s + (everyRow ? u"left join"_s : u"join"_s)
-                      + u" (select "_s + perEmployee.join(QLatin1Char(','))
-                      + u" from [工资临时表] where [opr]=? group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
-                          "where m.[所属月份]=? and m.[工资帐套]=?) x where [工资管理].[编号]=x.[rid]"_s,
-                  {m_opr, m_month, m_set}, u"copy the interface amounts"_s);
+        execExplained(m_db,
+                      u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
+                          + u" from (select m.[编号] as [rid],p.* from [工资管理] m "_s + (everyRow ? u"left join"_s : u"join"_s)
+                          + u" (select "_s + perEmployee.join(QLatin1Char(',')) + u" from ("_s + sources.join(u" union all "_s)
+                          + u") g group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
+                            "where m.[所属月份]=? and m.[工资帐套]=?) x where [工资管理].[编号]=x.[rid]"_s,
+                      binds, u"copy the interface amounts"_s, [this] { explainOutOfRange(); });
         clearScratch();
     }
 
@@ -201,13 +205,12 @@ private:
     };
 
     // Adds a select of (员工编号, amount as the scratch column stores it,
-    // opr, 顺序) for the planned item `p` to the gathering INSERT.
+    // 顺序) for the planned item `p` to the amounts the UPDATE reads.
     void gather(const Planned &p, const QString &name, const QString &source, const Source &rows)
     {
-        m_sources << u"select "_s + rows.employee + QLatin1Char(',')
-                + m_db.dialect().storedNumber(rows.amount, m_scratchScale) + u",?,"_s + QString::number(p.place)
-                + rows.rows;
-        m_sourceValues << m_opr;
+        m_sources << u"select "_s + rows.employee + u" as [员工编号],"_s
+                + m_db.dialect().readBack(rows.amount, m_scratchScale) + u" as [工资金额],"_s + QString::number(p.place)
+                + u" as [顺序]"_s + rows.rows;
         m_sourceValues << rows.binds;
         m_gathered.append({name, source, rows});
     }

@@ -10,12 +10,12 @@
 // contributions of every row of an insurance type in force, whatever its
 // month; the days of the month; the working days and the probation days
 // around a confirmation ([员工转正].[转正时间]) in the month. An employee
-// without a source row keeps the column's value. Amounts pass through the
-// scratch rows of [工资临时表] that carry the operator's name, so runs of
-// two operators never meet, and the item's place in the run ([顺序]); the
-// month's rows are written once, by one UPDATE of every interface column,
-// and the scratch rows cleared again. The scope plays no part. Every amount
-// is stored as the scratch column and then the item's column keep it,
+// without a source row keeps the column's value. The month's rows are
+// written once, by one UPDATE of every interface column from every source;
+// the day counts around confirmations pass through the scratch rows of
+// [工资临时表] that carry the operator's name (so runs of two operators
+// never meet), cleared again. The scope plays no part. Every amount is taken
+// as the scratch column would keep it and stored as the item's column keeps it,
 // rounded half away from zero to their decimals on both engines; an amount
 // beyond what they hold refuses the run, naming the item and an employee,
 // with nothing written.
