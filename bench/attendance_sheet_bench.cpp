@@ -30,6 +30,7 @@
 
 #include "attendance/attendanceformula.h"
 #include "attendance/sheetruns.h"
+#include "platform/db/sqlitefunctions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -137,7 +138,16 @@ void fillAttendance(Db &db, int employees)
 // across every run, as the program holds its own.
 class HeldConnection {
 public:
-    explicit HeldConnection(const BenchDatabase &bench) : m_conn(bench.openBare(kName)) {}
+    // On the local file the bare side stores its values as the program
+    // must, rounded by the program's own function, registered on its handle.
+    explicit HeldConnection(const BenchDatabase &bench) : m_conn(bench.openBare(kName))
+    {
+        if (bench.engine() != Engine::Sqlite)
+            return;
+        const QVariant handle = m_conn.driver()->handle();
+        if (auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr)
+            registerSqliteFunctions(sqlite);
+    }
     ~HeldConnection()
     {
         m_conn.close();
@@ -269,12 +279,17 @@ QString bareSums(Db &db, SumsForm form)
     return db.translate(sql);
 }
 
-// 考勤计算 by hand: one UPDATE of the twenty items, the chains written out.
+// 考勤计算 by hand: one UPDATE of the twenty items, the chains written out,
+// each value stored as its column keeps it: the server's numeric column
+// rounds it, on the local file the program's rounding function does (plain
+// round() rounds a binary value such as 0.00005 the other way now and then,
+// where the server rounds the decimal).
 QString bareFormulas(Db &db)
 {
     QStringList formulas;
     for (const Computed &c : kFormulas)
-        formulas << u"[%1]=%2"_s.arg(AttendanceFormula::columnOf(c.number), QString::fromUtf8(c.byHand));
+        formulas << u"[%1]=%2"_s.arg(AttendanceFormula::columnOf(c.number),
+                                     db.dialect().storedNumber(QString::fromUtf8(c.byHand), 4));
     return db.translate(u"update [考勤管理] set "_s + formulas.join(QLatin1Char(',')) + u" where [所属月份]='%1'"_s.arg(kMonth));
 }
 

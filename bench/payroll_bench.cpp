@@ -38,7 +38,12 @@
 // one: SQLite's explain query plan, the server's EXPLAIN lines of its scans,
 // joins and indexes; again after the runs when it changed meanwhile.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N] [--members N] [--forms 1]
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N] [--members N] [--forms 1] [--growth N]
+//
+// --growth N: then four workstations, each a connection of its own, run
+// 工资计算 of the month N times each in turns, and the size of [工资管理]
+// (the server's with its indexes and dead row versions, the local file's
+// whole file) is printed before and after.
 //
 // Before every run (not timed) the month's columns the run writes are set
 // back to 0, so every run does the same work; every run's 60 column sums are
@@ -56,6 +61,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -439,6 +445,12 @@ QString bareSql(Db &db, ChainForm form)
                 v.replace(m.capturedStart(), m.capturedLength(),
                           byHand.contains(item) ? u"p.[v%1]"_s.arg(item) : u"p.[工资%1]"_s.arg(item));
             }
+            // On the server each value is cast to the column's type, as the
+            // column would keep it: the next level then computes on numbers
+            // of six decimals, where the bare values' digits would grow
+            // with every multiplication (1.3-2.4 times as long).
+            if (db.engine() == Engine::Postgres)
+                v = u"cast(("_s + v + u") as numeric(19,6))"_s;
             out << v + u" as [v%1]"_s.arg(n);
         }
         values << out;
@@ -489,9 +501,10 @@ int weekdays(QDate from, const QDate &to)
 
 // 接口数据 by hand: the month's confirmations read, then one UPDATE of the
 // eleven columns from a pivot per employee of every source's amounts (item
-// number k), the day counts of the confirmed written in as values, each
-// employee's row of the month found by the index on the set, the month and
-// the employee. Every member is in the archive, so every member has a row of
+// number k), the day counts of the confirmed written in as values, the
+// month's rows joined to it and written by their key (the server hashes the
+// join, where finding each employee's row by the index on the set, the month
+// and the employee took longer). Every member is in the archive, so every member has a row of
 // the pivot (its base pay); a member without an amount of another source
 // keeps that column's value.
 double bareInterfaceRun(Db &db, QSqlDatabase &conn)
@@ -540,9 +553,9 @@ double bareInterfaceRun(Db &db, QSqlDatabase &conn)
     const QString sql = db.translate(
         u"with d([员工编号],[金额],[k]) as (values "_s + days.join(QLatin1Char(',')) + u"), s([员工编号],[金额],[k]) as ("_s
         + sources.join(u" union all "_s) + u") update [工资管理] set "_s + sets.join(QLatin1Char(','))
-        + u" from (select "_s + pivot.join(QLatin1Char(','))
-        + u" from s group by [员工编号]) x where [工资管理].[员工编号]=x.[员工编号] and [工资管理].[工资帐套]='%1' and "
-            "[工资管理].[所属月份]='%2'"_s
+        + u" from (select m.[编号] as [rid],p.* from [工资管理] m join (select "_s + pivot.join(QLatin1Char(','))
+        + u" from s group by [员工编号]) p on p.[员工编号]=m.[员工编号] where m.[工资帐套]='%1' and m.[所属月份]='%2') x "
+          "where [工资管理].[编号]=x.[rid]"_s
               .arg(kSet, kMonth));
     checkBare(q.exec(sql), q);
     conn.commit();
@@ -653,7 +666,35 @@ ChainForm fastestForm(Engine)
     return ChainForm::Fenced;
 }
 
-void measure(Engine engine, int employees, int runs, bool forms)
+// The month table's size as the engine keeps it: on the server with its
+// indexes and its dead row versions, on the local file the whole file.
+double tableMiB(BenchDatabase &bench)
+{
+    if (bench.engine() == Engine::Sqlite)
+        return double(QFileInfo(bench.file()).size() + QFileInfo(bench.file() + u"-wal"_s).size()) / (1024 * 1024);
+    return bench.db().scalar(u"select pg_total_relation_size('\"工资管理\"')"_s).toDouble() / (1024 * 1024);
+}
+
+// Four workstations, each its own connection, run 工资计算 of the month
+// `rounds` times each in turns, as an office recalculating one month would:
+// the month table's size before and after.
+void measureGrowth(BenchDatabase &bench, int rounds)
+{
+    constexpr int kWorkstations = 4;
+    std::vector<std::unique_ptr<Db>> workstations;
+    for (int w = 0; w < kWorkstations; ++w)
+        workstations.push_back(bench.openAgain());
+    const double before = tableMiB(bench);
+    for (int round = 0; round < rounds; ++round) {
+        for (auto &workstation : workstations)
+            SalaryCalculation::run(*workstation, kSet, kMonth, kThreshold);
+    }
+    std::printf("%-8s [工资管理] after %d workstations x %d runs of 工资计算: %.1f MB, before %.1f MB\n",
+                bench.engine() == Engine::Sqlite ? "sqlite" : "postgres", kWorkstations, rounds, tableMiB(bench), before);
+    std::fflush(stdout);
+}
+
+void measure(Engine engine, int employees, int runs, bool forms, int growthRounds)
 {
     BenchDatabase bench(engine);
     Db &db = bench.db();
@@ -754,6 +795,8 @@ void measure(Engine engine, int employees, int runs, bool forms)
     const QStringList ourPlanAfter = planOf(db, conn, ourSql);
     if (ourPlanAfter != ourPlan)
         printPlan(engine, "工资计算's UPDATE after the runs", ourPlanAfter);
+    if (growthRounds > 0)
+        measureGrowth(bench, growthRounds);
 }
 
 // The server's settings that bear on the cost of writing.
@@ -778,9 +821,10 @@ int main(int argc, char **argv)
     const int runs = std::max(1, intOption(argc, argv, "runs", 5));
     const int members = std::max(1, intOption(argc, argv, "members", 5000));
     const bool forms = intOption(argc, argv, "forms", 0) != 0;
+    const int growth = std::max(0, intOption(argc, argv, "growth", 0));
     return measureOnBothEngines([&](Engine engine) {
         if (engine == Engine::Postgres)
             printServerSettings();
-        measure(engine, members, runs, forms);
+        measure(engine, members, runs, forms, growth);
     });
 }

@@ -214,7 +214,8 @@ TEST_P(WorkedRun, TheMonthsAttendanceIsFoundByMonthAndEmployee)
 }
 
 // Every row of the month is written once by the run, whatever number of
-// formula rows, passes and conditions it has; no other row is written.
+// formula rows, passes and conditions it has; no other row is written, nor
+// a row the run leaves as it was.
 TEST_P(WorkedRun, EachRowOfTheMonthIsWrittenOnce)
 {
     fill(false);
@@ -231,6 +232,15 @@ TEST_P(WorkedRun, EachRowOfTheMonthIsWrittenOnce)
         u"select [编号],1 from [工资管理] where [所属月份]='2024-05' and [工资帐套]='生产人员' order by [编号]"_s);
     EXPECT_EQ(monthRows.size(), kExampleResult.size());
     EXPECT_EQ(listed(u"select [编号],count(*) from [写入] group by [编号] order by [编号]"_s), monthRows);
+    // Run again, the month changes nowhere and no row is written; a row
+    // changed meanwhile is the only one written.
+    db().exec(u"delete from [写入]"_s);
+    calculate();
+    EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 0);
+    db().exec(u"update [工资管理] set [工资4]=[工资4]+1 where [员工编号]='A2' and [所属月份]='2024-05' and [工资帐套]='生产人员'"_s);
+    db().exec(u"delete from [写入]"_s);
+    calculate();
+    EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 1);
 }
 
 TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)

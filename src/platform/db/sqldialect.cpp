@@ -37,6 +37,11 @@ QString SqlDialect::readBack(const QString &expr, int scale) const
     return u"cast("_s + storedNumber(expr, scale) + u" as real)"_s;
 }
 
+QString SqlDialect::differs(const QString &a, const QString &b) const
+{
+    return a + (m_engine == Engine::Postgres ? u" is distinct from "_s : u" is not "_s) + b;
+}
+
 QString SqlDialect::outOfRange(const QString &expr, int scale) const
 {
     // abs() of an infinite value on the local file is no smaller than the

@@ -43,6 +43,11 @@ public:
     QString outOfRange(const QString &expr, int scale) const;
     // String concatenation operator.
     QString concat() const { return QStringLiteral("||"); }
+    // Whether two values differ, a Null differing from any value but Null:
+    // what a month-wide run tests so that it writes only the rows it
+    // changes (an unchanged row rewritten is a new row version on the
+    // server, which its table keeps until it is vacuumed).
+    QString differs(const QString &a, const QString &b) const;
     // An ORDER BY term that sorts Null as the smallest value on both engines
     // (first ascending, last descending); the server would put it last.
     QString orderNullsSmallest(const QString &expr, bool descending = false) const;

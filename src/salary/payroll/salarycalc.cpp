@@ -137,10 +137,17 @@ public:
     {
         Compiled c = compile(m_steps.size(), false);
         QStringList sets;
-        for (const QString &column : c.written)
-            sets << u"["_s + column.section(QLatin1Char('.'), 1) + u"]=x."_s + alias(c.names.at(c.current.value(column.toLower())));
+        QStringList changed;
+        for (const QString &column : c.written) {
+            const QString target = u"["_s + column.section(QLatin1Char('.'), 1) + u"]"_s;
+            const QString value = u"x."_s + alias(c.names.at(c.current.value(column.toLower())));
+            sets << target + u"="_s + value;
+            changed << m_dialect.differs(u"[工资管理]."_s + target, value);
+        }
+        // Only the rows whose values change are written: a month run again
+        // unchanged writes nothing.
         return c.with + u" update [工资管理] set "_s + sets.join(QLatin1Char(',')) + u" from "_s + c.last
-            + u" x where [工资管理].[编号]=x.[rid]"_s;
+            + u" x where [工资管理].[编号]=x.[rid] and ("_s + changed.join(u" or "_s) + u")"_s;
     }
 
     // The employee numbers of the rows for which step `n`'s value is out of

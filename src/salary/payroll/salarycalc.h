@@ -16,7 +16,8 @@
 // formula and condition read, and its own item's column) was written since
 // it last ran is left out: it would write the values it wrote then. A row
 // that reads its own column always runs.
-// The whole run is one UPDATE that writes each row of the month once: every
+// The whole run is one UPDATE that writes each row of the month it changes
+// once (a row it leaves as it was is not written at all): every
 // step's value is computed once in a derived table from the values the steps
 // before it left, a row's condition and the tables it reads choosing where
 // it takes effect (elsewhere the value before it stays), so the statement
