@@ -20,7 +20,10 @@
 // explain query plan, the server's EXPLAIN lines of its scans, joins and
 // indexes.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/attendance_sheet_bench [--employees N] [--runs N] [--forms 1]
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/attendance_sheet_bench [--employees N] [--runs N] [--forms 1] [--days N]
+//
+// --days N keeps the daily records to the first N days of each month, for a
+// company too large to hold every day's (100,000 employees: --days 1).
 //
 // Before every run (not timed, on the bare connection) the columns the run
 // writes are set back to 0, so every run does the same work; each run's
@@ -57,6 +60,9 @@ struct Options {
     int employees = 5000;
     int runs = 5;
     bool forms = false;
+    // Days of daily records a month (at most the month's), for a company too
+    // large to hold every day's records.
+    int days = 31;
 };
 
 const QString kMonth = u"2024-05"_s;
@@ -105,7 +111,7 @@ QString enteredName(int number)
 }
 
 // The items, the sheet rows of both months and the daily records.
-void fillAttendance(Db &db, int employees)
+void fillAttendance(Db &db, int employees, int recordDays)
 {
     createCompany(db, employees);
     Transaction tx(db);
@@ -128,7 +134,7 @@ void fillAttendance(Db &db, int employees)
                   "[所属月份]) select e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[身份证号],i.[考勤项目],"
                   "((d+i.[序号]+e.[年龄]) % 4)*0.5,%2,'%3' "
                   "from [人事档案] e,[考勤项目] i,days where i.[项目类型]='平时录入项目'"_s
-                    .arg(days)
+                    .arg(std::min(days, recordDays))
                     .arg(date, month));
     }
     tx.commit();
@@ -406,7 +412,7 @@ void measure(Engine engine, const Options &o)
     Db &db = bench.db();
     QElapsedTimer setup;
     setup.start();
-    fillAttendance(db, o.employees);
+    fillAttendance(db, o.employees, o.days);
     std::printf("%-8s %d employees, %d daily records, filled in %.1f s\n", engine == Engine::Sqlite ? "sqlite" : "postgres",
                 o.employees, db.scalar(u"select count(*) from [考勤信息]"_s).toInt(), msSince(setup) / 1000);
     std::fflush(stdout);
@@ -491,5 +497,6 @@ int main(int argc, char **argv)
     o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
     o.forms = intOption(argc, argv, "forms", 0) != 0;
+    o.days = std::max(1, intOption(argc, argv, "days", o.days));
     return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
 }

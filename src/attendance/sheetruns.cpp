@@ -104,22 +104,28 @@ void summarise(Db &db, const QString &month, const QString &scope)
     QStringList pivot;
     QStringList quoted;
     QStringList sets;
+    QStringList changed;
     for (int i = 0; i < names.size(); ++i) {
         const QString name = sqlQuote(names.at(i));
         const QString alias = u"[v%1]"_s.arg(i);
         quoted.append(name);
         pivot.append(u"sum(case when g.[item]=%1 then g.[v] end) as "_s.arg(name) + alias);
-        for (const QString &column : columnsByName.value(names.at(i)))
-            sets.append(bracketed(column) + QLatin1Char('=')
-                        + dialect.storedNumber(u"coalesce(s.%2,[考勤管理].%1)"_s.arg(bracketed(column), alias), scale));
+        for (const QString &column : columnsByName.value(names.at(i))) {
+            const QString sum = u"coalesce(s.%2,[考勤管理].%1)"_s.arg(bracketed(column), alias);
+            sets.append(bracketed(column) + QLatin1Char('=') + dialect.storedNumber(sum, scale));
+            changed.append(dialect.differs(u"[考勤管理]."_s + bracketed(column), dialect.readBack(sum, scale)));
+        }
     }
+    // On the server a row rewritten unchanged is a new row version: a month
+    // summed again writes only the rows whose sums change.
+    const QString onlyChanged = dialect.keepsRowVersions() ? u" and ("_s + changed.join(u" or "_s) + u")"_s : QString();
     const QString sql =
         u"with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
           "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]=? and [考勤项目] in ("_s
         + quoted.join(QLatin1Char(',')) + u") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set "_s
         + sets.join(QLatin1Char(',')) + u" from (select g.[k],"_s + pivot.join(QLatin1Char(',')) + u" from g where "_s
         + scopeCondition(scope, u"g.[dep]"_s)
-        + u" group by g.[k]) s where [考勤管理].[所属月份]=? and [考勤管理].[员工编号]=s.[k]"_s;
+        + u" group by g.[k]) s where [考勤管理].[所属月份]=? and [考勤管理].[员工编号]=s.[k]"_s + onlyChanged;
     // The sums of one item per employee of the month, as the UPDATE adds
     // them, rounded as the column would round them.
     const auto explain = [&] {
@@ -216,14 +222,20 @@ void compute(Db &db, const QString &month)
     for (const Statement &statement : std::as_const(statements)) {
         QStringList sets;
         QStringList setColumns;
+        QStringList changed;
         for (qsizetype k = statement.items.size() - 1; k >= 0; --k) {
             const QString &target = targets.at(statement.items.at(k));
             if (setColumns.contains(target, Qt::CaseInsensitive))
                 continue;
             setColumns.append(target);
             sets.prepend(bracketed(target) + QLatin1Char('=') + dialect.storedNumber(statement.values.at(k), scale));
+            changed.prepend(dialect.differs(bracketed(target), dialect.readBack(statement.values.at(k), scale)));
         }
-        execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {month},
+        // On the server a row rewritten unchanged is a new row version: a
+        // month computed again writes only the rows whose values change.
+        const QString onlyChanged
+            = dialect.keepsRowVersions() ? u" and ("_s + changed.join(u" or "_s) + u")"_s : QString();
+        execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s + onlyChanged, {month},
                       u"compute the attendance items"_s, [&] {
                           for (qsizetype k = 0; k < statement.items.size(); ++k) {
                               if (auto reason = expr::firstOutOfRange(

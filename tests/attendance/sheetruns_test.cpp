@@ -8,6 +8,7 @@
 #include "frame/records/refusal.h"
 #include "support/dbtest.h"
 #include "support/tablerows.h"
+#include "support/updatelog.h"
 
 #include <QMap>
 
@@ -289,6 +290,36 @@ TEST_P(SheetRuns, ChainsOfSixtyItemsLeaveWhatOneUpdatePerItemLeaves)
         EXPECT_EQ(month(kMay), month(june));
         EXPECT_NE(value(kMay, u"E1"_s, 60), 0);
     }
+}
+
+// On the server every row an UPDATE writes is a new row version, kept until
+// the table is vacuumed: a month summed or computed again writes only the
+// rows whose values change, so a month run over and over keeps its size.
+TEST_P(SheetRuns, RunsAgainWriteOnlyTheRowsTheyChangeOnTheServer)
+{
+    entered(1, u"事假"_s);
+    computed(2, u"扣款"_s, u"考勤1*10"_s);
+    for (const char *e : {"E1", "E2", "E3"}) {
+        sheetRow(kMay, QString::fromLatin1(e), kProduction);
+        record(QString::fromLatin1(e), kProduction, u"事假"_s, 1.5);
+    }
+    AttendanceSheet::summarise(db(), kMay, u"总公司"_s);
+    AttendanceSheet::compute(db(), kMay);
+    const QStringList first = month(kMay);
+    logRowWrites(db(), u"考勤管理"_s);
+    AttendanceSheet::summarise(db(), kMay, u"总公司"_s);
+    AttendanceSheet::compute(db(), kMay);
+    EXPECT_EQ(month(kMay), first);
+    if (engine() == Engine::Postgres)
+        EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 0);
+    // One employee's record changes: his row alone is written again.
+    record(u"E2"_s, kProduction, u"事假"_s, 1);
+    db().exec(u"delete from [写入]"_s);
+    AttendanceSheet::summarise(db(), kMay, u"总公司"_s);
+    AttendanceSheet::compute(db(), kMay);
+    EXPECT_EQ(value(kMay, u"E2"_s, 2), 25);
+    if (engine() == Engine::Postgres)
+        EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [写入]"_s).toInt(), 1);
 }
 
 TEST_P(SheetRuns, ARefusedFormulaStopsTheRunBeforeAnythingIsWritten)

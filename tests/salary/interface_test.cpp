@@ -246,6 +246,13 @@ TEST_P(SalaryInterfaceData, TwoItemsOfOneColumnAndEachRowWrittenOnce)
     EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 3);
     EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [写入]"_s).toInt(), 3);
     EXPECT_EQ(db().scalar(u"select count(*) from [工资临时表]"_s).toInt(), 0);
+    // Fetched again unchanged, the server writes no row (each would be a new
+    // row version the table keeps until it is vacuumed).
+    db().exec(u"delete from [写入]"_s);
+    SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
+    EXPECT_EQ(items("A002").section(u" "_s, 0, 1), u"3500 12.25"_s);
+    if (engine() == Engine::Postgres)
+        EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 0);
 }
 
 } // namespace

@@ -1,19 +1,25 @@
 #pragma once
 
-// A log of the rows an UPDATE writes: every row of [工资管理] updated adds its
+// A log of the rows an UPDATE writes: every row of `table` updated adds its
 // [编号] to the table [写入], once per write, on either engine.
 #include "platform/db/db.h"
 
-inline void logSalaryRowWrites(Db &db)
+inline void logRowWrites(Db &db, const QString &table)
 {
     db.execRaw(QStringLiteral("create table \"写入\" (\"编号\" integer)"));
     if (db.engine() == Engine::Sqlite) {
-        db.execRaw(QStringLiteral("create trigger \"记录写入\" after update on \"工资管理\" "
-                                  "begin insert into \"写入\" values (old.\"编号\"); end"));
+        db.execRaw(QStringLiteral("create trigger \"记录写入\" after update on \"%1\" "
+                                  "begin insert into \"写入\" values (old.\"编号\"); end")
+                       .arg(table));
         return;
     }
     db.execRaw(QStringLiteral("create function \"记录写入\"() returns trigger language plpgsql as $$ begin "
                               "insert into \"写入\" values (old.\"编号\"); return new; end $$"));
-    db.execRaw(QStringLiteral(
-        "create trigger \"记录写入\" after update on \"工资管理\" for each row execute function \"记录写入\"()"));
+    db.execRaw(QStringLiteral("create trigger \"记录写入\" after update on \"%1\" for each row execute function \"记录写入\"()")
+                   .arg(table));
+}
+
+inline void logSalaryRowWrites(Db &db)
+{
+    logRowWrites(db, QStringLiteral("工资管理"));
 }

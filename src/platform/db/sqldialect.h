@@ -48,6 +48,11 @@ public:
     // changes (an unchanged row rewritten is a new row version on the
     // server, which its table keeps until it is vacuumed).
     QString differs(const QString &a, const QString &b) const;
+    // Whether an UPDATE leaves a new version of every row it writes, changed
+    // or not, which the table keeps until it is vacuumed (the server); the
+    // local file rewrites a row in place. A run whose values cost as much to
+    // compare as to compute tests for changed rows only where this holds.
+    bool keepsRowVersions() const { return m_engine == Engine::Postgres; }
     // An ORDER BY term that sorts Null as the smallest value on both engines
     // (first ascending, last descending); the server would put it last.
     QString orderNullsSmallest(const QString &expr, bool descending = false) const;

@@ -170,9 +170,16 @@ public:
         }
         const SqlDialect dialect = m_db.dialect();
         QStringList sets;
-        for (const QString &column : std::as_const(columns))
-            sets << u"["_s + column + u"]="_s
-                    + dialect.storedNumber(values.value(column), decimalScale(u"工资管理"_s, column));
+        QStringList changed;
+        for (const QString &column : std::as_const(columns)) {
+            const int scale = decimalScale(u"工资管理"_s, column);
+            sets << u"["_s + column + u"]="_s + dialect.storedNumber(values.value(column), scale);
+            changed << dialect.differs(u"[工资管理].["_s + column + u"]"_s, dialect.readBack(values.value(column), scale));
+        }
+        // On the server a row rewritten unchanged is a new row version: a
+        // month fetched again writes only the rows whose values change.
+        const QString onlyChanged
+            = dialect.keepsRowVersions() ? u" and ("_s + changed.join(u" or "_s) + u")"_s : QString();
         binds << m_month << m_set;
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
@@ -181,7 +188,8 @@ public:
                           + u" from (select m.[编号] as [rid],p.* from [工资管理] m "_s + (everyRow ? u"left join"_s : u"join"_s)
                           + u" (select "_s + perEmployee.join(QLatin1Char(',')) + u" from ("_s + sources.join(u" union all "_s)
                           + u") g group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
-                            "where m.[所属月份]=? and m.[工资帐套]=?) x where [工资管理].[编号]=x.[rid]"_s,
+                            "where m.[所属月份]=? and m.[工资帐套]=?) x where [工资管理].[编号]=x.[rid]"_s
+                          + onlyChanged,
                       binds, u"copy the interface amounts"_s, [this] { explainOutOfRange(); });
         clearScratch();
     }
