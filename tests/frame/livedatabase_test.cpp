@@ -241,6 +241,8 @@ TEST(LiveDatabase, TheFileDialogTellsTypesWithoutOpeningTheFiles)
                 break;
         }
         EXPECT_FALSE(type.isEmpty());
+        // Told by the name: the file's first bytes would have said SQLite.
+        EXPECT_FALSE(type.contains(u"SQLite"_s, Qt::CaseInsensitive)) << type.toStdString();
         dialog->close();
         expectFileStillShared(test, u"file dialog"_s);
     }

@@ -71,13 +71,16 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &capt
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     static NameOnlyIconProvider byName;
     dialog->setIconProvider(&byName);
+    // A folder that is not there starts in the current one, as Qt's own
+    // dialog does; a file name in a folder is selected there.
     const QFileInfo start(folder);
+    const auto existing = [](const QString &path) { return QFileInfo(path).isDir() ? path : QDir::currentPath(); };
     if (folder.isEmpty()) {
-        dialog->setDirectory(lastFolder.isEmpty() ? QDir::currentPath() : lastFolder);
+        dialog->setDirectory(existing(lastFolder.isEmpty() ? QDir::currentPath() : lastFolder));
     } else if (start.isDir()) {
         dialog->setDirectory(folder);
     } else {
-        dialog->setDirectory(start.absolutePath());
+        dialog->setDirectory(existing(start.absolutePath()));
         dialog->selectFile(start.fileName());
     }
     dialog->setAcceptMode(mode);
