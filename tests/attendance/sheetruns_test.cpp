@@ -310,16 +310,18 @@ TEST_P(SheetRuns, RunsAgainWriteOnlyTheRowsTheyChangeOnTheServer)
     AttendanceSheet::summarise(db(), kMay, u"总公司"_s);
     AttendanceSheet::compute(db(), kMay);
     EXPECT_EQ(month(kMay), first);
-    if (engine() == Engine::Postgres)
+    if (engine() == Engine::Postgres) {
         EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 0);
+    }
     // One employee's record changes: his row alone is written again.
     record(u"E2"_s, kProduction, u"事假"_s, 1);
     db().exec(u"delete from [写入]"_s);
     AttendanceSheet::summarise(db(), kMay, u"总公司"_s);
     AttendanceSheet::compute(db(), kMay);
     EXPECT_EQ(value(kMay, u"E2"_s, 2), 25);
-    if (engine() == Engine::Postgres)
+    if (engine() == Engine::Postgres) {
         EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [写入]"_s).toInt(), 1);
+    }
 }
 
 TEST_P(SheetRuns, ARefusedFormulaStopsTheRunBeforeAnythingIsWritten)

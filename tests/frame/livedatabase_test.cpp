@@ -178,8 +178,9 @@ TEST(LiveDatabase, EveryDoorRefusesTheLiveFileAndTheLocksStay)
             SCOPED_TRACE(where.toStdString());
             const QByteArray before = fingerprint(test.sqliteFile());
             const std::optional<QString> told = door.use(path);
-            if (told)
+            if (told) {
                 EXPECT_TRUE(told->contains(kRefused + QDir::toNativeSeparators(path))) << told->toStdString();
+            }
             EXPECT_EQ(fingerprint(test.sqliteFile()), before) << "the database file was written";
             expectFileStillShared(test, where);
         }

@@ -468,8 +468,9 @@ TEST_P(DbEngine, StatisticsAreKeptForTablesFilledWithoutThem)
     {
         Transaction tx(db());
         db().keepStatistics();
-        if (engine() == Engine::Postgres)
+        if (engine() == Engine::Postgres) {
             EXPECT_EQ(pages(u"考勤管理"_s), 0);
+        }
         tx.commit();
     }
     db().keepStatistics();

@@ -251,8 +251,9 @@ TEST_P(SalaryInterfaceData, TwoItemsOfOneColumnAndEachRowWrittenOnce)
     db().exec(u"delete from [写入]"_s);
     SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
     EXPECT_EQ(items("A002").section(u" "_s, 0, 1), u"3500 12.25"_s);
-    if (engine() == Engine::Postgres)
+    if (engine() == Engine::Postgres) {
         EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 0);
+    }
 }
 
 } // namespace

@@ -129,8 +129,9 @@ void DbTest::TearDown()
 {
     // Whatever the case did, the program's connection still holds the local
     // file's locks: nothing in the process opened and closed the live file.
-    if (m_test && m_test->available() && GetParam() == Engine::Sqlite)
+    if (m_test && m_test->available() && GetParam() == Engine::Sqlite) {
         EXPECT_EQ(liveLockProblem(m_test->sqliteFile()), QString());
+    }
     m_test.reset();
 }
 
