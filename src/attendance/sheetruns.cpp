@@ -116,9 +116,8 @@ void summarise(Db &db, const QString &month, const QString &scope)
             changed.append(dialect.differs(u"[考勤管理]."_s + bracketed(column), dialect.readBack(sum, scale)));
         }
     }
-    // On the server a row rewritten unchanged is a new row version: a month
-    // summed again writes only the rows whose sums change.
-    const QString onlyChanged = dialect.keepsRowVersions() ? u" and ("_s + changed.join(u" or "_s) + u")"_s : QString();
+    // A month summed again writes only the rows whose sums change.
+    const QString onlyChanged = dialect.changedRowsOnServer(changed);
     const QString sql =
         u"with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
           "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]=? and [考勤项目] in ("_s
@@ -231,10 +230,8 @@ void compute(Db &db, const QString &month)
             sets.prepend(bracketed(target) + QLatin1Char('=') + dialect.storedNumber(statement.values.at(k), scale));
             changed.prepend(dialect.differs(bracketed(target), dialect.readBack(statement.values.at(k), scale)));
         }
-        // On the server a row rewritten unchanged is a new row version: a
-        // month computed again writes only the rows whose values change.
-        const QString onlyChanged
-            = dialect.keepsRowVersions() ? u" and ("_s + changed.join(u" or "_s) + u")"_s : QString();
+        // A month computed again writes only the rows whose values change.
+        const QString onlyChanged = dialect.changedRowsOnServer(changed);
         execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s + onlyChanged, {month},
                       u"compute the attendance items"_s, [&] {
                           for (qsizetype k = 0; k < statement.items.size(); ++k) {

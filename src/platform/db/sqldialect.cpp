@@ -42,6 +42,13 @@ QString SqlDialect::differs(const QString &a, const QString &b) const
     return a + (m_engine == Engine::Postgres ? u" is distinct from "_s : u" is not "_s) + b;
 }
 
+QString SqlDialect::changedRowsOnServer(const QStringList &differences) const
+{
+    if (m_engine != Engine::Postgres || differences.isEmpty())
+        return {};
+    return u" and ("_s + differences.join(u" or "_s) + u")"_s;
+}
+
 QString SqlDialect::outOfRange(const QString &expr, int scale) const
 {
     // abs() of an infinite value on the local file is no smaller than the

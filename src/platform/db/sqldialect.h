@@ -48,11 +48,12 @@ public:
     // changes (an unchanged row rewritten is a new row version on the
     // server, which its table keeps until it is vacuumed).
     QString differs(const QString &a, const QString &b) const;
-    // Whether an UPDATE leaves a new version of every row it writes, changed
-    // or not, which the table keeps until it is vacuumed (the server); the
-    // local file rewrites a row in place. A run whose values cost as much to
-    // compare as to compute tests for changed rows only where this holds.
-    bool keepsRowVersions() const { return m_engine == Engine::Postgres; }
+    // " and (<d1> or <d2> ...)" of `differences` (differs() each) on the
+    // server, which keeps a new version of every row an UPDATE writes,
+    // changed or not, until the table is vacuumed; empty on the local file,
+    // which rewrites a row in place. For a run whose values cost as much to
+    // compare as to compute.
+    QString changedRowsOnServer(const QStringList &differences) const;
     // An ORDER BY term that sorts Null as the smallest value on both engines
     // (first ascending, last descending); the server would put it last.
     QString orderNullsSmallest(const QString &expr, bool descending = false) const;

@@ -6,8 +6,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 bool choosePrinter(QPrinter &printer, QWidget *parent, int lastPage)
@@ -15,7 +13,7 @@ bool choosePrinter(QPrinter &printer, QWidget *parent, int lastPage)
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (lastPage > 0)
-        dialog.setMinMax(1, std::max(lastPage, 1));
+        dialog.setMinMax(1, lastPage);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // A file named by the printer's own settings is held to the same rule.

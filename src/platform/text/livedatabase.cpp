@@ -131,13 +131,4 @@ QString refusalText(const QString &path)
     return u"不能选择正在使用的数据库文件："_s + QDir::toNativeSeparators(path);
 }
 
-QStringList files()
-{
-    const QMutexLocker lock(&g_mutex);
-    QStringList out;
-    for (const OpenFile &open : g_open)
-        out.append(open.path);
-    return out;
-}
-
 } // namespace LiveDatabase

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // The database files the program has open right now.
 //
@@ -29,8 +28,5 @@ bool isLive(const QString &path);
 QString refusal(const QString &path);
 // The refusal's words for `path`, whether or not it is live now.
 QString refusalText(const QString &path);
-
-// The open database files, as they were named when opened.
-QStringList files();
 
 } // namespace LiveDatabase

@@ -176,10 +176,8 @@ public:
             sets << u"["_s + column + u"]="_s + dialect.storedNumber(values.value(column), scale);
             changed << dialect.differs(u"[工资管理].["_s + column + u"]"_s, dialect.readBack(values.value(column), scale));
         }
-        // On the server a row rewritten unchanged is a new row version: a
-        // month fetched again writes only the rows whose values change.
-        const QString onlyChanged
-            = dialect.keepsRowVersions() ? u" and ("_s + changed.join(u" or "_s) + u")"_s : QString();
+        // A month fetched again writes only the rows whose values change.
+        const QString onlyChanged = dialect.changedRowsOnServer(changed);
         binds << m_month << m_set;
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
