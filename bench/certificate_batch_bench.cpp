@@ -86,7 +86,7 @@ double ours(BenchDatabase &bench, const QByteArray &bytes)
     for (const auto &[field, value] : certificate())
         list.setValue(field, value);
     list.setValue(u"image"_s, bytes);
-    RecordActions::batchAdd(list, picked, true);
+    RecordActions::batchAdd(list, picked, u"总公司"_s, true);
     return msSince(t);
 }
 

@@ -59,7 +59,7 @@ double ours(BenchDatabase &bench)
 {
     QElapsedTimer t;
     t.start();
-    Contracts::confirmAll(bench.db(), kCondition, {}, kToday);
+    Contracts::confirmAll(bench.db(), u"总公司"_s, kCondition, {}, kToday);
     return msSince(t);
 }
 

@@ -84,7 +84,7 @@ double ours(BenchDatabase &bench)
     list.append();
     for (const auto &[field, value] : issue())
         list.setValue(field, value);
-    RecordActions::batchAdd(list, picked, false, moves, movesTogether);
+    RecordActions::batchAdd(list, picked, u"总公司"_s, false, moves, movesTogether);
     return msSince(t);
 }
 

@@ -69,7 +69,7 @@ double ours(BenchDatabase &bench)
 {
     QElapsedTimer t;
     t.start();
-    PlanAdd::addParticipants(bench.db(), entry());
+    PlanAdd::addParticipants(bench.db(), u"总公司"_s, entry());
     return msSince(t);
 }
 

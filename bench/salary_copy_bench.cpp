@@ -153,14 +153,14 @@ void measure(Engine engine, int employees, int runs)
     const QString monthCopied = u"select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资1]=10 and [工资60]=600"_s
                               .arg(kSet, kMonth);
     const BestTimes month = compare(
-        bench, runs, bareMonthCopy(db), [&] { SalaryCopy::fromMonth(db, kSet, kSource, kMonth, itemColumns()); }, monthCopied,
+        bench, runs, bareMonthCopy(db), [&] { SalaryCopy::fromMonth(db, u"总公司"_s, kSet, kSource, kMonth, itemColumns()); }, monthCopied,
         employees);
     printResult(engine, u"读取数据 of 60 items from another month, %1 employees:"_s.arg(employees), month);
 
     const QString setCopied
         = u"select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资2]=28 and [工资4]=0"_s.arg(kSet, kMonth);
     const BestTimes set = compare(
-        bench, runs, bareSetCopy(db), [&] { SalaryCopy::fromSet(db, kOther, kMonth, u"工资4"_s, kSet, kMonth, u"工资2"_s); },
+        bench, runs, bareSetCopy(db), [&] { SalaryCopy::fromSet(db, u"总公司"_s, kOther, kMonth, u"工资4"_s, kSet, kMonth, u"工资2"_s); },
         setCopied, employees);
     printResult(engine, u"读取数据 of one item from another set, %1 employees:"_s.arg(employees), set);
 }

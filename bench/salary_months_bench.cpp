@@ -149,7 +149,7 @@ void measure(Engine engine, int employees, int runs)
             resetMembers();
             QElapsedTimer t;
             t.start();
-            SalaryMembers::addPicked(db, kPickSet, u"admin"_s);
+            SalaryMembers::addPicked(db, u"总公司"_s, kPickSet, u"admin"_s);
             const double ms = msSince(t);
             check(db, memberRows, employees);
             return ms;
@@ -191,8 +191,8 @@ void measure(Engine engine, int employees, int runs)
             db.keepStatistics();
             {
                 Transaction tx(db);
-                SalarySheet::removeLeavers(db, kSet, kMonth);
-                SalarySheet::addJoiners(db, kSet, kMonth);
+                SalarySheet::removeLeavers(db, u"总公司"_s, kSet, kMonth);
+                SalarySheet::addJoiners(db, u"总公司"_s, kSet, kMonth);
                 tx.commit();
             }
             const double ms = msSince(t);

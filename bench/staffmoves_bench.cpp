@@ -80,7 +80,7 @@ double ourBatch(BenchDatabase &bench, const QList<Picked> &picked)
     QElapsedTimer t;
     t.start();
     Transaction tx(bench.db());
-    StaffMoves::resign(bench.db(), numbers, batchInput());
+    StaffMoves::resign(bench.db(), u"总公司"_s, numbers, batchInput());
     tx.commit();
     return msSince(t);
 }
@@ -150,7 +150,7 @@ double ourRehires(BenchDatabase &bench, const QList<qint64> &leavers)
     t.start();
     for (qint64 id : leavers) {
         Transaction tx(db);
-        StaffMoves::insertRehireRow(db, StaffMoves::rehire(db, id, rehireInput()));
+        StaffMoves::insertRehireRow(db, StaffMoves::rehire(db, u"总公司"_s, id, rehireInput()));
         tx.commit();
     }
     return msSince(t);

@@ -77,7 +77,7 @@ double ours(BenchDatabase &bench)
 {
     QElapsedTimer t;
     t.start();
-    TrainingPlans::addParticipants(bench.db(), kPlan, kOperator);
+    TrainingPlans::addParticipants(bench.db(), u"总公司"_s, kPlan, kOperator);
     return msSince(t);
 }
 

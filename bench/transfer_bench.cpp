@@ -87,7 +87,7 @@ double ourBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int r
     QElapsedTimer t;
     t.start();
     Transaction tx(db);
-    Transfers::addTransfers(db, numbers, input, shared);
+    Transfers::addTransfers(db, u"总公司"_s, numbers, input, shared);
     tx.commit();
     return msSince(t);
 }

@@ -598,7 +598,7 @@ private:
             list.setValue(u"起始时间"_s, u"2015-03-01"_s);
             list.setValue(u"结束时间"_s, u"2019-12-31"_s);
         }
-        RecordActions::batchAdd(list, picked, false);
+        RecordActions::batchAdd(list, picked, u"总公司"_s, false);
         Outcome o;
         o.effect.insert(u"table"_s, table);
         o.effect.insert(u"rows"_s, picked.recordCount());
@@ -645,7 +645,7 @@ private:
             return refused(u"档案中没有员工"_s);
         const ResignInput input{u"辞职"_s, QDate::currentDate().toString(Qt::ISODate), u"负载离职"_s, true, true};
         Transaction tx(*m_db);
-        const int moved = StaffMoves::resign(*m_db, numbers, input);
+        const int moved = StaffMoves::resign(*m_db, u"总公司"_s, numbers, input);
         tx.commit();
         Outcome o;
         o.effect.insert(u"number"_s, numbers.first());
@@ -664,7 +664,7 @@ private:
         const QVariantList &leaver = leavers.data.at(qsizetype(m_random.bounded(quint32(leavers.size()))));
         const RehireInput input{u"返聘"_s, QDate::currentDate().toString(Qt::ISODate), u"负载复职"_s, true, true, {}};
         Transaction tx(*m_db);
-        const RehireRow row = StaffMoves::rehire(*m_db, leaver.at(0).toLongLong(), input);
+        const RehireRow row = StaffMoves::rehire(*m_db, u"总公司"_s, leaver.at(0).toLongLong(), input);
         StaffMoves::insertRehireRow(*m_db, row);
         tx.commit();
         Outcome o;
@@ -692,7 +692,7 @@ private:
         list.setValue(kind.quantity, quantity);
         list.setValue(u"金额"_s, 10.0 * quantity);
         list.setValue(kind.date, QDate::currentDate().toString(Qt::ISODate));
-        RecordActions::batchAdd(list, picked, false, ItemIssues::stockMoves(kind));
+        RecordActions::batchAdd(list, picked, u"总公司"_s, false, ItemIssues::stockMoves(kind));
         Outcome o;
         o.effect.insert(u"item"_s, item);
         o.effect.insert(u"rows"_s, picked.recordCount());

@@ -2,6 +2,7 @@
 
 #include "frame/dialogs/dialogrules.h"
 #include "frame/dm.h"
+#include "frame/shell/modules.h"
 #include "frame/shell/pictures.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/report/previewcall.h"
@@ -332,28 +333,38 @@ void TfrmTixing::DataSource1DataChange()
 
 void TfrmTixing::showPrintMenu()
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     popupUnder(m_printButton, m_printMenu);
 }
 
 void TfrmTixing::printDetails()
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     const QString item = currentItem();
     PreviewCall::gridReport(m_detailGrid->snapshot(item), item.isEmpty() ? kCaption : item, printDateHeader(), this);
 }
 
 void TfrmTixing::printItems()
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     const QString title = u"提醒项目"_s;
     PreviewCall::gridReport(m_summaryGrid->snapshot(title), title, printDateHeader(), this);
 }
 
 void TfrmTixing::showExportMenu()
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     popupUnder(m_exportButton, m_exportMenu);
 }
 
 void TfrmTixing::exportDetails(ExportFormat format)
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     const QString item = currentItem();
     ::exportGrid(m_detailGrid->snapshot(item.isEmpty() ? kCaption : item), format, this);
 }

@@ -387,6 +387,9 @@ void TfrmAddRenShi::autoGapNumber()
 
 void TfrmAddRenShi::setNumberWidth()
 {
+    // The number widths are a setting of the whole program.
+    if (!checkRight(m_ctx.dm.op, &OperatorState::rightSysSet))
+        return;
     if (auto *dialog = m_ctx.windows.as<TfrmSetNumLength>(u"TfrmSetNumLength"_s))
         dialog->exec();
 }

@@ -173,6 +173,10 @@ private:
     const SubRecords::Page *activeSubPage() const;
     // The module list window of a page; nullptr when the program has none.
     RecordListForm *moduleList(const SubRecords::Page &page);
+    // Whether the page lists the rows of `number`: the operator holds one of
+    // the module's rights, and, while a new employee is added, no employee
+    // of the archive has that number. Throws DbError.
+    bool showsRowsOf(const SubRecords::Page &page, const QString &number);
     // The text of an edit or combo box of the form, as typed.
     QString typed(const QString &field) const;
     SubRecords::Identity typedIdentity() const;

@@ -4,6 +4,8 @@
 #include "addRenShiParts.h"
 #include "subrecords.h"
 
+#include "frame/scope.h"
+
 #include "frame/dm.h"
 #include "frame/records/fieldeditors.h"
 #include "frame/shell/shellcontext.h"
@@ -425,6 +427,7 @@ QWidget *TfrmAddRenShi::buildSubRecordPanel()
 
     m_subRows = new RecordSet(m_ctx.dm.db(), this);
     m_subRows->setObjectName(u"ADOQuery2"_s);
+    guardEmployeeRows(*m_subRows, u"员工编号"_s, m_ctx.dm.op);
     m_subGrid = new DataGrid(panel);
     m_subGrid->setObjectName(u"DBGridEh1"_s);
     m_subGrid->setReadOnly(true);

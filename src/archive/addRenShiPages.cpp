@@ -99,11 +99,30 @@ void TfrmAddRenShi::pageRef()
         getRenInfo(page->table, typed(u"编号"_s));
 }
 
+bool TfrmAddRenShi::showsRowsOf(const SubRecords::Page &page, const QString &number)
+{
+    // Only an operator who may open the module sees its rows here.
+    const OperatorState &op = m_ctx.dm.op;
+    if (!(page.rights.manage && op.*page.rights.manage) && !(page.rights.query && op.*page.rights.query))
+        return false;
+    // A new employee has no rows yet but those added here: a number the
+    // archive holds is another employee's, whose rows are not his.
+    return !adding()
+        || !m_ctx.dm.db()
+                .scalar(u"select [编号] from [人事档案] where [编号]=?"_s, {number.trimmed()},
+                        u"look the number up in the archive"_s)
+                .isValid();
+}
+
 void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
 {
     try {
         m_subRows->close();
-        m_subRows->open(SubRecords::employeeRowsSql(table), {number});
+        const SubRecords::Page *page = activeSubPage();
+        if (page && page->table == table && showsRowsOf(*page, number))
+            m_subRows->open(SubRecords::employeeRowsSql(table, m_ctx.dm.op.depRight), {number});
+        else
+            m_subRows->open(SubRecords::emptyListSql(table));
     } catch (const DbError &e) {
         showDbError(e);
         return;
@@ -121,7 +140,7 @@ void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
 void TfrmAddRenShi::addSubRecord()
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !identityComplete())
+    if (!page || !checkRight(m_ctx.dm.op, page->rights.manage) || !identityComplete())
         return;
     RecordListForm *list = moduleList(*page);
     if (!list) {
@@ -152,7 +171,7 @@ void TfrmAddRenShi::addSubRecord()
 void TfrmAddRenShi::editSubRecord()
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty())
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkRight(m_ctx.dm.op, page->rights.manage))
         return;
     RecordListForm *list = moduleList(*page);
     if (!list) {
@@ -193,7 +212,7 @@ void TfrmAddRenShi::editSubRecord()
 void TfrmAddRenShi::deleteSubRecord()
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty())
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkRight(m_ctx.dm.op, page->rights.manage))
         return;
     // The summary of the employee the row belonged to is written again from
     // the table, whatever the answer.
@@ -219,7 +238,7 @@ void TfrmAddRenShi::deleteSubRecord()
 
 void TfrmAddRenShi::showSubExportMenu()
 {
-    if (!m_subRows->isOpen() || m_subRows->isEmpty())
+    if (!m_subRows->isOpen() || m_subRows->isEmpty() || !checkPrintRight(m_ctx.dm.op))
         return;
     popupUnder(m_subExportButton, m_subExportMenu);
 }
@@ -227,7 +246,7 @@ void TfrmAddRenShi::showSubExportMenu()
 void TfrmAddRenShi::exportSubRecords(ExportFormat format)
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty())
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkPrintRight(m_ctx.dm.op))
         return;
     ::exportGrid(m_subGrid->snapshot(page->title), format, this);
 }

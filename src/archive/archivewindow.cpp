@@ -1,5 +1,7 @@
 #include "archivewindow.h"
 
+#include "frame/scope.h"
+
 #include "archivequery.h"
 #include "selPrintDlg.h"
 
@@ -64,6 +66,9 @@ ArchiveWindowBase::ArchiveWindowBase(ShellContext &ctx, const QString &objectNam
     resize(1022, 745);
     setWindowState(Qt::WindowMaximized);
     m_rs.setTable(u"人事档案"_s);
+    // An employee is changed or deleted only within the operator's scope,
+    // as the archive holds him at the write.
+    guardEmployeeRows(m_rs, u"编号"_s, ctx.dm.op);
 
     m_trees = new QTabWidget(this);
     m_trees->setObjectName(u"PageControl2"_s);

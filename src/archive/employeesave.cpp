@@ -1,5 +1,7 @@
 #include "employeesave.h"
 
+#include "frame/scope.h"
+
 #include "idnumber.h"
 
 #include "frame/deptree.h"
@@ -245,6 +247,12 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
     const EmployeePost posted = postEmployee(
         db, archive, storedNumber,
         [&] {
+            // The employee as the archive holds him now, and the department
+            // he is saved under, lie within the operator's scope.
+            if (!adding)
+                requireEmployeesInScope(db, dm.op.depRight, {*storedNumber});
+            if (departmentChanged && !scopeCovers(dm.op.depRight, department))
+                throw RowRefused(u"所属部门【%1】不在您的管理范围内，不能保存！"_s.arg(department));
             if (departmentChanged && !holdDepartment(db, department)) {
                 unknownDepartment = true;
                 throw RowRefused(unknownDepartmentMessage(u"所属部门"_s, department));

@@ -495,6 +495,9 @@ void TfrmRenShiMan::batchModifyQueried()
 
 void TfrmRenShiMan::editInterface()
 {
+    // The archive's columns are a setting of the whole program.
+    if (!checkRight(m_ctx.dm.op, &OperatorState::rightSysSet))
+        return;
     auto *editor = m_ctx.windows.as<TfrmRenshiJm>(u"TfrmRenshiJm"_s);
     if (!editor) {
         notYet(u"自定界面"_s);

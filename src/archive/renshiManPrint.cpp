@@ -73,35 +73,41 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
 
 const QList<TfrmRenShiMan::EmployeeRecords> &TfrmRenShiMan::employeeRecordLists()
 {
+    using O = OperatorState;
     static const QList<EmployeeRecords> lists = {
         {u"调动记录报表"_s, u"transferRecords"_s, u"TfrmDiaoDong"_s,
-         u"员工调动"_s, u"员工调动管理"_s},
+         u"员工调动"_s, u"员工调动管理"_s, {&O::rightDdMan, &O::rightDdFind}},
         {u"合同记录报表"_s, u"contractRecords"_s, u"TfrmHeTong"_s,
-         u"合同管理"_s, u"合同管理"_s},
+         u"合同管理"_s, u"合同管理"_s, {&O::rightHtMan, &O::rightHtFind}},
         {u"培训记录报表"_s, u"trainingRecords"_s, u"TfrmPeiXun"_s,
-         u"培训管理"_s, u"培训管理"_s},
+         u"培训管理"_s, u"培训管理"_s, {&O::rightPxMan, &O::rightPxFind}},
         {u"奖惩记录报表"_s, u"rewardRecords"_s, u"TfrmJiangCheng"_s,
-         u"奖惩管理"_s, u"奖惩管理"_s},
+         u"奖惩管理"_s, u"奖惩管理"_s, {&O::rightJcMan, &O::rightJcFind}},
         {u"考核记录报表"_s, u"assessmentRecords"_s, u"TfrmKaohe"_s,
-         u"考核管理"_s, u"考核管理"_s},
+         u"考核管理"_s, u"考核管理"_s, {&O::rightKhMan, &O::rightKhFind}},
         {u"证照资料报表"_s, u"certificateRecords"_s, u"TfrmZhengZhao"_s,
-         u"证照管理"_s, u"证照管理"_s},
+         u"证照管理"_s, u"证照管理"_s, {&O::rightZzMan, &O::rightZzFind}},
         {u"保险记录报表"_s, u"insuranceRecords"_s, u"TfrmBaoXian"_s,
-         u"保险管理"_s, u"保险管理"_s},
+         u"保险管理"_s, u"保险管理"_s, {&O::rightBxMan, &O::rightBxFind}},
     };
     return lists;
 }
 
-// The module's list window over the current employee's rows, with its add,
-// modify and delete buttons, shown modally; the archive lists again when it
-// closes, as a save there may have moved the employee.
+// The module's list window over the current employee's rows, shown modally:
+// with its add, modify and delete buttons to an operator holding the
+// module's 管理 right, read-only to one holding its 查询 right, refused to
+// any other. The archive lists again when it closes, as a save there may
+// have moved the employee.
 void TfrmRenShiMan::showEmployeeRecords(const EmployeeRecords &records)
 {
     if (m_rs.isEmpty() || m_rs.recNo() == 0)
         return;
+    const std::optional<ListMode> mode = sideDoorMode(m_ctx.dm.op, records.rights);
+    if (!mode)
+        return;
     ModuleEntry entry;
     entry.kind = ModuleEntry::Kind::List;
-    entry.mode = ListMode::lmManage;
+    entry.mode = *mode;
     entry.caption = records.menuCaption;
     entry.window = records.window;
     entry.table = records.table;

@@ -1,5 +1,7 @@
 #include "subrecords.h"
 
+#include "frame/scope.h"
+
 using namespace Qt::StringLiterals;
 
 
@@ -12,34 +14,41 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
+using O = OperatorState;
+
 Page page(const char *title, const char *table, const char *window, const char *addCaption, const char *editCaption,
-          bool affairs)
+          bool affairs, ModuleRights rights)
 {
     return Page{.title = u8(title),
                 .table = u8(table),
                 .window = u8(window),
                 .addCaption = u8(addCaption),
                 .editCaption = u8(editCaption),
-                .affairs = affairs};
+                .affairs = affairs,
+                .rights = rights};
 }
+
+// The personal history is the archive's own: managed with 人事管理, read with 人事查询.
+const ModuleRights kArchiveRights{&O::rightRsMan, &O::rightRsFind};
 
 } // namespace
 
 const QList<Page> &pages()
 {
     static const QList<Page> all = {
-        page("社会关系", "社会关系", "TfrmShgx", "添加社会关系", "修改社会关系", false),
-        page("工作经历", "工作经历", "TfrmGzJl", "添加工作经历", "修改工作经历", false),
-        page("学习经历", "学习经历", "TfrmXxjl", "添加学习经历", "修改学习经历", false),
-        page("奖励处分", "奖励处分", "TfrmJlcf", "添加奖励处分", "修改奖励处分", false),
-        page("职称评定", "职称评定", "TfrmZcpd", "添加职称评定", "修改信息", false),
-        page("证照资料", "证照管理", "TfrmZhengZhao", "添加证照", "修改证照资料", true),
-        page("调动记录", "员工调动", "TfrmDiaoDong", "添加员工调动", "修改员工调动", true),
-        page("合同信息", "合同管理", "TfrmHeTong", "新签合同", "修改合同", true),
-        page("保险记录", "保险管理", "TfrmBaoXian", "添加保险", "修改保险资料", true),
-        page("培训记录", "培训管理", "TfrmPeiXun", "添加单个人员培训", "修改单个人员培训", true),
-        page("奖惩记录", "奖惩管理", "TfrmJiangCheng", "添加奖惩", "修改奖惩", true),
-        page("考核记录", "考核管理", "TfrmKaohe", "添加考核", "修改考核", true),
+        page("社会关系", "社会关系", "TfrmShgx", "添加社会关系", "修改社会关系", false, kArchiveRights),
+        page("工作经历", "工作经历", "TfrmGzJl", "添加工作经历", "修改工作经历", false, kArchiveRights),
+        page("学习经历", "学习经历", "TfrmXxjl", "添加学习经历", "修改学习经历", false, kArchiveRights),
+        page("奖励处分", "奖励处分", "TfrmJlcf", "添加奖励处分", "修改奖励处分", false, kArchiveRights),
+        page("职称评定", "职称评定", "TfrmZcpd", "添加职称评定", "修改信息", false, {&O::rightZcpd, nullptr}),
+        page("证照资料", "证照管理", "TfrmZhengZhao", "添加证照", "修改证照资料", true, {&O::rightZzMan, &O::rightZzFind}),
+        page("调动记录", "员工调动", "TfrmDiaoDong", "添加员工调动", "修改员工调动", true, {&O::rightDdMan, &O::rightDdFind}),
+        page("合同信息", "合同管理", "TfrmHeTong", "新签合同", "修改合同", true, {&O::rightHtMan, &O::rightHtFind}),
+        page("保险记录", "保险管理", "TfrmBaoXian", "添加保险", "修改保险资料", true, {&O::rightBxMan, &O::rightBxFind}),
+        page("培训记录", "培训管理", "TfrmPeiXun", "添加单个人员培训", "修改单个人员培训", true,
+             {&O::rightPxMan, &O::rightPxFind}),
+        page("奖惩记录", "奖惩管理", "TfrmJiangCheng", "添加奖惩", "修改奖惩", true, {&O::rightJcMan, &O::rightJcFind}),
+        page("考核记录", "考核管理", "TfrmKaohe", "添加考核", "修改考核", true, {&O::rightKhMan, &O::rightKhFind}),
     };
     return all;
 }
@@ -83,9 +92,14 @@ FieldValues newRowValues(const Page &page, const Identity &who, const QDate &tod
     return values;
 }
 
-QString employeeRowsSql(const QString &table)
+QString employeeRowsSql(const QString &table, const QString &scope)
 {
-    return u"select * from [%1] where [员工编号]=?"_s.arg(table);
+    // An employee of the archive is within the scope by his department there;
+    // rows of a number the archive does not hold, by their own.
+    return u"select * from [%1] r where r.[员工编号]=? and (exists (select 1 from [人事档案] a "
+           "where a.[编号]=r.[员工编号] and %2) or (not exists (select 1 from [人事档案] a "
+           "where a.[编号]=r.[员工编号]) and %3))"_s.arg(table, scopeCondition(scope, u"a.[所属部门]"_s),
+                                                      scopeCondition(scope, u"r.[所属部门]"_s));
 }
 
 QString emptyListSql(const QString &table)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/records/fieldvalues.h"
+#include "frame/shell/modules.h"
 
 #include <QDate>
 #include <QList>
@@ -24,6 +25,9 @@ struct Page {
     QString editCaption; // ... and when changing a row, "修改社会关系"
     // A personnel-affairs table: its rows carry the job columns too.
     bool affairs = false;
+    // The module's rights: the page's add, change and delete need its 管理
+    // right, its rows one of the two.
+    ModuleRights rights = {};
 };
 
 // The twelve pages in tab order.
@@ -57,8 +61,10 @@ FieldValues pageDefaults(const QString &table, const QDate &today, const QVarian
 FieldValues newRowValues(const Page &page, const Identity &who, const QDate &today, const QVariant &baseSalary,
                          const StartingValuesByTable &starting);
 
-// The employee's rows of a table, the number bound: "... where [员工编号]=?".
-QString employeeRowsSql(const QString &table);
+// The employee's rows of a table within the operator's `scope`, the number
+// bound: an employee the archive holds by his department there, any other
+// number by the rows' own department.
+QString employeeRowsSql(const QString &table, const QString &scope);
 // A query of no rows, for a list that a row is appended to.
 QString emptyListSql(const QString &table);
 // The one row with the key [编号].

@@ -1,6 +1,7 @@
 #include "zhfindDlg.h"
 
 #include "frame/dm.h"
+#include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
@@ -25,6 +26,7 @@ constexpr int kExtraWidth = 20;
 
 TfrmZhfind::TfrmZhfind(ShellContext &ctx, QWidget *parent)
     : QDialog(parent)
+    , m_ctx(ctx)
     , m_grid(new DataGrid(this))
     , m_printGrid(new DataGrid(this))
 {
@@ -95,16 +97,22 @@ void TfrmZhfind::getGrid()
 
 void TfrmZhfind::printReport()
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     PreviewCall::gridReport(m_printGrid->snapshot(), u"综合查询\r\n\r\n"_s, printDateHeader(), this);
 }
 
 void TfrmZhfind::showExportMenu()
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     popupUnder(m_exportButton, m_exportMenu);
 }
 
 void TfrmZhfind::exportRows(ExportFormat format)
 {
+    if (!checkPrintRight(m_ctx.dm.op))
+        return;
     ::exportGrid(m_grid->snapshot(kCaption), format, this);
 }
 

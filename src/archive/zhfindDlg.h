@@ -40,6 +40,7 @@ protected:
 private:
     void exportRows(ExportFormat format);
 
+    ShellContext &m_ctx;
     DataGrid *m_grid;
     DataGrid *m_printGrid;
     QToolButton *m_exportButton = nullptr;

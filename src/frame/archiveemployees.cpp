@@ -1,5 +1,7 @@
 #include "archiveemployees.h"
 
+#include "scope.h"
+
 #include "platform/db/dberror.h"
 #include "platform/db/sqlliteral.h"
 
@@ -33,8 +35,8 @@ QStringList ArchiveEmployees::picked(Db &db, const QString &operatorName)
     return numbers;
 }
 
-ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, const QStringList &columns,
-                                        const QString &refusal, Db::RowLock lock)
+ArchiveEmployees ArchiveEmployees::read(Db &db, const QString &scope, const QStringList &numbers,
+                                        const QStringList &columns, const QString &refusal, Db::RowLock lock)
 {
     ArchiveEmployees out;
     out.m_columns = columns;
@@ -46,9 +48,12 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
             distinct << n;
         }
     }
-    QString selectList = u"[编号]"_s;
+    // The department the archive holds now decides the scope, whatever the
+    // pick list's copy says.
+    QString selectList = u"[编号],[姓名],[所属部门]"_s;
     for (const QString &c : columns)
         selectList += u",["_s + archiveColumn(c) + QLatin1Char(']');
+    QStringList outside;
     for (qsizetype from = 0; from < distinct.size(); from += kSlice) {
         // The numbers quoted into the text: one statement, nothing prepared.
         QStringList part;
@@ -59,8 +64,11 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
         const Rows rows = db.queryLocked(u"select %1 from [人事档案] where [编号] in (%2) order by [编号]"_s
                                              .arg(selectList, part.join(QLatin1Char(','))),
                                          {}, u"read the employees to copy"_s, lock);
-        for (const QVariantList &r : rows.data)
-            out.m_rows.insert(r.at(0).toString(), r.mid(1));
+        for (const QVariantList &r : rows.data) {
+            out.m_rows.insert(r.at(0).toString(), r.mid(3));
+            if (!scopeCovers(scope, r.at(2).toString()))
+                outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+        }
     }
     QStringList missing;
     for (const QString &n : distinct) {
@@ -71,6 +79,9 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
         throw RowRefused(u"以下员工已不在人事档案中，%1：%2"_s
                              .arg(refusal, missing.join(u"、"_s)));
     }
+    if (!outside.isEmpty())
+        throw RowRefused(outsideScopeMessage(outside, refusal));
+    markEmployeesInScope(db, scope, distinct);
     return out;
 }
 

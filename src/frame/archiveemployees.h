@@ -19,8 +19,10 @@ public:
     // rows are held (for share, or for this writer alone with
     // Db::RowLock::Update, what a write that changes them needs) until it
     // ends. A number no longer in the archive is refused with RowRefused:
-    // "以下员工已不在人事档案中，<refusal>：<numbers>", and nothing is read.
-    static ArchiveEmployees read(Db &db, const QStringList &numbers, const QStringList &columns,
+    // "以下员工已不在人事档案中，<refusal>：<numbers>", and nothing is read;
+    // so is an employee whose department lies outside the operator's
+    // `scope` now (requireEmployeesInScope), however he was picked.
+    static ArchiveEmployees read(Db &db, const QString &scope, const QStringList &numbers, const QStringList &columns,
                                  const QString &refusal = QStringLiteral("不能保存"),
                                  Db::RowLock lock = Db::RowLock::Share);
 

@@ -1,8 +1,17 @@
 #include "scope.h"
 
+#include "deppath.h"
+#include "operatorstate.h"
+
 #include "platform/db/db.h"
+#include "platform/db/recordset.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/storabletext.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,4 +35,76 @@ void holdEmployeesInScope(Db &db, const QString &scope)
 {
     db.lockRows(u"select [编号] from [人事档案] where "_s + scopeCondition(scope), {},
                 u"hold the employees of the scope"_s, Db::RowLock::Share);
+}
+
+QString notOutsideArchiveScope(const QString &scope, const QString &numberExpr)
+{
+    return u"not exists (select 1 from [人事档案] so where so.[编号]=%1 and not %2)"_s.arg(
+        numberExpr, scopeCondition(scope, u"coalesce(so.[所属部门],'')"_s));
+}
+
+bool scopeCovers(const QString &scope, const QString &path)
+{
+    return !scope.isEmpty() && scope != u"无"_s && isWithinScope(path, scope);
+}
+
+QString outsideScopeMessage(const QStringList &outside, const QString &refusal)
+{
+    return u"以下员工不在您的管理范围内，%1：%2"_s.arg(refusal, outside.join(u"、"_s));
+}
+
+namespace {
+
+QString scopeMark(const QString &scope, const QString &number)
+{
+    return u"scope\x1f"_s + scope + QChar(0x1f) + number;
+}
+
+} // namespace
+
+void markEmployeesInScope(Db &db, const QString &scope, const QStringList &numbers)
+{
+    if (!db.inTransaction())
+        return;
+    for (const QString &n : numbers)
+        db.transactionMarks().insert(scopeMark(scope, n));
+}
+
+void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &numbers, const QString &refusal)
+{
+    // Bound values per statement: a long pick stays within every engine's limit.
+    constexpr qsizetype kSlice = 1000;
+    // Each employee once; one checked already in this transaction stays held.
+    QStringList unchecked;
+    QSet<QString> seen;
+    for (const QString &n : numbers) {
+        if (!seen.contains(n) && !db.transactionMarks().contains(scopeMark(scope, n)))
+            unchecked << n;
+        seen.insert(n);
+    }
+    QStringList outside;
+    for (qsizetype from = 0; from < unchecked.size(); from += kSlice) {
+        QStringList part;
+        for (const QString &n : unchecked.mid(from, kSlice))
+            part << sqlQuote(n);
+        // Held and read at once: each row as the last writer before the hold committed it.
+        const Rows rows = db.queryLocked(u"select [编号],[姓名],[所属部门] from [人事档案] where [编号] in (%1) "
+                                          "order by [编号]"_s.arg(part.join(QLatin1Char(','))),
+                                         {}, u"check the employees' departments"_s, Db::RowLock::Share);
+        for (const QVariantList &r : rows.data) {
+            const QString path = r.at(2).toString();
+            if (!scopeCovers(scope, path))
+                outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), path);
+        }
+    }
+    if (!outside.isEmpty())
+        throw RowRefused(outsideScopeMessage(outside, refusal));
+    markEmployeesInScope(db, scope, unchecked);
+}
+
+void guardEmployeeRows(RecordSet &rows, const QString &numberColumn, const OperatorState &op)
+{
+    rows.setWriteCheck(numberColumn, [&op](Db &db, const QStringList &numbers) {
+        requireEmployeesInScope(db, op.depRight, numbers);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // SQL conditions of the department scope. A row is in scope when its path
 // equals the scope or continues it after a "\" (总公司\销售部 covers
@@ -21,3 +22,43 @@ class Db;
 // it ends, so that a month copying them reads them as committed and a save
 // or transfer of one of them waits for the copy (and then finds its rows).
 void holdEmployeesInScope(Db &db, const QString &scope);
+
+class RecordSet;
+struct OperatorState;
+
+// The condition of a set-based write about employees: the archive holds no
+// employee of the number `numberExpr` (an SQL expression of the statement)
+// outside `scope`. A number the archive does not hold passes, as in
+// requireEmployeesInScope. Hold the scope's employees first
+// (holdEmployeesInScope) so that none of them leaves it before the commit.
+QString notOutsideArchiveScope(const QString &scope, const QString &numberExpr);
+
+// Whether the scope covers `path`, by the rule of scopeCondition: "无" and
+// an empty scope cover nothing.
+bool scopeCovers(const QString &scope, const QString &path);
+
+// The operator's scope decided at the write. Inside the write's transaction:
+// reads the archive rows of `numbers` as they are now, holds them for share
+// until it ends (a transfer of one of them waits for the write), and refuses
+// with RowRefused when any lies outside `scope`: "以下员工不在您的管理范围内，
+// <refusal>：A001 叶外（总公司\销售部）". A number the archive does not hold
+// passes: the caller decides about him. Every write about an employee calls
+// this, directly or through a record set's check (guardEmployeeRows).
+// An employee checked inside a transaction is not read again until it ends:
+// his archive row stays held, and a cascade of the same save that moves him
+// out of the scope (a transfer's) goes on writing about him.
+void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &numbers,
+                             const QString &refusal = QStringLiteral("不能保存"));
+
+// The message of requireEmployeesInScope for the employees `outside`, each
+// "A001 叶外（总公司\销售部）".
+QString outsideScopeMessage(const QStringList &outside, const QString &refusal = QStringLiteral("不能保存"));
+
+// Records, inside a transaction, that `numbers` were read as within `scope`
+// and are held until it ends (a read of their archive rows that checked them).
+void markEmployeesInScope(Db &db, const QString &scope, const QStringList &numbers);
+
+// Puts every row `rows` writes or deletes through requireEmployeesInScope
+// with the scope of `op` as it is at the write (windows are built before the
+// sign-in), the employee being named in `numberColumn` (RecordSet::setWriteCheck).
+void guardEmployeeRows(RecordSet &rows, const QString &numberColumn, const OperatorState &op);

@@ -72,7 +72,7 @@ protected:
         rows.setValue(u"物品名称"_s, item + u"名"_s);
         rows.setValue(u"单价"_s, 2.5);
         rows.setValue(quantity(), q);
-        RecordActions::batchAdd(rows, picked, false, module.afterWrite, together ? module.afterInserts : AfterInserts());
+        RecordActions::batchAdd(rows, picked, u"总公司"_s, false, module.afterWrite, together ? module.afterInserts : AfterInserts());
     }
     // Every issue row (without its key) and every item.
     QStringList everything()
@@ -367,7 +367,7 @@ void ItemIssueWindows::ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing(
     rows.setValue(quantity(), 3);
     const RecordModule &module = open()->module();
     try {
-        RecordActions::batchAdd(rows, picked, false, module.afterWrite, module.afterInserts);
+        RecordActions::batchAdd(rows, picked, u"总公司"_s, false, module.afterWrite, module.afterInserts);
         ADD_FAILURE() << "a picked employee no longer in the archive was written";
     } catch (const RowRefused &e) {
         EXPECT_EQ(e.message(), u"以下员工已不在人事档案中，不能保存：1002"_s);

@@ -257,13 +257,13 @@ TEST_P(AccountWindows, PrintingDesigningAndClosingStoreTheAccountBeingTyped)
         EXPECT_EQ(template_, u"ygzh"_s);
         EXPECT_EQ(printed, u"6222 0001"_s);
         EXPECT_EQ(stored, u"6222 0001"_s);
-        type(2, u"6222 0003"_s);
+        type(1, u"6222 0003"_s);
         runItem("N2");
         EXPECT_EQ(designed, u"ygzh"_s);
         // A second account still being typed when the window closes.
-        type(3, u"6222 0004"_s);
+        type(0, u"6222 0004"_s);
     });
-    EXPECT_EQ(accounts(), (QStringList{u"A001|6222 0001"_s, u"A002|6222-02"_s, u"A003|6222 0003"_s, u"A004|6222 0004"_s,
+    EXPECT_EQ(accounts(), (QStringList{u"A001|6222 0004"_s, u"A002|6222 0003"_s, u"A003|<null>"_s, u"A004|<null>"_s,
                                        u"A005|<null>"_s}));
 }
 

@@ -117,7 +117,7 @@ KORVAN_ENGINES(SalaryCopyTest);
 TEST_P(SalaryCopyTest, FromMonthCopiesTheTickedItemsOfEachEmployeeWithARow)
 {
     const QStringList before = rows();
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资2"_s}), 3);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, kMay, kJune, {u"工资2"_s}), 3);
     // A001..A003 take May's 绩效奖金; A004 (absent in May) keeps its own; the
     // other items, May, April and the other sets stay as they were; A009 of
     // May gains no row.
@@ -130,10 +130,10 @@ TEST_P(SalaryCopyTest, FromMonthCopiesTheTickedItemsOfEachEmployeeWithARow)
     EXPECT_EQ(rows(), expected);
 
     // Several items at once; no item changes nothing.
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kCopySet, u"2024-04"_s, kJune, {u"工资1"_s, u"工资3"_s}), 1);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, u"2024-04"_s, kJune, {u"工资1"_s, u"工资3"_s}), 1);
     EXPECT_EQ(month(kCopySet, kJune).first(), u"A001|6200|1100|8300|0"_s);
     const QStringList copied = rows();
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {}), 0);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, kMay, kJune, {}), 0);
     EXPECT_EQ(rows(), copied);
 }
 
@@ -142,7 +142,7 @@ TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
     const QStringList before = rows();
     // 管理人员's 实发工资 (工资4) into 生产人员's 绩效奖金 (工资2): items of the
     // same name (管理人员's 绩效奖金, 工资3) are not matched.
-    EXPECT_EQ(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s), 2);
+    EXPECT_EQ(SalaryCopy::fromSet(db(), u"总公司"_s, kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s), 2);
     EXPECT_EQ(month(kCopySet, kJune),
               (QStringList{u"A001|6000|9100|6100|0"_s, u"A002|5000|200|5200|0"_s, u"A003|4000|8500|4300|0"_s,
                            u"A004|3000|400|3400|0"_s}));
@@ -162,8 +162,8 @@ TEST_P(SalaryCopyTest, OfTwoSourceRowsOfAnEmployeeTheHighestNumberWins)
         const char *a001;
     };
     const QList<Case> cases = {
-        {"another month", [&] { return SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资2"_s}); }, "A001|6000|1500|6100|0"},
-        {"another set", [&] { return SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s); },
+        {"another month", [&] { return SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, kMay, kJune, {u"工资2"_s}); }, "A001|6000|1500|6100|0"},
+        {"another set", [&] { return SalaryCopy::fromSet(db(), u"总公司"_s, kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s); },
          "A001|6000|9999|6100|0"},
     };
     for (const Case &c : cases) {
@@ -177,9 +177,9 @@ TEST_P(SalaryCopyTest, SetNamesWithQuotesAreBound)
 {
     insertRow(kQuoted, kMay, u"A001"_s, {10, 20, 30});
     insertRow(kQuoted, kJune, u"A001"_s, {1, 2, 3});
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kQuoted, kMay, kJune, {u"工资1"_s, u"工资2"_s, u"工资3"_s}), 1);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), u"总公司"_s, kQuoted, kMay, kJune, {u"工资1"_s, u"工资2"_s, u"工资3"_s}), 1);
     EXPECT_EQ(month(kQuoted, kJune), QStringList{u"A001|10|20|30|0"_s});
-    EXPECT_EQ(SalaryCopy::fromSet(db(), kQuoted, kJune, u"工资3"_s, kCopySet, kJune, u"工资1"_s), 1);
+    EXPECT_EQ(SalaryCopy::fromSet(db(), u"总公司"_s, kQuoted, kJune, u"工资3"_s, kCopySet, kJune, u"工资1"_s), 1);
     EXPECT_EQ(month(kCopySet, kJune).first(), u"A001|30|100|6100|0"_s);
 }
 
@@ -187,15 +187,15 @@ TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
 {
     const QStringList before = rows();
     for (const QString &bad : {u"工资61"_s, u"工资0"_s, u"工资1]=0,[工资2"_s, u"姓名"_s}) {
-        EXPECT_THROW(SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资1"_s, bad}), DbError) << bad.toStdString();
-        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, bad, kCopySet, kJune, u"工资2"_s), DbError) << bad.toStdString();
+        EXPECT_THROW(SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, kMay, kJune, {u"工资1"_s, bad}), DbError) << bad.toStdString();
+        EXPECT_THROW(SalaryCopy::fromSet(db(), u"总公司"_s, kOther, kJune, bad, kCopySet, kJune, u"工资2"_s), DbError) << bad.toStdString();
     }
     EXPECT_EQ(rows(), before);
 
     // A trigger refusing A003's row: the copy fails whole with the database's message.
     failOnRow("A003");
     try {
-        SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资1"_s, u"工资2"_s});
+        SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, kMay, kJune, {u"工资1"_s, u"工资2"_s});
         FAIL() << "the trigger did not refuse";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"该员工工资不能修改"_s)) << e.message().toStdString();
@@ -204,7 +204,7 @@ TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
     // Inside a caller's transaction the failure undoes the copy too.
     {
         Transaction tx(db());
-        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s), DbError);
+        EXPECT_THROW(SalaryCopy::fromSet(db(), u"总公司"_s, kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s), DbError);
     }
     EXPECT_EQ(rows(), before);
 }
@@ -272,7 +272,7 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
     EXPECT_EQ(rows(), before);
 
     // The caller's copy with the accepted choice.
-    SalaryCopy::fromMonth(db(), kCopySet, w->sourceMonth(), kJune, w->columns());
+    SalaryCopy::fromMonth(db(), u"总公司"_s, kCopySet, w->sourceMonth(), kJune, w->columns());
     EXPECT_EQ(month(kCopySet, kJune).at(3), u"A004|3000|400|3400|0"_s);
     EXPECT_EQ(month(kCopySet, kJune).at(0), u"A001|6000|1100|6100|0"_s);
 

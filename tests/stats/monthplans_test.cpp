@@ -127,13 +127,13 @@ TEST_P(MonthRunPlans, NoMonthWideRunWalksAMonthPerRow)
 
     expectNoWalks("工资 新建月份", [&] { SalaryMonths::create(db(), kRunSet, kRunMonth); });
     db().exec(u"delete from [工资帐套员工] where [员工编号]='E9'"_s);
-    expectNoWalks("工资 人事刷新 离职", [&] { SalarySheet::removeLeavers(db(), kRunSet, kRunMonth); });
+    expectNoWalks("工资 人事刷新 离职", [&] { SalarySheet::removeLeavers(db(), u"总公司"_s, kRunSet, kRunMonth); });
     db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('F1','新人',?)"_s, {kRunDepartment});
     db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values (?,'F1','新人',?)"_s,
               {kRunSet, kRunDepartment});
-    expectNoWalks("工资 人事刷新 入职", [&] { SalarySheet::addJoiners(db(), kRunSet, kRunMonth); });
+    expectNoWalks("工资 人事刷新 入职", [&] { SalarySheet::addJoiners(db(), u"总公司"_s, kRunSet, kRunMonth); });
     SalaryMonths::create(db(), kRunSet, u"2026-10"_s);
-    expectNoWalks("读取数据", [&] { SalaryCopy::fromMonth(db(), kRunSet, u"2026-10"_s, kRunMonth, {u"工资9"_s, u"工资10"_s}); });
+    expectNoWalks("读取数据", [&] { SalaryCopy::fromMonth(db(), u"总公司"_s, kRunSet, u"2026-10"_s, kRunMonth, {u"工资9"_s, u"工资10"_s}); });
     expectNoWalks("接口数据", [&] { SalaryInterface::run(db(), kRunSet, kRunMonth, u"admin"_s); });
     expectNoWalks("工资计算", [&] { SalaryCalculation::run(db(), kRunSet, kRunMonth, u"5000"_s); });
     // E1: 3001 + 100 + 50 + 80 + 20 + 1 year * 0 (女) - 3001/21.75 * 1 day.

@@ -1,5 +1,7 @@
 #include "contractactions.h"
 
+#include "frame/scope.h"
+
 #include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/datetext.h"
@@ -132,7 +134,7 @@ QString savedState(const QString &confirmed)
     return confirmed == u"否"_s ? kProbation : kInForce;
 }
 
-void confirmContract(Db &db, qint64 key, const QDate &today)
+void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &today)
 {
     Transaction tx(db);
     const Rows rows = db.query(kPick + u"where [编号]=?"_s, {key}, u"read the contract to confirm"_s);
@@ -140,11 +142,13 @@ void confirmContract(Db &db, qint64 key, const QDate &today)
         throw DbError(u"confirm the contract"_s,
                       u"要转正的合同（编号为%1）已经不存在，可能已被删除，请刷新合同列表！"_s.arg(key));
     const QVariantList &row = rows.data.first();
+    if (!row.at(1).isNull())
+        requireEmployeesInScope(db, scope, {row.at(1).toString()}, u"不能转正"_s);
     confirmRow(db, row.at(0), row.at(1), row.at(2), DateText::date(today));
     tx.commit();
 }
 
-int confirmAll(Db &db, const QString &condition, const QVariantList &binds, const QDate &today)
+int confirmAll(Db &db, const QString &scope, const QString &condition, const QVariantList &binds, const QDate &today)
 {
     Transaction tx(db);
     // The selection is read whole before the first write changes it.
@@ -168,6 +172,7 @@ int confirmAll(Db &db, const QString &condition, const QVariantList &binds, cons
             employees << employee;
         pays.insert(employee, payOf(row.at(2)));
     }
+    requireEmployeesInScope(db, scope, employees, u"不能转正"_s);
     const QString date = sqlQuote(DateText::date(today));
     for (qsizetype from = 0; from < keys.size(); from += kSlice) {
         const QString part = keys.mid(from, kSlice).join(QLatin1Char(','));

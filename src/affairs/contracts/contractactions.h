@@ -57,7 +57,7 @@ QString savedState(const QString &confirmed);
 // the caller's, when one is open). The contract's state is not tested here:
 // the caller tests confirmRefusal first. A missing contract and a failing
 // statement throw DbError and leave the database as it was.
-void confirmContract(Db &db, qint64 key, const QDate &today);
+void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &today);
 
 // Confirms every contract of "select [编号] from [合同管理] " + `condition`
 // (a where clause with its bound values, e.g. whereDep(scope) +
@@ -66,6 +66,6 @@ void confirmContract(Db &db, qint64 key, const QDate &today);
 // all in one transaction of a few statements per thousand contracts: a
 // failure on any row leaves every row as it was and throws DbError. Returns
 // the number confirmed; an empty selection writes nothing and gives 0.
-int confirmAll(Db &db, const QString &condition, const QVariantList &binds, const QDate &today);
+int confirmAll(Db &db, const QString &scope, const QString &condition, const QVariantList &binds, const QDate &today);
 
 } // namespace Contracts

@@ -141,7 +141,7 @@ void confirmCurrent(RecordListForm &list)
     RecordSet &rs = list.recordSet();
     const QString sentence = failedOnRow(u"员工转正"_s, rs);
     try {
-        Contracts::confirmContract(rs.db(), rs.value(u"编号"_s).toLongLong(), Clock::today());
+        Contracts::confirmContract(rs.db(), list.context().dm.op.depRight, rs.value(u"编号"_s).toLongLong(), Clock::today());
         rs.refresh();
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, sentence);
@@ -163,7 +163,7 @@ void confirmSelection(RecordListForm &list, const QString &question, const QStri
         QStringList keys;
         for (int r = 0; r < rs.recordCount(); ++r)
             keys << QString::number(rs.valueAt(r, u"编号"_s).toLongLong());
-        Contracts::confirmAll(rs.db(), where, {}, Clock::today());
+        Contracts::confirmAll(rs.db(), list.context().dm.op.depRight, where, {}, Clock::today());
         if (!keys.isEmpty())
             list.openList(u"select * from [合同管理] where [编号] in (%1) order by [编号]"_s.arg(keys.join(QLatin1Char(','))));
     } catch (const DbError &e) {
@@ -201,7 +201,7 @@ void popConfirmMenu(RecordListForm &list)
 
 void renew(RecordListForm &list)
 {
-    renewCurrent(list.recordSet(), &list);
+    renewCurrent(list.recordSet(), list.context().dm.op.depRight, &list);
 }
 
 void openContractFile(RecordListForm &list)

@@ -1,5 +1,7 @@
 #include "contractrenewal.h"
 
+#include "frame/scope.h"
+
 #include "contractterms.h"
 
 #include "platform/db/schema.h"
@@ -79,7 +81,7 @@ std::optional<QString> renewalProblem(const RenewalInput &in)
     return columnTextProblem(u"合同续签"_s, u"备注"_s, u"续签备注"_s, in.remark);
 }
 
-void renew(Db &db, qint64 key, const RenewalInput &in)
+void renew(Db &db, const QString &scope, qint64 key, const RenewalInput &in)
 {
     if (const auto problem = renewalProblem(in))
         throw DbError(kPurpose, *problem);
@@ -93,6 +95,8 @@ void renew(Db &db, qint64 key, const RenewalInput &in)
                                    u"read the contract to renew"_s);
     if (contract.isEmpty())
         throw DbError(kPurpose, u"要续签的合同已经不存在（可能已被删除），请刷新合同列表后再试！"_s);
+    if (const QVariant employee = contract.value(0, u"员工编号"_s); !employee.isNull())
+        requireEmployeesInScope(db, scope, {employee.toString()}, u"不能续签"_s);
     const bool regular = isRegular(contract.value(0, u"是否转正"_s).toString());
     const Period old = periodOf(regular);
 

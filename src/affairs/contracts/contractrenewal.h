@@ -39,6 +39,6 @@ std::optional<QString> renewalProblem(const RenewalInput &in);
 // current period set to the new ones. 合同状态 and 是否转正 are kept.
 // Throws DbError for a refused input (renewalProblem), a contract that no
 // longer exists, or a database failure; then nothing is written.
-void renew(Db &db, qint64 key, const RenewalInput &in);
+void renew(Db &db, const QString &scope, qint64 key, const RenewalInput &in);
 
 } // namespace Contracts

@@ -166,8 +166,9 @@ void TfrmxqShiY::fill(RecordSet &contracts)
     setWindowTitle(Contracts::renewalCaption(contracts.value(u"是否转正"_s).toString()));
 }
 
-bool TfrmxqShiY::renew(RecordSet &contracts)
+bool TfrmxqShiY::renew(RecordSet &contracts, const QString &scope)
 {
+    m_scope = scope;
     if (!contracts.isOpen() || contracts.isEmpty())
         return false;
     if (const auto refusal = Contracts::renewalRefusal(contracts.value(u"合同状态"_s).toString())) {
@@ -220,7 +221,7 @@ void TfrmxqShiY::saveRenewal()
         != Prompt::Answer::Yes)
         return;
     try {
-        Contracts::renew(m_contracts->db(), m_key, input);
+        Contracts::renew(m_contracts->db(), m_scope, m_key, input);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
@@ -236,8 +237,8 @@ void TfrmxqShiY::saveRenewal()
     accept();
 }
 
-bool renewCurrent(RecordSet &contracts, QWidget *parent)
+bool renewCurrent(RecordSet &contracts, const QString &scope, QWidget *parent)
 {
     TfrmxqShiY dialog(parent);
-    return dialog.renew(contracts);
+    return dialog.renew(contracts, scope);
 }

@@ -23,7 +23,7 @@ public:
     // refuses a terminated contract, fills the dialog (today, a term of 12
     // months, no remark) and shows it modally. On a renewal the list's rows
     // are read again with the same row current. True when it renewed.
-    bool renew(RecordSet &contracts);
+    bool renew(RecordSet &contracts, const QString &scope);
 
 public Q_SLOTS:
     // 续签.
@@ -45,10 +45,12 @@ private:
     QPlainTextEdit *m_remark;
 
     RecordSet *m_contracts = nullptr;
+    // The operator's scope the contract's employee must lie in.
+    QString m_scope;
     qint64 m_key = 0;
     bool m_done = false;
 };
 
 // Opens the renewal dialog over the current row of `contracts`; true when the
 // contract was renewed.
-bool renewCurrent(RecordSet &contracts, QWidget *parent = nullptr);
+bool renewCurrent(RecordSet &contracts, const QString &scope, QWidget *parent = nullptr);

@@ -235,7 +235,7 @@ void TfrmAddpxjh::save()
         WaitWindow wait(this);
         wait.setMaximum(m_participants.recordCount());
         wait.setPosition(0);
-        PlanAdd::addParticipants(m_ctx.dm.db(), entry);
+        PlanAdd::addParticipants(m_ctx.dm.db(), m_ctx.dm.op.depRight, entry);
         wait.setMaximum(100);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

@@ -72,7 +72,7 @@ int participantCount(Db &db, const QString &plan)
         .toInt();
 }
 
-int addParticipants(Db &db, const Entry &entry)
+int addParticipants(Db &db, const QString &scope, const Entry &entry)
 {
     const QString table = u"培训管理"_s;
     requireStorableText(table, u"培训计划"_s, u"培训计划"_s, entry.plan);
@@ -97,7 +97,7 @@ int addParticipants(Db &db, const Entry &entry)
     QStringList participants;
     for (const QVariantList &r : numbers.data)
         participants << r.at(0).toString();
-    ArchiveEmployees::read(db, participants, {}, u"不能登记培训"_s);
+    ArchiveEmployees::read(db, scope, participants, {}, u"不能登记培训"_s);
     const int written = db.exec(
         u"insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[培训计划],"
                        "[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],[授课教师],[授课时数],[起始时间],[结束时间],"

@@ -63,6 +63,6 @@ int participantCount(Db &db, const QString &plan);
 // written; throws DbError with nothing written, TextRefused before any SQL
 // runs for a plan, result or remark its column cannot store. The numbers must
 // have passed entryRefusal.
-int addParticipants(Db &db, const Entry &entry);
+int addParticipants(Db &db, const QString &scope, const Entry &entry);
 
 } // namespace PlanAdd

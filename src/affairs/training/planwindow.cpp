@@ -3,6 +3,7 @@
 #include "trainingplans.h"
 
 #include "frame/dictionary.h"
+#include "frame/scope.h"
 #include "frame/dm.h"
 #include "frame/records/recordmodule.h"
 #include "frame/records/recordservices.h"
@@ -85,6 +86,7 @@ TfrmPxjh::TfrmPxjh(ShellContext &ctx, QWidget *parent)
     m_plans.setTable(kName);
     m_participants.setObjectName(u"ADOQuery2"_s);
     m_participants.setTable(u"培训计划人员"_s);
+    guardEmployeeRows(m_participants, u"员工编号"_s, ctx.dm.op);
 
     m_planGrid = new DataGrid(this);
     m_planGrid->setObjectName(u"DBGridEh1"_s);
@@ -528,7 +530,7 @@ void TfrmPxjh::addParticipants()
     try {
         WaitWindow wait(this);
         wait.setMaximum(TrainingPlans::pickedCount(db, operatorName));
-        TrainingPlans::addParticipants(db, plan, operatorName);
+        TrainingPlans::addParticipants(db, m_ctx.dm.op.depRight, plan, operatorName);
         wait.setPosition(wait.maximum());
     } catch (const DbError &e) {
         showDbError(e);

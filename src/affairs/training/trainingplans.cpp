@@ -138,7 +138,7 @@ int pickedCount(Db &db, const QString &operatorName)
         .toInt();
 }
 
-int addParticipants(Db &db, const QString &plan, const QString &operatorName)
+int addParticipants(Db &db, const QString &scope, const QString &plan, const QString &operatorName)
 {
     // The first pick of each employee, as the archive holds him now, unless
     // the plan holds him already.
@@ -151,7 +151,7 @@ int addParticipants(Db &db, const QString &plan, const QString &operatorName)
                     "order by s.[sid]"_s;
     Transaction tx(db);
     // A picked employee no longer in the archive refuses the whole add.
-    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入培训计划"_s);
+    ArchiveEmployees::read(db, scope, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入培训计划"_s);
     const int added = db.exec(sql, {plan, operatorName, plan}, u"add the picked employees to the plan"_s);
     tx.commit();
     return added;

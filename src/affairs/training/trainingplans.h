@@ -69,7 +69,7 @@ int pickedCount(Db &db, const QString &operatorName);
 // number and name), or picked twice, is added once. One set-based statement
 // in one transaction; returns the number of participants added. Throws
 // DbError, nothing added.
-int addParticipants(Db &db, const QString &plan, const QString &operatorName);
+int addParticipants(Db &db, const QString &scope, const QString &plan, const QString &operatorName);
 
 // Deletes the participants' current row. Throws DbError, the list as it was.
 void deleteParticipant(RecordSet &participants);

@@ -80,6 +80,9 @@ RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, cons
     const QString word = t.word;
     RecordModule m;
     m.table = t.table;
+    // A leaver is no longer in the archive: his row's own department, which
+    // the list is scoped by, decides; a re-hired employee is in it again.
+    m.scopeAtWrite = t.table != u"员工离职"_s;
     m.numberColumn = u"编号"_s;
     m.nameColumn = u"姓名"_s;
     m.recordName = word + u"记录"_s;
@@ -209,7 +212,7 @@ void fillResignation(EditSpec &e)
             const ResignInput input{save.state.text(kNewKind).trimmed(),
                                     DateText::date(*DateText::parseDate(save.state.text(kNewDate).trimmed())),
                                     save.state.text(kNewRemark), contracts, insurance};
-            StaffMoves::resign(db, save.pickedValues(u"员工编号"_s), input, [](int index) {
+            StaffMoves::resign(db, save.state.scope, save.pickedValues(u"员工编号"_s), input, [](int index) {
                 if (WaitWindow *wait = WaitWindow::current())
                     wait->step(index);
             });
@@ -304,7 +307,7 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
                                 save.state.text(kNewNumber)};
         // The move writes the re-hire row itself, photo included; the list's
         // pending copy only showed it.
-        const RehireRow row = StaffMoves::rehire(db, *leaver, input);
+        const RehireRow row = StaffMoves::rehire(db, save.state.scope, *leaver, input);
         StaffMoves::insertRehireRow(db, row);
         if (!save.state.text(kAutoNumber).isEmpty())
             Numbering::incNum(db);

@@ -4,6 +4,7 @@
 #include "archive/employeelinks.h"
 #include "transfercascade.h"
 #include "frame/archiveemployees.h"
+#include "frame/scope.h"
 #include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
 
@@ -69,14 +70,15 @@ bool inArchive(Db &db, const QString &number)
         .isValid();
 }
 
-int resign(Db &db, const QStringList &employees, const ResignInput &input, const std::function<void(int index)> &step)
+int resign(Db &db, const QString &scope, const QStringList &employees, const ResignInput &input,
+           const std::function<void(int index)> &step)
 {
     // One transaction (a savepoint in the caller's): a refusal below leaves
     // nothing written.
     Transaction tx(db);
     // Every employee held for this resignation alone, in the number order;
     // one no longer in the archive refuses the whole resignation.
-    const ArchiveEmployees current = ArchiveEmployees::read(db, employees, {u"员工姓名"_s},
+    const ArchiveEmployees current = ArchiveEmployees::read(db, scope, employees, {u"员工姓名"_s},
                                                             u"不能办理离职"_s, Db::RowLock::Update);
     const QStringList &picked = current.numbers();
 
@@ -183,7 +185,7 @@ int restoreInsurance(Db &db, const QString &number, const QString &name)
                    {number, name}, u"restore the employee's insurance"_s);
 }
 
-RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
+RehireRow rehire(Db &db, const QString &scope, qint64 leaverId, const RehireInput &input)
 {
     const QString purpose = u"re-hire the employee"_s;
     const QString gone = u"该离职记录已不存在！"_s;
@@ -199,6 +201,12 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     const QVariant name = rows.value(0, u"姓名"_s);
     const QString newNumber = input.newNumber.trimmed();
     const QString number = newNumber.isEmpty() ? oldNumber : newNumber;
+    // A leaver is re-hired by the operator of his department as the leaver
+    // row holds it now.
+    const QString department = rows.value(0, u"所属部门"_s).toString();
+    if (!scopeCovers(scope, department))
+        throw RowRefused(outsideScopeMessage({u"%1 %2（%3）"_s.arg(oldNumber, name.toString(), department)},
+                                             u"不能复职"_s));
     // The leaver row is taken first: of two workstations re-hiring it, the
     // second finds it gone.
     if (db.exec(u"delete from [员工离职] where [id]=?"_s, {leaverId}, u"remove the leaver row"_s) == 0)

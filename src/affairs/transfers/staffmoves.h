@@ -60,9 +60,10 @@ bool inArchive(Db &db, const QString &number);
 // the number order. An employee without an archive row stops the whole
 // resignation before anything is written, with a message naming the numbers;
 // so does one that another workstation resigned meanwhile (his archive row
-// gone at the delete). Returns the number of employees moved.
+// gone at the delete), and one whose department now lies outside the
+// operator's `scope`. Returns the number of employees moved.
 // `step` is told the index of the first employee of each slice before it is moved.
-int resign(Db &db, const QStringList &employees, const ResignInput &input,
+int resign(Db &db, const QString &scope, const QStringList &employees, const ResignInput &input,
            const std::function<void(int index)> &step = {});
 
 // The resignation's statements for the archive employees `keys` (numbers,
@@ -95,7 +96,9 @@ int restoreInsurance(Db &db, const QString &number, const QString &name);
 // missing leaver row (also one another workstation re-hired meanwhile:
 // "该离职记录已不存在！") or a number already in the archive (also one saved
 // meanwhile: "此编号已经被其他人所使用！") stops it with nothing written. Returns the re-hire row to post, under the old number.
-RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input);
+// A leaver row whose department lies outside the operator's `scope` is
+// refused (RowRefused) with nothing written.
+RehireRow rehire(Db &db, const QString &scope, qint64 leaverId, const RehireInput &input);
 
 // Posts the re-hire row to [员工复职].
 void insertRehireRow(Db &db, const RehireRow &row);

@@ -98,7 +98,7 @@ std::optional<PickedEmployee> readEmployee(Db &db, const QString &number)
     return PickedEmployee{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4)};
 }
 
-int addTransfers(Db &db, const QStringList &employees, const TransferInput &input, const TransferRowValues &shared)
+int addTransfers(Db &db, const QString &scope, const QStringList &employees, const TransferInput &input, const TransferRowValues &shared)
 {
     if (employees.isEmpty())
         return 0;
@@ -107,7 +107,7 @@ int addTransfers(Db &db, const QStringList &employees, const TransferInput &inpu
     // the commit: the cascade changes his archive row.
     const QStringList own = {u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"基本工资"_s};
     const ArchiveEmployees current =
-        ArchiveEmployees::read(db, employees, own, u"不能保存"_s, Db::RowLock::Update);
+        ArchiveEmployees::read(db, scope, employees, own, u"不能保存"_s, Db::RowLock::Update);
     const auto employeeRow = [&](const QString &number) {
         return employeeColumns(PickedEmployee{number, current.value(number, own.at(0)).toString(),
                                               current.value(number, own.at(1)).toString(),

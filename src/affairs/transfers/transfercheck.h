@@ -87,6 +87,6 @@ std::optional<PickedEmployee> readEmployee(Db &db, const QString &number);
 // written a slice at a time by multi-row INSERTs. An employee no longer in
 // the archive refuses the batch before anything is written:
 // "以下员工已不在人事档案中，不能保存：<numbers>". Returns the rows written.
-int addTransfers(Db &db, const QStringList &employees, const TransferInput &input, const TransferRowValues &shared);
+int addTransfers(Db &db, const QString &scope, const QStringList &employees, const TransferInput &input, const TransferRowValues &shared);
 
 } // namespace Transfers

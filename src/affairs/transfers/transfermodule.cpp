@@ -119,7 +119,7 @@ void fillEdit(EditSpec &e)
                 shared.values << v;
             }
         }
-        Transfers::addTransfers(row.db(), numbers, inputOf(state), shared);
+        Transfers::addTransfers(row.db(), state.scope, numbers, inputOf(state), shared);
     };
 }
 

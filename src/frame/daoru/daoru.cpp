@@ -304,19 +304,40 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     const QString root = readRootDep(db);
     const RowWriter writer(target, book, feeds, root);
 
-    // Blank rows are no rows; each other row is stored under the department
-    // its cell names, completed under the root (the root for an empty cell).
+    // Blank rows are no rows.
     const QList<int> rows = ImportSheet::filledRows(book);
+    const bool sheet = target.kind != Kind::Archive;
+
+    Transaction tx(db);
+    // A month sheet's row is about an employee of the archive, read and held
+    // here: one the archive does not hold is refused, and so is one it holds
+    // outside the operator's scope, whatever department the row's cell names.
+    QHash<QString, QString> archive;
+    if (sheet) {
+        archive = ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
+        if (const auto unknown = ImportSheet::unknownEmployee(book, rows, numberColumn, archive))
+            return failAt(*unknown);
+    }
+    // Each row is stored under the department its cell names, completed under
+    // the root; for an empty cell under its employee's department in the
+    // archive (a sheet's row), else under the root.
     QList<ImportSheet::RowDepartment> departments;
     departments.reserve(rows.size());
-    for (int r : rows)
-        departments.append({r, departmentColumn, departmentUnderRoot(root, book.cell(r, departmentColumn).trimmed())});
+    for (int r : rows) {
+        const QString cell = book.cell(r, departmentColumn).trimmed();
+        const QString employee = sheet && numberColumn > 0 ? archive.value(book.cell(r, numberColumn).trimmed()) : QString();
+        if (cell.isEmpty() && !employee.isEmpty())
+            departments.append({r, 0, employee});
+        else
+            departments.append({r, departmentColumn, departmentUnderRoot(root, cell)});
+    }
     // Every row's department within the operator's scope, else nothing is
     // imported: the operator is told the first such row and how many there are.
     if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
         return failAt(*outside);
-
-    Transaction tx(db);
+    if (const auto outside = ImportSheet::rowsOutsideScope(
+            ImportSheet::employeeDepartments(book, rows, numberColumn, archive), scope))
+        return failAt(*outside);
     // The month's lock is read under the month, so a lock another workstation
     // sets meanwhile either waits for the import or refuses it.
     if (const std::optional<MonthTable> months = target.months()) {
@@ -336,12 +357,16 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     rs.open(target.kind == Kind::Archive
                 ? u"select * from [人事档案] where [编号]='0'"_s
                 : u"select * from [%1] where [编号]=0"_s.arg(target.table()));
-    for (int r : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int r = rows.at(i);
         if (progress)
             progress(r);
         int column = 0;
         try {
             writer.fill(rs, r, &column, false);
+            // The department the row was checked under is the one stored.
+            if (sheet)
+                rs.setValue(kDepartment, departments.at(i).path);
             for (const Required &req : std::as_const(required)) {
                 if (rs.value(req.name).toString().trimmed().isEmpty()) {
                     outcome.status = Outcome::Status::RowFailed;

@@ -2,6 +2,8 @@
 
 #include "frame/deppath.h"
 #include "frame/deptree.h"
+#include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/workbook/workbookreader.h"
 
 #include <QHash>
@@ -44,6 +46,63 @@ std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const 
                              .arg(first->message, QString::number(outside));
     }
     return first;
+}
+
+QStringList rowNumbers(const WorkbookReader &book, const QList<int> &rows, int numberColumn)
+{
+    QStringList numbers;
+    if (numberColumn == 0)
+        return numbers;
+    for (int r : rows) {
+        if (const QString number = book.cell(r, numberColumn).trimmed(); !number.isEmpty())
+            numbers << number;
+    }
+    numbers.removeDuplicates();
+    return numbers;
+}
+
+QHash<QString, QString> archiveDepartments(Db &db, const QStringList &numbers)
+{
+    QHash<QString, QString> out;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
+        const QStringList part = numbers.mid(from, kChunk);
+        QVariantList binds;
+        for (const QString &n : part)
+            binds << n;
+        const Rows rows = db.queryLocked(
+            u"select [编号],[所属部门] from [人事档案] where [编号] in (%1)"_s.arg(sqlPlaceholders(part.size())), binds,
+            u"read the employees' departments"_s, Db::RowLock::Share);
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            out.insert(rows.value(r, u"编号"_s).toString(), rows.value(r, u"所属部门"_s).toString());
+    }
+    return out;
+}
+
+QList<RowDepartment> employeeDepartments(const WorkbookReader &book, const QList<int> &rows, int numberColumn,
+                                         const QHash<QString, QString> &archive)
+{
+    QList<RowDepartment> out;
+    if (numberColumn == 0)
+        return out;
+    for (int r : rows) {
+        if (const QString path = archive.value(book.cell(r, numberColumn).trimmed()); !path.isEmpty())
+            out.append({r, numberColumn, path});
+    }
+    return out;
+}
+
+std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<int> &rows, int numberColumn,
+                                       const QHash<QString, QString> &archive)
+{
+    if (numberColumn == 0)
+        return std::nullopt;
+    for (int r : rows) {
+        const QString number = book.cell(r, numberColumn).trimmed();
+        if (!number.isEmpty() && !archive.contains(number))
+            return Refusal{r, numberColumn, u"员工编号【%1】不在人事档案中，没有导入任何数据"_s.arg(number)};
+    }
+    return std::nullopt;
 }
 
 std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &rows, const QString &title)

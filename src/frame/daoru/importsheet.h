@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -46,6 +48,27 @@ struct Refusal {
 // counting every such row: "所属部门【总公司\销售部】不在您的管理范围内，
 // 共有2行不在您的管理范围内，没有导入任何数据". nullopt when all lie inside.
 std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const QString &scope);
+
+// The employee numbers the filled `rows` name in workbook column
+// `numberColumn` (trimmed, each once); none for column 0.
+QStringList rowNumbers(const WorkbookReader &book, const QList<int> &rows, int numberColumn);
+
+// Inside the import's transaction: the archive's department of each of
+// `numbers` the archive holds, held for share until it ends. Throws DbError.
+QHash<QString, QString> archiveDepartments(Db &db, const QStringList &numbers);
+
+// The archive's department of each row whose employee the archive holds
+// (`archive`, by the number in `numberColumn`), blamed on the row's number
+// cell: a row about an employee outside the scope lies outside it whatever
+// department its own cell names.
+QList<RowDepartment> employeeDepartments(const WorkbookReader &book, const QList<int> &rows, int numberColumn,
+                                         const QHash<QString, QString> &archive);
+
+// The first row whose number (in `numberColumn`, not empty) the archive does
+// not hold (`archive`): "员工编号【X】不在人事档案中，没有导入任何数据", blamed on
+// the number cell. nullopt when the archive holds every one.
+std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<int> &rows, int numberColumn,
+                                       const QHash<QString, QString> &archive);
 
 // Inside the import's transaction: the first row whose cell names a
 // department [部门设置] does not hold (holdDepartment, so the departments

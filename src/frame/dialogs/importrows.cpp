@@ -79,40 +79,6 @@ QString employeeNumberField(const QString &table)
     return {};
 }
 
-// The archive's department of each of `numbers` the archive holds, read
-// inside the import's transaction and held until it ends.
-QHash<QString, QString> archiveDepartments(Db &db, const QStringList &numbers)
-{
-    QHash<QString, QString> out;
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
-        const QStringList part = numbers.mid(from, kChunk);
-        QVariantList binds;
-        for (const QString &n : part)
-            binds << n;
-        const Rows rows = db.queryLocked(
-            u"select [编号],[所属部门] from [人事档案] where [编号] in (%1)"_s.arg(sqlPlaceholders(part.size())), binds,
-            u"read the employees' departments"_s, Db::RowLock::Share);
-        for (qsizetype r = 0; r < rows.size(); ++r)
-            out.insert(rows.value(r, u"编号"_s).toString(), rows.value(r, u"所属部门"_s).toString());
-    }
-    return out;
-}
-
-// The employee numbers the filled rows name, each once.
-QStringList rowNumbers(const WorkbookReader &book, const QList<int> &rows, int numberColumn)
-{
-    QStringList numbers;
-    if (numberColumn == 0)
-        return numbers;
-    for (int r : rows) {
-        if (const QString number = book.cell(r, numberColumn).trimmed(); !number.isEmpty())
-            numbers << number;
-    }
-    numbers.removeDuplicates();
-    return numbers;
-}
-
 // The department each filled row is stored under: the path its department
 // cell names, completed under the root; for an empty cell, or a workbook
 // without the column, the department of the row's employee in the archive
@@ -131,22 +97,6 @@ QList<ImportSheet::RowDepartment> rowDepartments(const WorkbookReader &book, con
         }
         const QString path = numberColumn == 0 ? QString() : archive.value(book.cell(r, numberColumn).trimmed());
         out.append({r, 0, path.isEmpty() ? root : path});
-    }
-    return out;
-}
-
-// The archive's department of each row whose employee the archive holds,
-// blamed on the row's number cell: a row about an employee outside the
-// scope lies outside it whatever department its own cell names.
-QList<ImportSheet::RowDepartment> employeeDepartments(const WorkbookReader &book, const QList<int> &rows,
-                                                      int numberColumn, const QHash<QString, QString> &archive)
-{
-    QList<ImportSheet::RowDepartment> out;
-    if (numberColumn == 0)
-        return out;
-    for (int r : rows) {
-        if (const QString path = archive.value(book.cell(r, numberColumn).trimmed()); !path.isEmpty())
-            out.append({r, numberColumn, path});
     }
     return out;
 }
@@ -240,12 +190,13 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     const QList<int> rows = ImportSheet::filledRows(book);
     QList<ImportSheet::RowDepartment> departments;
     if (hasDepartment) {
-        const QHash<QString, QString> archive = archiveDepartments(db, rowNumbers(book, rows, numberColumn));
+        const QHash<QString, QString> archive =
+            ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
         departments = rowDepartments(book, rows, root, departmentColumn, numberColumn, archive);
         if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
             return refusedImport(*outside);
         if (const auto outside =
-                ImportSheet::rowsOutsideScope(employeeDepartments(book, rows, numberColumn, archive), scope))
+                ImportSheet::rowsOutsideScope(ImportSheet::employeeDepartments(book, rows, numberColumn, archive), scope))
             return refusedImport(*outside);
         if (const auto unknown = ImportSheet::unknownDepartment(db, departments, kDepartment))
             return refusedImport(*unknown);

@@ -134,9 +134,41 @@ void EmployeePicks::refreshPicked()
                    {m_dm.op.oprName}, u"refresh the picked employees"_s);
 }
 
+QStringList EmployeePicks::dropOutsideScope()
+{
+    Db &db = m_dm.db();
+    Transaction tx(db);
+    // The picks whose archive row lies outside the scope, read and taken
+    // out in one transaction.
+    const QString outside = u"[选择员工].[操作员]=? and exists (select 1 from [人事档案] a "
+                            "where a.[编号]=[选择员工].[员工编号] and not "_s
+        + scopeCondition(m_dm.op.depRight, u"coalesce(a.[所属部门],'')"_s) + u")"_s;
+    const Rows rows = db.query(u"select p.[员工编号],a.[姓名],a.[所属部门] from [选择员工] p "
+                                "join [人事档案] a on a.[编号]=p.[员工编号] where p.[sid] in "
+                                "(select [sid] from [选择员工] where "_s
+                                   + outside + u") order by p.[sid]"_s,
+                               {m_dm.op.oprName}, u"find the picks outside the scope"_s);
+    QStringList dropped;
+    for (const QVariantList &r : rows.data) {
+        const QString who = u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+        if (!dropped.contains(who))
+            dropped << who;
+    }
+    if (!dropped.isEmpty())
+        db.exec(u"delete from [选择员工] where "_s + outside, {m_dm.op.oprName}, u"drop the picks outside the scope"_s);
+    tx.commit();
+    return dropped;
+}
+
+QString EmployeePicks::droppedMessage(const QStringList &dropped)
+{
+    return u"以下员工已不在您的管理范围内，已从选择列表中移除：%1"_s.arg(dropped.join(u"、"_s));
+}
+
 bool EmployeePicks::reopenPicked()
 {
     refreshPicked();
+    m_dropped = dropOutsideScope();
     m_picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {m_dm.op.oprName});
     return !m_picked.isEmpty();
 }

@@ -50,8 +50,18 @@ public:
     // Empties the operator's pick list.
     void removeAll();
     // Reopens the pick list on its first row, each employee as the archive
-    // holds him now (refreshPicked first); false when it is empty.
+    // holds him now (refreshPicked first), those the archive now holds
+    // outside the operator's scope dropped (dropOutsideScope); false when it
+    // is empty.
     bool reopenPicked();
+    // Takes out of the operator's pick list every employee the archive holds
+    // outside his scope now (moved away since he was picked). Returns them
+    // as "A001 叶外（总公司\销售部）", in pick order. Throws DbError.
+    QStringList dropOutsideScope();
+    // The employees the last reopenPicked dropped; empty when none.
+    const QStringList &dropped() const { return m_dropped; }
+    // The sentence that tells the operator of dropped picks.
+    static QString droppedMessage(const QStringList &dropped);
     // Brings the operator's rows of [选择员工] up to the archive: name,
     // department, post, title, trade, grade, ID number and base pay as
     // [人事档案] holds them now, so that every window fed from the pick list
@@ -66,4 +76,5 @@ private:
     TDataModule1 &m_dm;
     RecordSet m_found;
     RecordSet m_picked;
+    QStringList m_dropped;
 };

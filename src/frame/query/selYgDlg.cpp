@@ -176,7 +176,16 @@ void TfrmSelYg::formShow()
     m_pickedGrid->setColumns(identityColumns("员工编号", "员工姓名"));
     countFound();
     countPicked();
+    sayDroppedPicks();
     // The search box keeps the text of the previous use.
+}
+
+bool TfrmSelYg::sayDroppedPicks()
+{
+    if (m_picks.dropped().isEmpty())
+        return false;
+    prompt().message(EmployeePicks::droppedMessage(m_picks.dropped()), kCaption, Prompt::Icon::Exclamation);
+    return true;
 }
 
 void TfrmSelYg::countFound()
@@ -298,6 +307,9 @@ void TfrmSelYg::confirmPicks()
         return;
     }
     countPicked();
+    // Picks that left the scope meanwhile are told and the list shown again.
+    if (sayDroppedPicks())
+        return;
     if (!any) {
         prompt().message(u"请选择一个员工！"_s, kCaption, Prompt::Icon::Exclamation);
         m_search->setFocus();

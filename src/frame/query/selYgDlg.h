@@ -50,6 +50,9 @@ protected:
 private:
     void formShow();
     void countFound();
+    // Tells the picks the last reading of the pick list dropped for lying
+    // outside the scope; false when it dropped none.
+    bool sayDroppedPicks();
     void countPicked();
     void add(bool all);
 

@@ -31,6 +31,9 @@ struct EditState {
     // The edit window the state was read from; its list() reaches the list
     // window and its rows. Null only for a state made up outside a window.
     const RecordEditForm *form = nullptr;
+    // The operator's department scope: every employee a save writes about
+    // must lie in it as the archive holds him at the save.
+    QString scope = {};
     bool isTicked(const QString &field) const { return ticked.contains(field); }
     QString text(const QString &field) const { return texts.value(field); }
 };

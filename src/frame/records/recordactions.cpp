@@ -177,13 +177,14 @@ QStringList identityColumns(bool jobColumns)
     return columns;
 }
 
-std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity)
+std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &scope, const QString &operatorName,
+                                              const QStringList &identity)
 {
     const QStringList picked = ArchiveEmployees::picked(db, operatorName);
     if (picked.isEmpty())
         return std::nullopt;
     const QString &n = picked.first();
-    const ArchiveEmployees current = ArchiveEmployees::read(db, {n}, identity);
+    const ArchiveEmployees current = ArchiveEmployees::read(db, scope, {n}, identity);
     WrittenRow row;
     for (const QString &c : identity) {
         row.fields.append(c);
@@ -192,17 +193,18 @@ std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorNam
     return row;
 }
 
-void takeCurrentIdentity(RecordSet &row, const QStringList &identity)
+void takeCurrentIdentity(RecordSet &row, const QString &scope, const QStringList &identity)
 {
     const QString number = row.value(u"员工编号"_s).toString();
-    const ArchiveEmployees current = ArchiveEmployees::read(row.db(), {number}, identity);
+    const ArchiveEmployees current = ArchiveEmployees::read(row.db(), scope, {number}, identity);
     for (const QString &c : identity)
         row.setValue(c, current.value(number, c));
 }
 
-void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after, const AfterInserts &afterAll)
+void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, bool jobColumns, const AfterWrite &after,
+              const AfterInserts &afterAll)
 {
-    batchAdd(list, picked, PickedCopy{identityColumns(jobColumns), {}, {}}, after, afterAll);
+    batchAdd(list, picked, scope, PickedCopy{identityColumns(jobColumns), {}, {}}, after, afterAll);
 }
 
 namespace {
@@ -232,8 +234,8 @@ struct DeferredInserts {
 
 } // namespace
 
-void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after,
-              const AfterInserts &afterAll)
+void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, const PickedCopy &copy,
+              const AfterWrite &after, const AfterInserts &afterAll)
 {
     if (picked.isEmpty())
         return;
@@ -264,7 +266,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
         for (int e = 0; e < picked.recordCount(); ++e)
             numbers << picked.valueAt(e, numberColumn).toString();
         const ArchiveEmployees current =
-            ArchiveEmployees::read(list.db(), numbers, pickedColumns, u"不能保存"_s, copy.hold);
+            ArchiveEmployees::read(list.db(), scope, numbers, pickedColumns, u"不能保存"_s, copy.hold);
         auto setEmployee = [&](int employee) {
             for (qsizetype i = 0; i < rowColumns.size(); ++i)
                 list.setValueAt(rowColumns.at(i), current.value(numbers.at(employee), pickedColumns.at(i)));

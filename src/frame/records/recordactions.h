@@ -69,18 +69,22 @@ QStringList identityColumns(bool jobColumns);
 
 // The identity of the first employee the operator picked ([选择员工] in
 // [sid] order) as the archive holds it now; nothing when none is picked.
-// Throws DbError (RowRefused when the employee left the archive).
-std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity);
+// Throws DbError (RowRefused when the employee left the archive or the
+// operator's `scope`).
+std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &scope, const QString &operatorName,
+                                              const QStringList &identity);
 
 // Inside the save's transaction: sets the `identity` columns of the pending
 // row from its employee's archive row (by 员工编号), held until the commit,
 // so that a row added for one picked employee carries his name and
-// department at the save. RowRefused when he is no longer in the archive.
-void takeCurrentIdentity(RecordSet &row, const QStringList &identity);
+// department at the save. RowRefused when he is no longer in the archive,
+// or no longer within the operator's `scope`.
+void takeCurrentIdentity(RecordSet &row, const QString &scope, const QStringList &identity);
 
 // One row per picked employee, in one transaction: each employee's columns
-// are read from the archive inside it (ArchiveEmployees; one no longer there
-// refuses the batch by number); the pending appended row
+// are read from the archive inside it (ArchiveEmployees; one no longer there,
+// or now outside the operator's `scope`, refuses the batch by number); the
+// pending appended row
 // takes the first employee's identity and is stored; every further employee
 // gets a copy of it as stored (every column but the key, pictures included,
 // a picture read at most once), with their own identity. On a failure nothing
@@ -91,8 +95,8 @@ void takeCurrentIdentity(RecordSet &row, const QStringList &identity);
 // or with `afterAll` (which then runs instead, once, on all the rows stored,
 // in their order), the rows after the first are stored together at the end,
 // many to a statement.
-void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after = {},
-              const AfterInserts &afterAll = {});
+void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, bool jobColumns,
+              const AfterWrite &after = {}, const AfterInserts &afterAll = {});
 
 // How a batch add gives each row its employee.
 struct PickedCopy {
@@ -109,8 +113,8 @@ struct PickedCopy {
 
 // batchAdd with the identity and mapped columns of `copy`: they are set per
 // employee and never copied from the first row.
-void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after = {},
-              const AfterInserts &afterAll = {});
+void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, const PickedCopy &copy,
+              const AfterWrite &after = {}, const AfterInserts &afterAll = {});
 
 // The columns of the row being edited whose value differs from the stored one.
 QStringList changedColumns(const RecordSet &list);

@@ -461,6 +461,7 @@ EditState RecordEditForm::editState() const
     }
     state.adding = isAdding();
     state.form = this;
+    state.scope = scope();
     return state;
 }
 

@@ -175,6 +175,8 @@ private:
     // and the column it shows.
     FieldBindings *bindingsOf(const EditField &f) const;
     static QString columnOf(const EditField &f);
+    // The operator's department scope, which every employee written must lie in.
+    QString scope() const;
 
     ShellContext &m_ctx;
     RecordListForm &m_list;

@@ -31,6 +31,11 @@ void refuse(const QString &text)
 
 } // namespace
 
+QString RecordEditForm::scope() const
+{
+    return m_ctx.dm.op.depRight;
+}
+
 void RecordEditForm::holdTypedDepartments(Db &db, const EditState &state) const
 {
     for (const EditField &f : m_spec.fields) {
@@ -191,7 +196,7 @@ bool RecordEditForm::savePending()
             if (spec.pickedWrite && writePicked(state))
                 break;
             RecordActions::batchAdd(
-                rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after,
+                rs, m_picked, scope(), {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after,
                 afterAll);
             break;
         }
@@ -214,7 +219,7 @@ bool RecordEditForm::savePending()
         case Save::One:
             // A row added for one picked employee takes him as he is now.
             if (rs.state() == RecordSet::State::Insert && m_identityFromPick)
-                RecordActions::takeCurrentIdentity(rs, RecordActions::identityColumns(spec.jobColumns));
+                RecordActions::takeCurrentIdentity(rs, scope(), RecordActions::identityColumns(spec.jobColumns));
             if (perRow)
                 perRow(rs);
             RecordActions::postAndFollow(rs, after);

@@ -40,6 +40,10 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     // A row whose guard another workstation changed since it was read is not written.
     if (m_module.editGuard)
         m_rs.setUpdateGuard(m_module.editGuard->condition(), m_module.editGuard->refusal);
+    // Every row written or deleted about an employee: the employee as the
+    // archive holds him at the write lies within the operator's scope.
+    if (!m_module.noEmployee && m_module.scopeAtWrite)
+        guardEmployeeRows(m_rs, m_module.numberColumn, ctx.dm.op);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -343,7 +347,7 @@ void RecordListForm::addRecord()
     KorvanApplication::runShowingFailure([&] {
         std::optional<WrittenRow> employee;
         if (m_module.singleEmployeeAdd) {
-            employee = RecordActions::firstPickedEmployee(m_ctx.dm.db(), m_ctx.dm.op.oprName,
+            employee = RecordActions::firstPickedEmployee(m_ctx.dm.db(), m_ctx.dm.op.depRight, m_ctx.dm.op.oprName,
                                                           RecordActions::identityColumns(m_module.edit.jobColumns));
             if (!employee)
                 return;

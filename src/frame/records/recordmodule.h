@@ -167,6 +167,11 @@ struct RecordModule {
     // module's defaults without the employee picker; the edit window shows
     // no employee area (EditSpec::employeeArea off).
     bool noEmployee = false;
+    // Every row the list writes or deletes is about an employee of the
+    // archive, who must lie within the operator's scope as the archive
+    // holds him at the write (guardEmployeeRows on numberColumn). Off for
+    // rows of former employees, whose own department decides.
+    bool scopeAtWrite = true;
     // Checked before 修改 (editRecord) and every detail action on the current
     // row: a message refuses ("提示", exclamation icon) and nothing changes.
     // Checked again in the database as the row or a detail row is written.

@@ -122,6 +122,24 @@ bool checkPrintRight(const OperatorState &op)
     return false;
 }
 
+bool checkRight(const OperatorState &op, RightFlag flag)
+{
+    if (flag && op.*flag)
+        return true;
+    refuse(u"您没有操作此功能的权限！"_s);
+    return false;
+}
+
+std::optional<ListMode> sideDoorMode(const OperatorState &op, const ModuleRights &rights)
+{
+    if (rights.manage && op.*rights.manage)
+        return ListMode::lmManage;
+    if (rights.query && op.*rights.query)
+        return ListMode::lmReport;
+    refuse(u"您没有操作此功能的权限！"_s);
+    return std::nullopt;
+}
+
 QString filterDepSql(const TDataModule1 &dm, const QString &table, const QString &order, const QTreeWidgetItem *node)
 {
     if (!node)

@@ -123,8 +123,26 @@ void sayNotAvailable(const QString &what);
 void sayModuleNotAvailable();
 
 // Whether the operator may print and export from a reduced toolbar; says
-// "没有操作权限！" when not.
+// "没有操作权限！" when not. Every print and export of every window asks it.
 bool checkPrintRight(const OperatorState &op);
+
+// A module's two rights as its menu items and navigator entries test them:
+// managing its rows, and querying them (null: the module has no such right).
+struct ModuleRights {
+    RightFlag manage = nullptr;
+    RightFlag query = nullptr;
+};
+
+// Whether the operator holds `flag`; says "您没有操作此功能的权限！" when not.
+// The test of a side door that runs another module's action (its settings,
+// its add, change or delete).
+bool checkRight(const OperatorState &op, RightFlag flag);
+
+// The mode a side door (another window's button, menu item, double-click or
+// tab) opens a module's list in, by the rights its menu item tests: lmManage
+// with the module's 管理 right, lmReport (read-only, no query asked) with its
+// 查询 right. With neither it says "您没有操作此功能的权限！": nullopt.
+std::optional<ListMode> sideDoorMode(const OperatorState &op, const ModuleRights &rights);
 
 // The list query after a click on a department tree node: the scope itself
 // for the root and the first-level node, else the node's department and

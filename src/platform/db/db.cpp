@@ -770,8 +770,10 @@ void Db::begin()
     // The local file's writer is chosen when the transaction begins, under
     // the busy timeout: a transaction that read first could not become the
     // writer once another connection had committed, and would fail at once.
-    if (m_txDepth == 0)
+    if (m_txDepth == 0) {
         run(engine() == Engine::Sqlite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s, {}, purpose, {});
+        m_txMarks.clear();
+    }
     else
         run(u"SAVEPOINT sp%1"_s.arg(m_txDepth), {}, purpose, {});
     ++m_txDepth;
@@ -785,6 +787,7 @@ void Db::commit()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         const bool ok = db.commit();
         m_txDepth = 0;
+        m_txMarks.clear();
         if (!ok) {
             const QSqlError error = db.lastError();
             if (db.isOpen())
@@ -801,6 +804,8 @@ void Db::commit()
 void Db::rollback()
 {
     --m_txDepth;
+    // Holds taken after the savepoint are let go with it.
+    m_txMarks.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // A lost connection took its transaction with it; nothing to undo.
     if (!db.isOpen())

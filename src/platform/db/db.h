@@ -4,6 +4,7 @@
 #include "sqldialect.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -159,6 +160,11 @@ public:
     QStringList columns(const QString &table) const;
 
     bool inTransaction() const { return m_txDepth > 0; }
+    // What the statements of the open transaction have checked and hold
+    // (held rows stay as checked until it ends), by keys of the checker's
+    // own: a later statement of the same transaction need not check again.
+    // Emptied as each outermost transaction begins; outside one, empty.
+    QSet<QString> &transactionMarks() { return m_txMarks; }
 
     // Called with every statement as the engine receives it (translated, with
     // its bound values) just before it runs; an empty function stops it. For
@@ -235,6 +241,7 @@ private:
     bool m_holdsLiveFile = false;
     PgParams m_pg;
     int m_txDepth = 0;
+    QSet<QString> m_txMarks;
     struct PreparedCache;
     std::unique_ptr<PreparedCache> m_prepared;
     StatementObserver m_observer;

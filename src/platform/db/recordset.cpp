@@ -786,6 +786,47 @@ void RecordSet::updateRecord()
         Q_EMIT updateRequested();
 }
 
+void RecordSet::setWriteCheck(const QString &field, WriteCheck check)
+{
+    m_checkField = field;
+    m_writeCheck = std::move(check);
+}
+
+void RecordSet::checkWrite(const QStringList &values) const
+{
+    if (m_writeCheck && !values.isEmpty())
+        m_writeCheck(m_db, values);
+}
+
+QStringList RecordSet::storedCheckValues(const QList<qsizetype> &physicalRows) const
+{
+    QStringList values;
+    const int c = m_writeCheck ? fieldIndex(m_checkField) : -1;
+    if (c < 0)
+        return values;
+    for (const qsizetype p : physicalRows) {
+        const QVariant v = stored(p, c);
+        if (!v.isNull() && !values.contains(v.toString()))
+            values.append(v.toString());
+    }
+    return values;
+}
+
+QStringList RecordSet::pendingCheckValues() const
+{
+    QStringList values;
+    const int c = m_writeCheck ? fieldIndex(m_checkField) : -1;
+    if (c < 0)
+        return values;
+    // An edited row is checked as it is stored and as it will be.
+    if (m_state == State::Edit)
+        values = storedCheckValues({physical(m_current)});
+    const QVariant typed = m_pending.value(c);
+    if (!typed.isNull() && !values.contains(typed.toString()))
+        values.append(typed.toString());
+    return values;
+}
+
 void RecordSet::post()
 {
     updateRecord();
@@ -794,6 +835,27 @@ void RecordSet::post()
     if (m_table.isEmpty())
         throw DbError(u"save the row"_s, u"this list cannot be saved"_s);
     checkPendingRow();
+    if (!m_writeCheck || m_db.inTransaction()) {
+        checkWrite(pendingCheckValues());
+        writePending();
+        return;
+    }
+    // The check and the write in one transaction: what the check read
+    // stays so until the row is written.
+    const RecordSetSnapshot before(*this);
+    try {
+        Transaction tx(m_db);
+        checkWrite(pendingCheckValues());
+        writePending();
+        tx.commit();
+    } catch (...) {
+        before.restore();
+        throw;
+    }
+}
+
+void RecordSet::writePending()
+{
     const qsizetype p = physical(m_current);
     const TableDef *def = shippedSchema().table(m_table);
 
@@ -1360,8 +1422,18 @@ void RecordSet::deleteCurrent()
         return;
     if (m_table.isEmpty() || m_keys.isEmpty())
         throw DbError(u"delete the row"_s, u"this list cannot be changed"_s);
-    m_db.exec(u"delete from %1 where %2"_s.arg(bracket(m_table), keyCondition()),
-              storedKey(physical(m_current)), u"delete the row"_s);
+    const auto remove = [&] {
+        checkWrite(storedCheckValues({physical(m_current)}));
+        m_db.exec(u"delete from %1 where %2"_s.arg(bracket(m_table), keyCondition()),
+                  storedKey(physical(m_current)), u"delete the row"_s);
+    };
+    if (m_writeCheck && !m_db.inTransaction()) {
+        Transaction tx(m_db);
+        remove();
+        tx.commit();
+    } else {
+        remove();
+    }
     removeCurrentRow(false);
 }
 
@@ -1388,6 +1460,10 @@ void RecordSet::deleteRows(const QList<Bookmark> &rows)
     if (m_table.isEmpty() || m_keys.isEmpty())
         throw DbError(u"delete the rows"_s, u"this list cannot be changed"_s);
 
+    std::optional<Transaction> own;
+    if (m_writeCheck && !m_db.inTransaction())
+        own.emplace(m_db);
+    checkWrite(storedCheckValues({gone.cbegin(), gone.cend()}));
     const QString purpose = u"delete the rows"_s;
     if (m_keys.size() == 1) {
         // Many keys to an IN list: few statements, so few round trips to the
@@ -1411,6 +1487,8 @@ void RecordSet::deleteRows(const QList<Bookmark> &rows)
         for (const qint32 p : gone)
             m_db.exec(sql, storedKey(p), purpose);
     }
+    if (own)
+        own->commit();
 
     // Out of the order at once; the rows keep their places in the columns.
     QList<qint32> kept;

@@ -150,6 +150,14 @@ public:
     // meets it is not written, and post() throws RowRefused with `refusal`,
     // the row staying pending as typed. Empty: no condition.
     void setUpdateGuard(const QString &condition, const QString &refusal);
+    // A check of the rows this set writes, run before each statement that
+    // writes or deletes them, inside its transaction (a write outside one
+    // runs in one of its own, the check with it): given the values of
+    // `field` the rows hold, as stored and as they will be written, Null
+    // left out. It refuses by throwing (RowRefused); the row stays pending
+    // as typed and the set as it was. Empty: no check.
+    using WriteCheck = std::function<void(Db &db, const QStringList &values)>;
+    void setWriteCheck(const QString &field, WriteCheck check);
     // The names the operator knows fields by where they are not the
     // fields' own (a sheet's "工资2" is its item "岗位津贴"): the refusals of
     // checkPendingRow name a field so. Kept over reopenings; replaced whole.
@@ -236,6 +244,13 @@ private:
     // Whether the engine stores a value bound in this form unchanged and
     // hands it back as the same type: a written cell that needs no reading back.
     bool storedAsBound(int column, const QVariant &bound) const;
+    // post() without its transaction and check: writes the pending row.
+    void writePending();
+    // Runs the write check over `values` (nothing without one).
+    void checkWrite(const QStringList &values) const;
+    // The check field's values of stored rows, and of the pending row.
+    QStringList storedCheckValues(const QList<qsizetype> &physicalRows) const;
+    QStringList pendingCheckValues() const;
     // The UPDATE of the current row that writes `columns`, by its key.
     QString updateSql(const QList<int> &columns) const;
     void removeCurrentRow(bool neverSaved);
@@ -300,6 +315,8 @@ private:
     mutable QString m_updateSql;
     QString m_guard;
     QString m_guardRefusal;
+    QString m_checkField;
+    WriteCheck m_writeCheck;
     QHash<QString, QString> m_titles;
 
     friend class RecordSetSnapshot;

@@ -1,5 +1,7 @@
 #include "salarycopy.h"
 
+#include "frame/scope.h"
+
 #include "platform/db/db.h"
 
 #include <QRegularExpression>
@@ -22,8 +24,8 @@ QString itemColumn(const QString &column)
 // to the source rows, of which only the highest [编号] per employee takes part.
 // The chosen source rows drive the join (each found by its key, then its
 // target row by set, month and employee), whatever the engine's statistics.
-int copy(Db &db, const QStringList &sets, const QString &sourceSet, const QString &sourceMonth, const QString &set, const QString &month,
-         const QString &purpose)
+int copy(Db &db, const QString &scope, const QStringList &sets, const QString &sourceSet, const QString &sourceMonth,
+         const QString &set, const QString &month, const QString &purpose)
 {
     Transaction tx(db);
     const int changed = db.exec(
@@ -31,7 +33,8 @@ int copy(Db &db, const QStringList &sets, const QString &sourceSet, const QStrin
             + u" from (select m.[员工编号] as [emp],max(m.[编号]) as [id] from [工资管理] m "
                 "where m.[工资帐套]=? and m.[所属月份]=? and m.[员工编号] is not null group by m.[员工编号]) c "
                 "join [工资管理] s on s.[编号]=c.[id] "
-                "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=? and [工资管理].[员工编号]=c.[emp]"_s,
+                "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=? and [工资管理].[员工编号]=c.[emp] and "_s
+            + notOutsideArchiveScope(scope, u"c.[emp]"_s),
         {sourceSet, sourceMonth, set, month}, purpose);
     tx.commit();
     return changed;
@@ -48,7 +51,7 @@ bool isItemColumn(const QString &column)
     return match.hasMatch() && match.captured(1).toInt() <= kItemColumns;
 }
 
-int fromMonth(Db &db, const QString &set, const QString &sourceMonth, const QString &month, const QStringList &columns)
+int fromMonth(Db &db, const QString &scope, const QString &set, const QString &sourceMonth, const QString &month, const QStringList &columns)
 {
     QStringList sets;
     for (const QString &column : columns) {
@@ -57,14 +60,14 @@ int fromMonth(Db &db, const QString &set, const QString &sourceMonth, const QStr
     }
     if (sets.isEmpty())
         return 0;
-    return copy(db, sets, set, sourceMonth, set, month, u"copy the items of another salary month"_s);
+    return copy(db, scope, sets, set, sourceMonth, set, month, u"copy the items of another salary month"_s);
 }
 
-int fromSet(Db &db, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
+int fromSet(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
             const QString &month, const QString &targetColumn)
 {
     const QStringList sets{itemColumn(targetColumn) + u"=s."_s + itemColumn(sourceColumn)};
-    return copy(db, sets, sourceSet, sourceMonth, set, month, u"copy an item of another salary set"_s);
+    return copy(db, scope, sets, sourceSet, sourceMonth, set, month, u"copy an item of another salary set"_s);
 }
 
 } // namespace SalaryCopy

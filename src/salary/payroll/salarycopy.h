@@ -5,7 +5,8 @@
 // another set's month. Rows are matched by 员工编号: an employee without a
 // row in the month copied into is skipped, and a row of that month without a
 // source row keeps its values. When an employee has several source rows, the
-// one with the highest [编号] counts. Each copy is one UPDATE in a
+// one with the highest [编号] counts. A row of an employee the archive holds
+// outside the operator's scope is not written. Each copy is one UPDATE in a
 // transaction of its own (nested in the caller's when there is one), so a
 // refused row leaves the month as it was.
 
@@ -23,12 +24,12 @@ bool isItemColumn(const QString &column);
 // values of the same columns in `set`'s rows of `sourceMonth`. Returns the
 // rows changed; no column changes nothing. Throws DbError (also for a column
 // that is not an item column, before any SQL runs).
-int fromMonth(Db &db, const QString &set, const QString &sourceMonth, const QString &month, const QStringList &columns);
+int fromMonth(Db &db, const QString &scope, const QString &set, const QString &sourceMonth, const QString &month, const QStringList &columns);
 
 // `targetColumn` of `set`'s rows of `month` takes the value of `sourceColumn`
 // in `sourceSet`'s rows of `sourceMonth`. Returns the rows changed. Throws
 // DbError (also for a column that is not an item column).
-int fromSet(Db &db, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
+int fromSet(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
             const QString &month, const QString &targetColumn);
 
 } // namespace SalaryCopy

@@ -101,7 +101,7 @@ void zero(RecordListForm &list)
                                Prompt::Icon::Question));
 }
 
-// 人事刷新: the set's members are the month's, whatever the scope.
+// 人事刷新: the set's members of the operator's scope are the month's.
 void popRefreshMenu(RecordListForm &list)
 {
     SheetRefresh refresh{u"请选择要进行人事变动刷新的工资月份！"_s,
@@ -111,10 +111,11 @@ void popRefreshMenu(RecordListForm &list)
                          u"是否确定刷新离职人员出【%1】工资表？"_s,
                          u"是否确定刷新【%1】人事变动信息，是否继续？"_s,
                          [](const RecordListForm &form, Db &db, const QString &month, bool remove, bool add) {
+                             const QString scope = form.context().dm.op.depRight;
                              if (remove)
-                                 SalarySheet::removeLeavers(db, form.sheet()->group(), month);
+                                 SalarySheet::removeLeavers(db, scope, form.sheet()->group(), month);
                              if (add)
-                                 SalarySheet::addJoiners(db, form.sheet()->group(), month);
+                                 SalarySheet::addJoiners(db, scope, form.sheet()->group(), month);
                          }};
     popSheetRefreshMenu(list, u"SpeedButton5"_s, refresh);
 }
@@ -179,19 +180,21 @@ void readInto(RecordListForm &list, const char *window,
 
 void readOtherMonth(RecordListForm &list)
 {
-    readInto<TfrmGongziRead>(list, "TfrmGongziRead", [](const TfrmGongziRead &d, const QString &set) {
-        return [set, source = d.sourceMonth(), columns = d.columns()](Db &db, const QString &month) {
-            SalaryCopy::fromMonth(db, set, source, month, columns);
+    const QString scope = list.context().dm.op.depRight;
+    readInto<TfrmGongziRead>(list, "TfrmGongziRead", [scope](const TfrmGongziRead &d, const QString &set) {
+        return [scope, set, source = d.sourceMonth(), columns = d.columns()](Db &db, const QString &month) {
+            SalaryCopy::fromMonth(db, scope, set, source, month, columns);
         };
     });
 }
 
 void readOtherSet(RecordListForm &list)
 {
-    readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [](const TfrmGongziReadElse &d, const QString &set) {
-        return [set, sourceSet = d.sourceSet(), sourceMonth = d.sourceMonth(), sourceColumn = d.sourceColumn(),
+    const QString scope = list.context().dm.op.depRight;
+    readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [scope](const TfrmGongziReadElse &d, const QString &set) {
+        return [scope, set, sourceSet = d.sourceSet(), sourceMonth = d.sourceMonth(), sourceColumn = d.sourceColumn(),
                 target = d.targetColumn()](Db &db, const QString &month) {
-            SalaryCopy::fromSet(db, sourceSet, sourceMonth, sourceColumn, set, month, target);
+            SalaryCopy::fromSet(db, scope, sourceSet, sourceMonth, sourceColumn, set, month, target);
         };
     });
 }
@@ -249,21 +252,24 @@ void printTable(RecordListForm &list)
 
 namespace SalarySheet {
 
-int removeLeavers(Db &db, const QString &set, const QString &month)
+int removeLeavers(Db &db, const QString &scope, const QString &set, const QString &month)
 {
     Transaction tx(db);
+    holdEmployeesInScope(db, scope);
     const int removed = db.exec(
         u"delete from [工资管理] where [工资帐套]=? and [所属月份]=? and not exists (select 1 from [工资帐套员工] m "
-          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])"_s,
+          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号]) and "_s
+            + notOutsideArchiveScope(scope, u"[工资管理].[员工编号]"_s),
         {set, month}, u"remove the leavers from the salary month"_s);
     tx.commit();
     return removed;
 }
 
-int addJoiners(Db &db, const QString &set, const QString &month)
+int addJoiners(Db &db, const QString &scope, const QString &set, const QString &month)
 {
     Transaction tx(db);
     SalaryMembers::holdMembers(db, set);
+    holdEmployeesInScope(db, scope);
     const int added = db.exec(
         u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],"_s + itemColumns(u"[%1]"_s)
             + u",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],"_s + QStringList(kItemColumns, u"0"_s).join(QLatin1Char(',')) + u","_s
@@ -273,7 +279,8 @@ int addJoiners(Db &db, const QString &set, const QString &month)
             + u" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and not exists "
                 "(select 1 from [工资帐套员工] d where d.[员工编号]=m.[员工编号] and d.[工资帐套]=m.[工资帐套] and d.[sid]<m.[sid]) "
                 "and not exists (select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? "
-                "and w.[员工编号]=m.[员工编号]) order by m.[员工编号]"_s,
+                "and w.[员工编号]=m.[员工编号]) and "_s + notOutsideArchiveScope(scope, u"m.[员工编号]"_s)
+            + u" order by m.[员工编号]"_s,
         {set, month, set, set, month}, u"add the joiners to the salary month"_s);
     SalaryMonths::copyArchiveColumns(db, set, month);
     tx.commit();

@@ -18,14 +18,17 @@ class WindowRegistry;
 namespace SalarySheet {
 
 // The month's rows whose employee is no longer a member of the set (by
-// 员工编号; a row or member without a number does not stop it), whatever
-// the scope. Returns the rows deleted.
-int removeLeavers(Db &db, const QString &set, const QString &month);
+// 员工编号; a row or member without a number does not stop it), but for
+// employees the archive holds outside the operator's `scope`. Returns the
+// rows deleted.
+int removeLeavers(Db &db, const QString &scope, const QString &set, const QString &month);
 
 // One row for each member of the set with a number and without a row in the
-// month, in 员工编号 order, every item 0 and unlocked, then the archive
-// columns of every row of the month copied again. Returns the rows added.
-int addJoiners(Db &db, const QString &set, const QString &month);
+// month, in 员工编号 order, every item 0 and unlocked, but for employees the
+// archive holds outside the operator's `scope` (held until the commit); then
+// the archive columns of every row of the month copied again. Returns the
+// rows added.
+int addJoiners(Db &db, const QString &scope, const QString &set, const QString &month);
 
 // Every row of the set's month, whatever the scope, with 工资1 .. 工资60 0.
 int zero(Db &db, const QString &set, const QString &month);

@@ -15,7 +15,7 @@ constexpr int kItemColumns = 60;
 
 namespace SalaryMembers {
 
-int addPicked(Db &db, const QString &set, const QString &operatorName)
+int addPicked(Db &db, const QString &scope, const QString &set, const QString &operatorName)
 {
     // The first pick of each employee, as the archive holds him now, unless
     // the set holds him already.
@@ -30,7 +30,7 @@ int addPicked(Db &db, const QString &set, const QString &operatorName)
     // employee picked on both becomes a member once.
     db.serialize(u"members|"_s + set);
     // A picked employee no longer in the archive refuses the whole add.
-    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入工资帐套"_s);
+    ArchiveEmployees::read(db, scope, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入工资帐套"_s);
     const int added = db.exec(sql, {set, operatorName, set}, u"add the picked employees to the salary set"_s);
     tx.commit();
     return added;

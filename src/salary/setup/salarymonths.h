@@ -17,7 +17,7 @@ namespace SalaryMembers {
 // not yet members of `set` by number and name, added with their number, name
 // and department, as one change. Returns the rows added. Throws DbError; then
 // none is added.
-int addPicked(Db &db, const QString &set, const QString &operatorName);
+int addPicked(Db &db, const QString &scope, const QString &set, const QString &operatorName);
 
 // Inside a transaction: holds the archive rows of the set's members for
 // share until it ends, so that a month copying them reads them as committed

@@ -3,6 +3,8 @@
 #include "salarymonths.h"
 #include "salarysets.h"
 
+#include "frame/scope.h"
+
 #include "frame/dm.h"
 #include "frame/records/codetableeditor.h"
 #include "platform/ui/recordsetmodel.h"
@@ -47,6 +49,7 @@ TfrmSetGzztYG::TfrmSetGzztYG(ShellContext &ctx, QWidget *parent)
     m_sets.setTable(u"工资帐套"_s);
     m_members.setObjectName(u"ADOQuery2"_s);
     m_members.setTable(u"工资帐套员工"_s);
+    guardEmployeeRows(m_members, u"员工编号"_s, ctx.dm.op);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +145,7 @@ void TfrmSetGzztYG::addMembers()
         return;
     try {
         WaitWindow wait(this);
-        SalaryMembers::addPicked(m_ctx.dm.db(), m_sets.value(kSet).toString(), m_ctx.dm.op.oprName);
+        SalaryMembers::addPicked(m_ctx.dm.db(), m_ctx.dm.op.depRight, m_sets.value(kSet).toString(), m_ctx.dm.op.oprName);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;

@@ -186,7 +186,7 @@ TEST_P(ContractActionsTest, ConfirmingWritesTheRowThePayAndTheState)
     const qint64 key = add(Contract{u"1001"_s});
     const qint64 other = add(Contract{u"1002"_s});
 
-    Contracts::confirmContract(db(), key, kContractToday);
+    Contracts::confirmContract(db(), u"总公司"_s, key, kContractToday);
 
     EXPECT_DOUBLE_EQ(payOf(u"1001"_s), 3500.1);
     EXPECT_DOUBLE_EQ(payOf(u"1002"_s), 1000);
@@ -212,7 +212,7 @@ TEST_P(ContractActionsTest, AnEmptyOrNoNumberPayGivesZero)
     for (const QVariant &pay : pays) {
         const qint64 key = add(Contract{u"1001"_s, u"试用"_s, u"否"_s, pay});
         db().exec(u"update [人事档案] set [基本工资]=1000"_s);
-        Contracts::confirmContract(db(), key, kContractToday);
+        Contracts::confirmContract(db(), u"总公司"_s, key, kContractToday);
         EXPECT_DOUBLE_EQ(payOf(u"1001"_s), 0) << pay.toString().toStdString();
         const QVariant stored = db().scalar(u"select [基本工资] from [人事档案] where [编号]='1001'"_s);
         EXPECT_FALSE(stored.isNull());
@@ -228,7 +228,7 @@ TEST_P(ContractActionsTest, AFailedPayUpdateLeavesNoConfirmation)
     DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"1=1"_s, u"archive locked"_s);
 
     try {
-        Contracts::confirmContract(db(), key, kContractToday);
+        Contracts::confirmContract(db(), u"总公司"_s, key, kContractToday);
         FAIL() << "the refused pay update was not reported";
     } catch (const DbError &e) {
         EXPECT_NE(e.message().indexOf(u"archive locked"_s), -1) << e.message().toStdString();
@@ -245,7 +245,7 @@ TEST_P(ContractActionsTest, AMissingContractIsSaidAndNothingWritten)
     const qint64 key = add(Contract{u"1001"_s});
     const auto before = snapshot();
     try {
-        Contracts::confirmContract(db(), key + 100, kContractToday);
+        Contracts::confirmContract(db(), u"总公司"_s, key + 100, kContractToday);
         FAIL() << "a missing contract was confirmed";
     } catch (const DbError &e) {
         EXPECT_NE(e.message().indexOf(u"不存在"_s), -1) << e.message().toStdString();
@@ -259,7 +259,7 @@ TEST_P(ContractActionsTest, ConfirmingNothingWritesNothing)
     add(Contract{u"1002"_s, u"试用"_s, u"否"_s, 3000, u"2024-05-11"_s});
     const auto before = snapshot();
 
-    EXPECT_EQ(Contracts::confirmAll(db(), probationDueInDep(), {kContractDep}, kContractToday), 0);
+    EXPECT_EQ(Contracts::confirmAll(db(), u"总公司"_s, probationDueInDep(), {kContractDep}, kContractToday), 0);
 
     EXPECT_EQ(snapshot(), before);
 }
@@ -276,7 +276,7 @@ TEST_P(ContractActionsTest, ConfirmingTheDueOnesTakesOnlyFixedTermsEndingByToday
     // A second due contract of 1001, later in key order: its pay is the one kept.
     const qint64 second = add(Contract{u"1001"_s, u"试用"_s, u"否"_s, 3150, u"2024-04-30"_s});
 
-    EXPECT_EQ(Contracts::confirmAll(db(), probationDueInDep(), {kContractDep}, kContractToday), 3);
+    EXPECT_EQ(Contracts::confirmAll(db(), u"总公司"_s, probationDueInDep(), {kContractDep}, kContractToday), 3);
 
     for (qint64 key : {today, earlier, second, inForce})
         EXPECT_EQ(stateOf(key), u"生效|是"_s) << key;
@@ -300,12 +300,12 @@ TEST_P(ContractActionsTest, AFailureInTheMiddleOfABulkConfirmationWritesNothing)
     DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\" = '1002'"_s,
                       u"archive row locked"_s);
 
-    EXPECT_THROW(Contracts::confirmAll(db(), u"where [合同状态]='试用'"_s, {}, kContractToday), DbError);
+    EXPECT_THROW(Contracts::confirmAll(db(), u"总公司"_s, u"where [合同状态]='试用'"_s, {}, kContractToday), DbError);
 
     refusal.lift();
     EXPECT_EQ(snapshot(), before);
     // The same selection goes through once the table takes the rows again.
-    EXPECT_EQ(Contracts::confirmAll(db(), u"where [合同状态]='试用'"_s, {}, kContractToday), 3);
+    EXPECT_EQ(Contracts::confirmAll(db(), u"总公司"_s, u"where [合同状态]='试用'"_s, {}, kContractToday), 3);
     EXPECT_EQ(confirmations(), 3);
 }
 
@@ -329,7 +329,7 @@ protected:
     QMap<QString, QStringList> afterBulk(int expected)
     {
         Transaction undone(db());
-        EXPECT_EQ(Contracts::confirmAll(db(), kProbation, {}, kContractToday), expected);
+        EXPECT_EQ(Contracts::confirmAll(db(), u"总公司"_s, kProbation, {}, kContractToday), expected);
         return written();
     }
     QMap<QString, QStringList> afterEachInTurn()
@@ -337,7 +337,7 @@ protected:
         Transaction undone(db());
         const Rows keys = db().query(u"select [编号] from [合同管理] "_s + kProbation + u" order by [编号]"_s);
         for (const QVariantList &key : keys.data)
-            Contracts::confirmContract(db(), key.at(0).toLongLong(), kContractToday);
+            Contracts::confirmContract(db(), u"总公司"_s, key.at(0).toLongLong(), kContractToday);
         return written();
     }
 };
@@ -411,7 +411,7 @@ TEST_P(BulkConfirmationTest, ARefusalOfAnyTableLeavesEverythingAsItWas)
         DbRefusal refusal(db(), QString::fromUtf8(r.table), QString::fromUtf8(r.event), QString::fromUtf8(r.condition),
                           u"row refused"_s);
         try {
-            Contracts::confirmAll(db(), kProbation, {}, kContractToday);
+            Contracts::confirmAll(db(), u"总公司"_s, kProbation, {}, kContractToday);
             ADD_FAILURE() << "the refusal of " << r.table << " was not reported";
         } catch (const DbError &e) {
             EXPECT_NE(e.message().indexOf(u"row refused"_s), -1) << e.message().toStdString();

@@ -76,7 +76,7 @@ protected:
         current(key);
         dialog = std::make_unique<TfrmxqShiY>();
         whenShown(dialog.get(), act, stillOpen);
-        return dialog->renew(*contracts);
+        return dialog->renew(*contracts, u"总公司"_s);
     }
 
     ScopedRecordServices services;
@@ -191,7 +191,7 @@ TEST_P(ContractRenewal, ATerminatedContractIsRefusedAtOpening)
 {
     current(terminated);
     TfrmxqShiY refused;
-    EXPECT_FALSE(refused.renew(*contracts));
+    EXPECT_FALSE(refused.renew(*contracts, u"总公司"_s));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().text, u"当前合同处于解除状态！不能续签！"_s);
     EXPECT_EQ(script.last().caption, u"提示"_s);
@@ -327,14 +327,14 @@ TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
     {
         DbRefusal refusal(db(), u"合同管理"_s, u"update"_s, u"1=1"_s,
                           u"contracts refused"_s);
-        EXPECT_THROW(Contracts::renew(db(), regular, input), DbError);
+        EXPECT_THROW(Contracts::renew(db(), u"总公司"_s, regular, input), DbError);
         refusal.lift();
     }
     EXPECT_TRUE(renewals().isEmpty());
     EXPECT_EQ(contract(regular).data, before.data);
 
     try {
-        Contracts::renew(db(), 999999, input);
+        Contracts::renew(db(), u"总公司"_s, 999999, input);
         ADD_FAILURE() << "a missing contract was renewed";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"合同已经不存在"_s)) << qPrintable(e.message());
@@ -342,17 +342,17 @@ TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
     auto zero = input;
     zero.term = u"0"_s;
     EXPECT_EQ(Contracts::renewalProblem(zero), u"请输入续签期限！"_s);
-    EXPECT_THROW(Contracts::renew(db(), regular, zero), DbError);
+    EXPECT_THROW(Contracts::renew(db(), u"总公司"_s, regular, zero), DbError);
     EXPECT_TRUE(renewals().isEmpty());
     auto backwards = input;
     backwards.end = u"2024-05-09"_s;
     EXPECT_EQ(Contracts::renewalProblem(backwards), u"【续签到期时间】不能早于【续签生效时间】！"_s);
-    EXPECT_THROW(Contracts::renew(db(), regular, backwards), DbError);
+    EXPECT_THROW(Contracts::renew(db(), u"总公司"_s, regular, backwards), DbError);
     EXPECT_TRUE(renewals().isEmpty());
     EXPECT_EQ(contract(regular).data, before.data);
 
     // A date typed without leading zeros is stored as 'yyyy-mm-dd'.
-    Contracts::renew(db(), regular, input);
+    Contracts::renew(db(), u"总公司"_s, regular, input);
     EXPECT_EQ(at(renewals(), "续签时间"), u"2024-05-10"_s);
     EXPECT_EQ(Contracts::renewalRefusal(u"解除"_s), u"当前合同处于解除状态！不能续签！"_s);
     EXPECT_EQ(Contracts::renewalRefusal(u"试用"_s), std::nullopt);

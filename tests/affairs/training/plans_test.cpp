@@ -35,7 +35,7 @@ struct Employee {
 
 const Employee kZhang{"1001", "张三", "总公司\\生产部"};
 const Employee kLi{"1002", "李四", "总公司\\生产部\\一车间"};
-const Employee kWang{"1003", "王五", "总公司\\销售部"};
+const Employee kWang{"1003", "王五", "总公司\\生产部\\二车间"};
 
 class TrainingPlanWindow : public AffairsWindowTest {
 protected:
@@ -378,7 +378,7 @@ TEST_P(TrainingPlanWindow, PickedEmployeesJoinAPlanOnce)
                              u"工种"_s, u"等级"_s, u"身份证号"_s};
     const QStringList expected = {u"P|1001|张三|总公司\\生产部|<null>|<null>|<null>|<null>|<null>"_s,
                                   u"P|1002|李四|总公司\\生产部\\一车间|工人|技术员|钳工|三级|110101199001011002"_s,
-                                  u"P|1003|王五|总公司\\销售部|工人|技术员|钳工|三级|110101199001011003"_s};
+                                  u"P|1003|王五|总公司\\生产部\\二车间|工人|技术员|钳工|三级|110101199001011003"_s};
     EXPECT_EQ(participantRows(all), expected);
     EXPECT_EQ(participantsShown(), (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
     EXPECT_EQ(window->participantGrid()->footerText(2), u"3"_s);
@@ -389,8 +389,8 @@ TEST_P(TrainingPlanWindow, PickedEmployeesJoinAPlanOnce)
     // The same employees join another plan on their own.
     selectPlan(u"R"_s);
     EXPECT_EQ(participantsShown(), QStringList());
-    EXPECT_EQ(TrainingPlans::addParticipants(db(), u"R"_s, u"admin"_s), 3);
-    EXPECT_EQ(TrainingPlans::addParticipants(db(), u"R"_s, u"admin"_s), 0);
+    EXPECT_EQ(TrainingPlans::addParticipants(db(), u"总公司"_s, u"R"_s, u"admin"_s), 3);
+    EXPECT_EQ(TrainingPlans::addParticipants(db(), u"总公司"_s, u"R"_s, u"admin"_s), 0);
     EXPECT_EQ(participantRows().size(), 6);
 }
 

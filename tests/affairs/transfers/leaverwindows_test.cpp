@@ -225,7 +225,7 @@ TEST_P(LeaverWindows, ARefusedResignationWritesNothingAndKeepsTheWindow)
 // after it; nothing is moved and the window stays open with what was typed.
 TEST_P(LeaverWindows, AMoveTheDatabaseRefusesIsToldInChineseAndTheWindowKeepsWhatWasTyped)
 {
-    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
     const QStringList archive = rowsOf(u"人事档案"_s, archiveColumns());
     const QStringList leavers = rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s, u"离职时间"_s});
     struct Case {
@@ -279,7 +279,7 @@ TEST_P(LeaverWindows, AMoveTheDatabaseRefusesIsToldInChineseAndTheWindowKeepsWha
 
 TEST_P(LeaverWindows, EditingAResignationPostsTheRowAndRerunsTheTickedStatements)
 {
-    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
     RecordListForm *list = resignations();
     ASSERT_EQ(list->recordSet().recordCount(), 1);
     bool checked = false;
@@ -309,7 +309,7 @@ TEST_P(LeaverWindows, ReHiringMovesTheLeaverBackAndFilesTheReHire)
 {
     const QStringList shared = archiveColumns();
     const QStringList archive = rowsOf(u"人事档案"_s, shared);
-    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, true, true});
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, true, true});
     bool checked = false;
     rehire(u"1001"_s, 1, [&](RecordEditForm &edit) {
         EXPECT_EQ(edit.windowTitle(), u"添加员工复职"_s);
@@ -338,7 +338,7 @@ TEST_P(LeaverWindows, ReHiringMovesTheLeaverBackAndFilesTheReHire)
 
 TEST_P(LeaverWindows, CancellingANewReHireAndEditingOneMoveNothing)
 {
-    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, true, true});
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, true, true});
     const QStringList leavers = rowsOf(u"员工离职"_s, db().columns(u"员工离职"_s));
     rehire(u"1001"_s, 1, [&](RecordEditForm &edit) { edit.findChild<QPushButton *>(u"BitBtn3"_s)->click(); });
     EXPECT_EQ(count("select count(*) from [员工复职]"), 0);

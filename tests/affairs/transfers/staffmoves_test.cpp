@@ -41,7 +41,7 @@ protected:
             insurance(no, u"员工"_s + no, u"投保中"_s);
         }
         contract(u"1001"_s, u"别人"_s, u"生效"_s, u"是"_s);
-        db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('1003','员工1003')"_s);
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1003','员工1003',?)"_s, {kDep});
     }
 
     void contract(const QString &no, const QString &name, const QString &state, const QString &confirmed)
@@ -95,7 +95,7 @@ TEST_P(StaffMovesTest, ResigningMovesEveryArchiveColumnPhotoIncluded)
     ASSERT_EQ(archived.size(), 2);
     ASSERT_TRUE(archived.first().contains(u"bytes:89504e47"_s));
 
-    EXPECT_EQ(StaffMoves::resign(db(), {u"1001"_s, u"1002"_s}, ticked), 2);
+    EXPECT_EQ(StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s, u"1002"_s}, ticked), 2);
 
     EXPECT_EQ(rowsOf(u"员工离职"_s, shared), archived);
     EXPECT_EQ(rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s, u"离职时间"_s, u"备注"_s}),
@@ -117,7 +117,7 @@ TEST_P(StaffMovesTest, UntickedBoxesLeaveContractsAndInsurance)
     ResignInput input = ticked;
     input.endContracts = false;
     input.endInsurance = false;
-    StaffMoves::resign(db(), {u"1001"_s}, input);
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, input);
     EXPECT_EQ(states(u"合同管理"_s, u"合同状态"_s), contracts);
     EXPECT_EQ(states(u"保险管理"_s, u"保险状态"_s), insured);
     EXPECT_FALSE(StaffMoves::inArchive(db(), u"1001"_s));
@@ -127,7 +127,7 @@ TEST_P(StaffMovesTest, AnEmployeeNoLongerInTheArchiveStopsTheWholeResignation)
 {
     const QMap<QString, QStringList> before = snapshot();
     try {
-        StaffMoves::resign(db(), {u"1001"_s, u"9998"_s, u"1002"_s, u"9999"_s}, ticked);
+        StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s, u"9998"_s, u"1002"_s, u"9999"_s}, ticked);
         FAIL() << "a pick without an archive row was resigned";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"9998、9999"_s)) << e.message().toStdString();
@@ -145,7 +145,7 @@ TEST_P(StaffMovesTest, AFailureAfterTheFirstEmployeeUndoesTheResignation)
                       u"保险管理 refuses the row"_s);
     try {
         Transaction tx(db());
-        StaffMoves::resign(db(), {u"1001"_s, u"1002"_s}, ticked);
+        StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s, u"1002"_s}, ticked);
         tx.commit();
         FAIL() << "the refused row went through";
     } catch (const DbError &e) {
@@ -189,7 +189,7 @@ TEST_P(StaffMovesTest, AResignationOfManyWritesWhatTheRulesOfEachWrite)
     const QMap<QString, QStringList> before = rows();
     ASSERT_NE(oneByOne, before);
     QList<int> steps;
-    EXPECT_EQ(StaffMoves::resign(db(), picked, ticked, [&](int index) { steps << index; }), 3);
+    EXPECT_EQ(StaffMoves::resign(db(), u"总公司"_s, picked, ticked, [&](int index) { steps << index; }), 3);
     EXPECT_EQ(rows(), oneByOne);
     EXPECT_EQ(steps, QList<int>{0});
     EXPECT_EQ(db().scalar(u"select count(*) from [员工离职] where [编号]='1002'"_s).toInt(), 1);
@@ -248,13 +248,13 @@ TEST_P(StaffMovesTest, RehireBringsBackOneLeaverRowByItsKey)
 {
     const QStringList archive = db().columns(u"人事档案"_s);
     const QStringList before = rowsOf(u"人事档案"_s, archive, u"where [编号]='1001'"_s);
-    StaffMoves::resign(db(), {u"1001"_s}, ticked);
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, ticked);
     // An earlier stay of 1001 left a leaver row of the same number.
     db().exec(u"insert into [员工离职] ([编号],[姓名],[离职类型]) values ('1001','员工1001','旧')"_s);
     const qint64 id = leaverId(u"1001"_s, u"辞职"_s);
 
     const RehireInput input{u"返聘"_s, u"2024-07-01"_s, u"回来"_s, true, true, {}};
-    const RehireRow row = StaffMoves::rehire(db(), id, input);
+    const RehireRow row = StaffMoves::rehire(db(), u"总公司"_s, id, input);
     StaffMoves::insertRehireRow(db(), row);
 
     EXPECT_EQ(rowsOf(u"人事档案"_s, archive, u"where [编号]='1001'"_s), before);
@@ -276,11 +276,11 @@ TEST_P(StaffMovesTest, RehireBringsBackOneLeaverRowByItsKey)
 // row without a department) follow his department and post again.
 TEST_P(StaffMovesTest, ARehiredEmployeesRowsFollowHisDepartmentAgain)
 {
-    StaffMoves::resign(db(), {u"1001"_s}, ticked);
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, ticked);
     db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) values ('A','2024-06','1001','员工1001')"_s);
     db().exec(u"update [员工离职] set [所属部门]='总公司\\销售部',[职务]='经理' where [编号]='1001'"_s);
     const RehireInput input{u"返聘"_s, u"2024-07-01"_s, {}, false, false, {}};
-    StaffMoves::rehire(db(), leaverId(u"1001"_s, u"辞职"_s), input);
+    StaffMoves::rehire(db(), u"总公司"_s, leaverId(u"1001"_s, u"辞职"_s), input);
     EXPECT_EQ(rowsOf(u"工资管理"_s, {u"员工编号"_s, u"所属部门"_s, u"职务"_s}),
               QStringList{u"1001|总公司\\销售部|经理"_s});
     EXPECT_EQ(states(u"合同管理"_s, u"所属部门"_s).filter(u"1001|"_s).size(), 3);
@@ -290,7 +290,7 @@ TEST_P(StaffMovesTest, ARehiredEmployeesRowsFollowHisDepartmentAgain)
 
 TEST_P(StaffMovesTest, ATakenNumberIsRefusedAndANewOneTaken)
 {
-    StaffMoves::resign(db(), {u"1001"_s}, ticked);
+    StaffMoves::resign(db(), u"总公司"_s, {u"1001"_s}, ticked);
     db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('1001','新人')"_s);
     const qint64 id = leaverId(u"1001"_s, u"辞职"_s);
     RehireInput input{u"返聘"_s, u"2024-07-01"_s, {}, true, false, {}};
@@ -298,13 +298,13 @@ TEST_P(StaffMovesTest, ATakenNumberIsRefusedAndANewOneTaken)
     const QMap<QString, QStringList> before = snapshot();
     for (const QString &taken : {QString(), u"1003"_s}) {
         input.newNumber = taken;
-        EXPECT_THROW(StaffMoves::rehire(db(), id, input), DbError) << taken.toStdString();
+        EXPECT_THROW(StaffMoves::rehire(db(), u"总公司"_s, id, input), DbError) << taken.toStdString();
         EXPECT_EQ(snapshot(), before);
     }
-    EXPECT_THROW(StaffMoves::rehire(db(), id + 1000, input), DbError);
+    EXPECT_THROW(StaffMoves::rehire(db(), u"总公司"_s, id + 1000, input), DbError);
 
     input.newNumber = u"2001"_s;
-    const RehireRow row = StaffMoves::rehire(db(), id, input);
+    const RehireRow row = StaffMoves::rehire(db(), u"总公司"_s, id, input);
     EXPECT_EQ(row.value(u"编号"_s).toString(), u"1001"_s);
     EXPECT_EQ(rowsOf(u"人事档案"_s, {u"编号"_s, u"姓名"_s, u"基本工资"_s},
                      u"where [编号] in ('1001','2001')"_s),
@@ -345,12 +345,12 @@ TEST_P(StaffMovesTest, TwoWorkstationsMovingOneEmployeeMoveHimOnce)
         return refusal;
     };
 
-    const auto resign = [&](Db &db) { StaffMoves::resign(db, {u"1001"_s}, ticked); };
+    const auto resign = [&](Db &db) { StaffMoves::resign(db, u"总公司"_s, {u"1001"_s}, ticked); };
     EXPECT_EQ(race(resign, resign), u"以下员工已不在人事档案中，不能办理离职：1001"_s);
     EXPECT_EQ(rowsOf(u"员工离职"_s, {u"编号"_s}), QStringList{u"1001"_s});
 
     const qint64 id = leaverId(u"1001"_s, u"辞职"_s);
-    const auto rehire = [&](Db &db) { StaffMoves::insertRehireRow(db, StaffMoves::rehire(db, id, rehireInput)); };
+    const auto rehire = [&](Db &db) { StaffMoves::insertRehireRow(db, StaffMoves::rehire(db, u"总公司"_s, id, rehireInput)); };
     EXPECT_EQ(race(rehire, rehire), u"该离职记录已不存在！"_s);
     EXPECT_EQ(rowsOf(u"人事档案"_s, {u"编号"_s}, u"where [编号]='1001'"_s),
               QStringList{u"1001"_s});
@@ -358,13 +358,13 @@ TEST_P(StaffMovesTest, TwoWorkstationsMovingOneEmployeeMoveHimOnce)
 
     // A new employee saved under the number while the re-hire was under way:
     // the program's own message, the leaver row kept.
-    StaffMoves::resign(db(), {u"1002"_s}, ticked);
+    StaffMoves::resign(db(), u"总公司"_s, {u"1002"_s}, ticked);
     const qint64 second = leaverId(u"1002"_s, u"辞职"_s);
     EXPECT_EQ(race([](Db &db) { db.exec(u"insert into [人事档案] ([编号],[姓名]) values ('2002','新人')"_s); },
                    [&](Db &db) {
                        RehireInput input = rehireInput;
                        input.newNumber = u"2002"_s;
-                       StaffMoves::rehire(db, second, input);
+                       StaffMoves::rehire(db, u"总公司"_s, second, input);
                    }),
               u"此编号已经被其他人所使用！"_s);
     EXPECT_EQ(rowsOf(u"员工离职"_s, {u"编号"_s}), QStringList{u"1002"_s});

@@ -353,7 +353,7 @@ TEST_P(TransferBatchTest, ABatchWritesWhatTheTransfersOneByOneWrite)
             oneByOne = rows();
         }
         Transaction tx(db());
-        EXPECT_EQ(Transfers::addTransfers(db(), picked, change, shared), 4);
+        EXPECT_EQ(Transfers::addTransfers(db(), u"总公司"_s, picked, change, shared), 4);
         EXPECT_EQ(rows(), oneByOne);
         EXPECT_EQ(db().scalar(u"select count(*) from [员工调动] where [员工编号]='1002' and [新部门]=?"_s, {kNewDep}).toInt(), 2);
     }
@@ -376,7 +376,7 @@ TEST_P(TransferBatchTest, ABatchRoundsItsAmountsAsTheColumnsStoreThem)
             TransferRowValues typed = shared;
             typed.values[typed.fields.indexOf(u"新基本工资"_s)] = given;
             const TransferInput pay = ticked(false, {}, false, {}, true, QString::fromUtf8(c.typed));
-            EXPECT_EQ(Transfers::addTransfers(db(), {u"1001"_s, u"1003"_s}, pay, typed), 2);
+            EXPECT_EQ(Transfers::addTransfers(db(), u"总公司"_s, {u"1001"_s, u"1003"_s}, pay, typed), 2);
             const Rows written = db().query(u"select [新基本工资],[原基本工资] from [员工调动] where [备注]='批量' order by [员工编号]"_s);
             ASSERT_EQ(written.size(), 2);
             for (const QVariantList &r : written.data)
@@ -393,7 +393,7 @@ TEST_P(TransferBatchTest, ABatchRoundsItsAmountsAsTheColumnsStoreThem)
 
 TEST_P(TransferBatchTest, ARowsFirstEmployeeKeepsThePickOrder)
 {
-    Transfers::addTransfers(db(), picked, input, shared);
+    Transfers::addTransfers(db(), u"总公司"_s, picked, input, shared);
     const Rows written = db().query(u"select [员工编号],[原部门],[所属部门] from [员工调动] where [备注]='批量' order by [编号]"_s);
     ASSERT_EQ(written.size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -407,7 +407,7 @@ TEST_P(TransferBatchTest, AnEmployeeGoneOrARefusedStatementLeavesEverythingAsItW
 {
     const QMap<QString, QStringList> before = rows();
     try {
-        Transfers::addTransfers(db(), {u"1001"_s, u"9999"_s}, input, shared);
+        Transfers::addTransfers(db(), u"总公司"_s, {u"1001"_s, u"9999"_s}, input, shared);
         FAIL() << "an employee without an archive row was transferred";
     } catch (const DbError &e) {
         EXPECT_EQ(e.message(), u"以下员工已不在人事档案中，不能保存：9999"_s);
@@ -418,7 +418,7 @@ TEST_P(TransferBatchTest, AnEmployeeGoneOrARefusedStatementLeavesEverythingAsItW
     DbRefusal refusal(db(), u"计时工资档案"_s, u"update"_s,
                       u"new.\"员工编号\"='1002' and new.\"职务\"='主管'"_s, u"计时工资档案 refuses the row"_s);
     try {
-        Transfers::addTransfers(db(), picked, input, shared);
+        Transfers::addTransfers(db(), u"总公司"_s, picked, input, shared);
         FAIL() << "the refused row went through";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"refuses the row"_s)) << e.message().toStdString();
@@ -427,7 +427,7 @@ TEST_P(TransferBatchTest, AnEmployeeGoneOrARefusedStatementLeavesEverythingAsItW
     EXPECT_EQ(rows(), before);
     // A pay that is no number writes nothing either.
     try {
-        Transfers::addTransfers(db(), picked, ticked(true, kNewDep, false, {}, true, u"12abc"_s), shared);
+        Transfers::addTransfers(db(), u"总公司"_s, picked, ticked(true, kNewDep, false, {}, true, u"12abc"_s), shared);
         FAIL() << "a pay that is no number was taken";
     } catch (const DbError &e) {
         EXPECT_EQ(e.message(), u"【新基本工资】必须输入数字！"_s);

@@ -301,7 +301,8 @@ TEST_P(TransferWindows, ABatchAddForThreeSharesTheChangeAndKeepsEachOwnColumns)
 }
 
 // 添加调动 as the operator goes through it. 1001 and 1002 were picked days
-// ago; another workstation has since moved 1001 and raised his pay. The
+// ago; another workstation has since moved 1001 within the operator's scope
+// and raised his pay. The
 // picker opened again lists him as he is now; 选中跳转 then shows the
 // transfer window with his number, name, former department, post and base
 // pay in its read-only boxes and the same in its picked grid, before anything
@@ -314,9 +315,9 @@ TEST_P(TransferWindows, TheAddWindowShowsThePickedEmployeeAsTheArchiveHoldsHimBe
     RecordServices::current().pickEmployees = [&picker] { return picker.exec() == QDialog::Accepted && picker.isOk; };
     pick({u"1001"_s, u"1002"_s});
     std::unique_ptr<Db> other = testDb().connectAgain();
-    other->exec(u"update [人事档案] set [所属部门]='总公司\\销售部',[职务]='主管',[基本工资]=3800 where [编号]='1001'"_s);
+    other->exec(u"update [人事档案] set [所属部门]='总公司\\生产部\\二车间',[职务]='主管',[基本工资]=3800 where [编号]='1001'"_s);
 
-    const QStringList now = {u"1001|张三|总公司\\销售部|主管||||"_s, u"1002|李四|总公司\\生产部\\一车间|组长||||"_s};
+    const QStringList now = {u"1001|张三|总公司\\生产部\\二车间|主管||||"_s, u"1002|李四|总公司\\生产部\\一车间|组长||||"_s};
     bool listed = false;
     whenShown(&picker, [&] {
         EXPECT_EQ(gridRows(picker.findChild<DataGrid *>(u"DBGridEh1"_s)), now);
@@ -329,11 +330,11 @@ TEST_P(TransferWindows, TheAddWindowShowsThePickedEmployeeAsTheArchiveHoldsHimBe
         const auto box = [&](const char *name) { return edit->findChild<QLineEdit *>(QString::fromLatin1(name))->text(); };
         EXPECT_EQ(box("DBEdit1"), u"1001"_s);
         EXPECT_EQ(box("DBEdit2"), u"张三"_s);
-        EXPECT_EQ(box("DBEdit3"), u"总公司\\销售部"_s);
+        EXPECT_EQ(box("DBEdit3"), u"总公司\\生产部\\二车间"_s);
         EXPECT_EQ(box("DBEdit4"), u"主管"_s);
         EXPECT_EQ(box("DBEdit8").toDouble(), 3800);
         EXPECT_EQ(gridRows(edit->findChild<DataGrid *>(u"DBGridEh1"_s)),
-                  (QStringList{u"1001|张三|总公司\\销售部|主管|3800"_s, u"1002|李四|总公司\\生产部\\一车间|组长|3500"_s}));
+                  (QStringList{u"1001|张三|总公司\\生产部\\二车间|主管|3800"_s, u"1002|李四|总公司\\生产部\\一车间|组长|3500"_s}));
         EXPECT_EQ(transfers(), 0) << "nothing saved yet";
         shown = true;
         fillAndSave({{}, {}, u"4000"_s});
@@ -344,7 +345,7 @@ TEST_P(TransferWindows, TheAddWindowShowsThePickedEmployeeAsTheArchiveHoldsHimBe
     EXPECT_EQ(script.last().text, u"员工调动成功！"_s);
     EXPECT_EQ(tableRows(db(), u"员工调动"_s, {u"员工编号"_s, u"员工姓名"_s, u"原部门"_s, u"原职务"_s, u"原基本工资"_s},
                         u"order by [员工编号]"_s),
-              (QStringList{u"1001|张三|总公司\\销售部|主管|3800"_s, u"1002|李四|总公司\\生产部\\一车间|组长|3500"_s}));
+              (QStringList{u"1001|张三|总公司\\生产部\\二车间|主管|3800"_s, u"1002|李四|总公司\\生产部\\一车间|组长|3500"_s}));
 }
 
 TEST_P(TransferWindows, ABatchAddIsListedAndEveryLinkedRowFollows)

@@ -49,7 +49,7 @@ TEST_P(RecordActionsTest, BatchAddGivesEachPickedEmployeeACopy)
     RecordSet list(db());
     list.open(u"select * from [培训管理]"_s);
     appendTrainingRow(list);
-    RecordActions::batchAdd(list, *picked(), true);
+    RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
     EXPECT_EQ(list.recordCount(), 3);
     const Rows rows = db().query(u"select * from [培训管理] order by [编号]"_s);
     ASSERT_EQ(rows.size(), 3);
@@ -73,7 +73,7 @@ TEST_P(RecordActionsTest, ABatchAddTakesEachEmployeeAsTheArchiveHoldsHimAtTheSav
     RecordSet list(db());
     list.open(u"select * from [培训管理]"_s);
     appendTrainingRow(list);
-    RecordActions::batchAdd(list, *picked(), true);
+    RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
     const Rows rows = db().query(u"select [员工编号],[员工姓名],[所属部门],[职务] from [培训管理] order by [编号]"_s);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.data.at(0), (QVariantList{u"E1"_s, u"张三丰"_s, u"总公司\\销售部"_s,
@@ -84,7 +84,7 @@ TEST_P(RecordActionsTest, ABatchAddTakesEachEmployeeAsTheArchiveHoldsHimAtTheSav
     other->exec(u"delete from [人事档案] where [编号] in ('E2','E3')"_s);
     appendTrainingRow(list);
     try {
-        RecordActions::batchAdd(list, *picked(), true);
+        RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
         FAIL() << "a picked employee no longer in the archive was written";
     } catch (const RowRefused &e) {
         EXPECT_EQ(e.message(), u"以下员工已不在人事档案中，不能保存：E2、E3"_s);
@@ -106,7 +106,7 @@ TEST_P(RecordActionsTest, ABatchAddRacingATransferCarriesTheDepartmentAtTheCommi
     {
         Transaction tx(db());
         // The batch holds E1..E3 from its start.
-        RecordActions::batchAdd(list, *picked(), true);
+        RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
         std::atomic<bool> moved = false;
         std::thread other([&] {
             const std::unique_ptr<Db> transfer = testDb().connectAgain();
@@ -137,7 +137,7 @@ TEST_P(RecordActionsTest, AFailureInTheBatchLeavesNoRowOfIt)
     appendTrainingRow(list);
     const RecordSet::Bookmark pending = list.bookmark();
     try {
-        RecordActions::batchAdd(list, *picked(), true);
+        RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
         FAIL() << "the third row should be refused";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"refused for E3"_s)) << e.message().toStdString();
@@ -156,7 +156,7 @@ TEST_P(RecordActionsTest, AFailureInTheBatchLeavesNoRowOfIt)
 
     // Saving again writes exactly the three rows.
     refusal.lift();
-    RecordActions::batchAdd(list, *picked(), true);
+    RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
     EXPECT_EQ(trainingRows(), 4);
     EXPECT_EQ(list.recordCount(), 4);
     EXPECT_EQ(db().scalar(u"select count(*) from [培训管理] where [培训课程]='安全生产'"_s).toInt(), 3);
@@ -267,7 +267,7 @@ TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
                 break;
             case Action::Add:
                 appendTrainingRow(list);
-                RecordActions::batchAdd(list, *picked(), true, endSession);
+                RecordActions::batchAdd(list, *picked(), u"总公司"_s, true, endSession);
                 break;
             }
             ADD_FAILURE() << "the walk went through";
@@ -365,14 +365,14 @@ TEST_P(RecordActionsTest, TheAfterWriteHookRunsOnEveryRowInsideTheChange)
     // the hook's own writes included.
     log.failOn = u"E2"_s;
     appendTrainingRow(list);
-    EXPECT_THROW(RecordActions::batchAdd(list, *picked(), true, log.hook()), DbError);
+    EXPECT_THROW(RecordActions::batchAdd(list, *picked(), u"总公司"_s, true, log.hook()), DbError);
     EXPECT_EQ(trainingRows(), 0);
     EXPECT_EQ(list.state(), RecordSet::State::Insert);
     list.cancel();
 
     log = {};
     appendTrainingRow(list);
-    RecordActions::batchAdd(list, *picked(), true, log.hook());
+    RecordActions::batchAdd(list, *picked(), u"总公司"_s, true, log.hook());
     EXPECT_EQ(log.seen, (QStringList{u"E1:安全生产"_s, u"E2:安全生产"_s, u"E3:安全生产"_s}));
     EXPECT_EQ(db().scalar(u"select count(*) from [培训管理] where [备注]='hooked'"_s).toInt(), 3);
 
