@@ -251,12 +251,12 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
             // he is saved under, lie within the operator's scope.
             if (!adding)
                 requireEmployeesInScope(db, dm.op.depRight, {*storedNumber});
-            if (departmentChanged && !scopeCovers(dm.op.depRight, department))
-                throw RowRefused(u"所属部门【%1】不在您的管理范围内，不能保存！"_s.arg(department));
             if (departmentChanged && !holdDepartment(db, department)) {
                 unknownDepartment = true;
                 throw RowRefused(unknownDepartmentMessage(u"所属部门"_s, department));
             }
+            if (departmentChanged && !scopeCovers(dm.op.depRight, department))
+                throw RowRefused(u"所属部门【%1】不在您的管理范围内，不能保存！"_s.arg(department));
             if (automatic)
                 archive.setValue(u"编号"_s, Numbering::takeNum(db));
         },

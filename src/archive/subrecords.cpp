@@ -96,10 +96,12 @@ QString employeeRowsSql(const QString &table, const QString &scope)
 {
     // An employee of the archive is within the scope by his department there;
     // rows of a number the archive does not hold, by their own.
-    return u"select * from [%1] r where r.[员工编号]=? and (exists (select 1 from [人事档案] a "
-           "where a.[编号]=r.[员工编号] and %2) or (not exists (select 1 from [人事档案] a "
-           "where a.[编号]=r.[员工编号]) and %3))"_s.arg(table, scopeCondition(scope, u"a.[所属部门]"_s),
-                                                      scopeCondition(scope, u"r.[所属部门]"_s));
+    // No alias: the rows are written back to the table the statement names.
+    const QString own = u"[%1]"_s.arg(table);
+    return u"select * from %1 where [员工编号]=? and (exists (select 1 from [人事档案] a "
+           "where a.[编号]=%1.[员工编号] and %2) or (not exists (select 1 from [人事档案] a "
+           "where a.[编号]=%1.[员工编号]) and %3))"_s.arg(own, scopeCondition(scope, u"a.[所属部门]"_s),
+                                                       scopeCondition(scope, own + u".[所属部门]"_s));
 }
 
 QString emptyListSql(const QString &table)

@@ -28,9 +28,9 @@ struct OperatorState;
 
 // The condition of a set-based write about employees: the archive holds no
 // employee of the number `numberExpr` (an SQL expression of the statement)
-// outside `scope`. A number the archive does not hold passes, as in
-// requireEmployeesInScope. Hold the scope's employees first
-// (holdEmployeesInScope) so that none of them leaves it before the commit.
+// outside `scope`, as the statement reads the archive when it runs. A number
+// the archive does not hold passes, as in requireEmployeesInScope. A write
+// that adds rows holds the scope's employees first (holdEmployeesInScope).
 QString notOutsideArchiveScope(const QString &scope, const QString &numberExpr);
 
 // Whether the scope covers `path`, by the rule of scopeCondition: "无" and

@@ -5,6 +5,7 @@
 
 #include "archive/numbering.h"
 #include "frame/records/recordeditform.h"
+#include "frame/scope.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
@@ -374,7 +375,13 @@ EditSpec hiringWindow()
     e.question = u"是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？"_s;
     e.questionCaption = u"确认"_s;
     e.questionIcon = Prompt::Icon::Exclamation;
-    e.save = [](Db &db, const EditSave &save) { hire(db, save.list, *save.state.form->ownRows(kCandidates)); };
+    e.save = [](Db &db, const EditSave &save) {
+        // The new employee joins the archive within the operator's scope.
+        const QString department = save.list.value(kDepartment).toString();
+        if (!scopeCovers(save.state.scope, department))
+            throw SaveRefused(u"分配部门【%1】不在您的管理范围内，不能录用！"_s.arg(department), kDepartment);
+        hire(db, save.list, *save.state.form->ownRows(kCandidates));
+    };
     return e;
 }
 

@@ -622,6 +622,7 @@ TEST_P(ReminderCentre, RefusedCountKeepsTheRowsAndTheReferenceDate)
 
 TEST_P(ReminderCentre, PrintsTheListAndTheSummaryAndExportsTheList)
 {
+    dm.op.rightPrint = true;
     TempProgramFolder folder;
     showActive(form);
     choose("本月新进人员");

@@ -6,6 +6,7 @@ void ArchiveTest::prepare()
 {
     dm.op.oprName = u"admin"_s;
     dm.op.depRight = u"总公司"_s;
+    grantAllRights();
     dm.rootDep = u"总公司"_s;
     dm.companyName = u"总公司"_s;
     setNumbering(6, 1, QString());

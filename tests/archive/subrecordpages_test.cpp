@@ -353,7 +353,7 @@ TEST_P(RecordFormPages, DeleteAsksAndRebuildsTheSummaryWhateverTheAnswer)
         script.clear();
         script.answer(c.answer);
         click("deleteSubButton");
-        ASSERT_EQ(script.shown().size(), 1);
+        ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u" / "_s).toStdString();
         EXPECT_EQ(script.last().text, u"是否确定删除当前记录？"_s);
         EXPECT_EQ(script.last().caption, u"删除确认"_s);
         EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);

@@ -179,7 +179,7 @@ TEST(SubRecordPages, ANewRowTakesTheIdentityThenTheJobColumnsThenTheDefaults)
 
 TEST(SubRecordPages, QueriesOfAPage)
 {
-    EXPECT_TRUE(SubRecords::employeeRowsSql(u8("社会关系"), u8("总公司")).startsWith(u8("select * from [社会关系] r where r.[员工编号]=? and ")));
+    EXPECT_TRUE(SubRecords::employeeRowsSql(u8("社会关系"), u8("总公司")).startsWith(u8("select * from [社会关系] where [员工编号]=? and ")));
     EXPECT_EQ(SubRecords::emptyListSql(u8("合同管理")), u8("select * from [合同管理] where [员工编号]='0'"));
     EXPECT_EQ(SubRecords::rowByKeySql(u8("保险管理"), 42), u8("select * from [保险管理] where [编号]=42"));
 }

@@ -42,6 +42,8 @@ protected:
     void prepare() override
     {
         signInToProduction();
+        // The result window prints and exports for an operator who may.
+        dm.op.rightPrint = true;
         // 1003 and 1004 work outside the operator's scope 总公司\生产部.
         const char *const people[][5] = {
             {"1001", "张三", "男", "35", "总公司\\生产部"},

@@ -24,6 +24,8 @@ protected:
     void prepare() override
     {
         ArchiveGrid::prepare();
+        // An operator who manages each module.
+        grantAllRights();
         registerAffairsPages(*windows);
         for (const char *table : {"员工调动", "合同管理", "培训管理", "奖惩管理", "考核管理", "证照管理", "保险管理"}) {
             const QString t = QString::fromUtf8(table);

@@ -565,14 +565,14 @@ TEST_P(SheetFind, BatchUpdatesLeaveLockedRowsAlone)
     const QString where = std::get<SheetQuery::AcceptedQuery>(accepted).whereStr;
     SheetAssignments set(spec);
     ASSERT_FALSE(set.add(u"迟到"_s, u"考勤1"_s, u"考勤2*8"_s));
-    EXPECT_EQ(SheetBatch::modifyQueried(db(), spec, set.rows(), where), 3);
+    EXPECT_EQ(SheetBatch::modifyQueried(db(), spec, set.rows(), dm.op.depRight, where), 3);
     EXPECT_EQ(sheetRows({u"考勤1"_s, u"考勤2"_s}),
               (QStringList{u"2024-01|0001|16|2"_s, u"2024-02|0001|8|1"_s, u"2024-03|0001|24|3"_s, u"2024-03|0002|1|5"_s,
                            u"2024-03|0003|1|6"_s, u"2024-04|0001|1|4"_s, u"2024-04|0002|1|2"_s}));
 
     // Without the builder's clause nothing runs at all.
     const QStringList before = sheetRows({u"考勤1"_s});
-    EXPECT_THROW(SheetBatch::modifyQueried(db(), spec, set.rows(), u" "_s), DbError);
+    EXPECT_THROW(SheetBatch::modifyQueried(db(), spec, set.rows(), dm.op.depRight, u" "_s), DbError);
     EXPECT_EQ(sheetRows({u"考勤1"_s}), before);
 }
 

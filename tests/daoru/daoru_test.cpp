@@ -59,6 +59,14 @@ protected:
     {
         insertDepartmentPaths(db(), {u"总公司\\销售部"_s, u"总公司\\生产部\\一组"_s});
     }
+    // The employees 1001 .. 1005 the sheets' rows are about, in the root
+    // department: a row with an empty department cell lands there too.
+    void hireSheetEmployees()
+    {
+        for (int n = 1001; n <= 1005; ++n)
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司')"_s,
+                      {QString::number(n), u"员工"_s + QString::number(n)});
+    }
     int count(const char *table)
     {
         return db().scalar(u"select count(*) from [%1]"_s.arg(QString::fromUtf8(table))).toInt();
@@ -237,6 +245,7 @@ TEST_P(DaoRuImport, ARowTheDatabaseRefusesIsNamedWithItsTextAsAShortDetail)
 
 TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
 {
+    hireSheetEmployees();
     addAttendanceItem(1, "病假");
     addAttendanceItem(3, "迟到");
     const auto columns = DaoRu::columns(db(), Target::attendance(u"2024-05"_s));
@@ -270,6 +279,7 @@ TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
 
 TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
 {
+    hireSheetEmployees();
     addAttendanceItem(3, "迟到");
     for (const char *month : {"2024-04", "2024-13", "五月"}) {
         const Outcome o = DaoRu::importRows(db(), Target::attendance(u"2024-05"_s), kWholeCompany,
@@ -285,6 +295,7 @@ TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
 // month, is not this month.
 TEST_P(DaoRuImport, ALockedMonthRefusesTheImportWhole)
 {
+    hireSheetEmployees();
     const QString locked = db().dialect().boolLiteral(true);
     db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[锁定]) values ('2024-05','1001',"_s + locked + u")"_s);
     db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('A','2024-05','1001',"_s + locked
@@ -318,6 +329,7 @@ TEST_P(DaoRuImport, ALockedMonthRefusesTheImportWhole)
 // the import waits for the lock's transaction and then refuses.
 TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
 {
+    hireSheetEmployees();
     db().exec(u"insert into [考勤管理] ([所属月份],[员工编号]) values ('2024-05','1001')"_s);
     std::unique_ptr<Db> other = testDb().connectAgain();
     const MonthTable months(u"考勤管理"_s);
@@ -369,11 +381,66 @@ TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
     }
 }
 
+// A month sheet's row is about an employee of the archive within the
+// operator's scope as the archive holds him, whatever department its own
+// cell names: 一组's operator cannot file 销售部's OUT1 under 一组, nor a
+// number the archive does not hold; an empty department cell takes the
+// employee's department. 销售部's operator then imports OUT1's row himself.
+TEST_P(DaoRuImport, ASheetRowIsAboutAnEmployeeTheOperatorsScopeHolds)
+{
+    const QString group = u"总公司\\生产部\\一组"_s;
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('OUT1','叶外','总公司\\销售部'),('IN1','甲乙',?)"_s,
+              {group});
+    addAttendanceItem(1, "事假");
+    addSalaryItem("A", 1, "事假");
+    const struct {
+        Target target;
+        const char *table;
+    } sheets[] = {{Target::attendance(u"2024-05"_s), "考勤管理"}, {Target::salary(u"2024-05"_s, u"A"_s), "工资管理"}};
+    for (const auto &sheet : sheets) {
+        SCOPED_TRACE(sheet.table);
+        const QStringList header = S({"员工编号", "员工姓名", "所属部门", "事假"});
+        const struct {
+            QStringList row;
+            int column;
+            const char *reason;
+        } refused[] = {
+            {S({"OUT1", "叶外", "总公司\\生产部\\一组", "9"}), 1,
+             "所属部门【总公司\\销售部】不在您的管理范围内，共有1行不在您的管理范围内，没有导入任何数据"},
+            {S({"OUT1", "叶外", "", "9"}), 0,
+             "所属部门【总公司\\销售部】不在您的管理范围内，共有1行不在您的管理范围内，没有导入任何数据"},
+            {S({"NOPE", "无人", "总公司\\生产部\\一组", "9"}), 1, "员工编号【NOPE】不在人事档案中，没有导入任何数据"},
+        };
+        for (const auto &c : refused) {
+            const Outcome o = DaoRu::importRows(db(), sheet.target, group, book({header, S({"IN1", "甲乙", "", "1"}), c.row}));
+            EXPECT_EQ(o.status, Outcome::Status::RowFailed) << c.reason;
+            const QString cell = c.column == 0 ? QString() : QString::number(c.column) + u"列"_s;
+            EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第3行%1：%2】"_s.arg(cell, QString::fromUtf8(c.reason)));
+            EXPECT_EQ(count(sheet.table), 0);
+        }
+        // The empty cell takes the employee's department.
+        const Outcome own = DaoRu::importRows(db(), sheet.target, group, book({header, S({"IN1", "甲乙", "", "1"})}));
+        ASSERT_TRUE(own.ok()) << own.text().toStdString();
+        EXPECT_EQ(db().scalar(u"select [所属部门] from [%1] where [员工编号]='IN1'"_s.arg(QString::fromUtf8(sheet.table)))
+                      .toString(),
+                  group);
+        // OUT1's own operator finds no row of him left behind.
+        const Outcome sales = DaoRu::importRows(db(), sheet.target, u"总公司\\销售部"_s,
+                                                book({header, S({"OUT1", "叶外", "", "9"})}));
+        ASSERT_TRUE(sales.ok()) << sales.text().toStdString();
+        EXPECT_EQ(sales.text(), u"导入全部数据成功！"_s);
+        EXPECT_EQ(db().scalar(u"select [所属部门] from [%1] where [员工编号]='OUT1'"_s.arg(QString::fromUtf8(sheet.table)))
+                      .toString(),
+                  u"总公司\\销售部"_s);
+    }
+}
+
 // A month holds one row per employee: a row of an employee the month has
 // already (from the sheet or earlier in the workbook) fails its row, and the
 // import writes nothing.
 TEST_P(DaoRuImport, AnEmployeeAlreadyInTheMonthIsNotAddedTwice)
 {
+    hireSheetEmployees();
     addAttendanceItem(1, "迟到");
     db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[考勤1]) values ('2024-05','1001',1)"_s);
     const Target may = Target::attendance(u"2024-05"_s);
@@ -409,6 +476,7 @@ TEST_P(DaoRuImport, AnEmployeeAlreadyInTheMonthIsNotAddedTwice)
 
 TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
 {
+    hireSheetEmployees();
     addSalaryItem("A", 1, "基本工资");
     addSalaryItem("A", 4, "奖金");
     addSalaryItem("B", 2, "提成");
@@ -452,6 +520,7 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
 // operator calls it, never its numbered column.
 TEST_P(DaoRuImport, ARefusedItemValueNamesTheItemsTitle)
 {
+    hireSheetEmployees();
     addAttendanceItem(1, "事假");
     addSalaryItem("A", 2, "岗位津贴");
     const struct {

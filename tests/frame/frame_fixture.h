@@ -3,6 +3,7 @@
 // Helpers of the login and tree tests: a program folder of their own and
 // operators and departments written straight into the database.
 #include "frame/dm.h"
+#include "frame/rightcolumns.h"
 
 #include "platform/db/db.h"
 #include "support/dbtest.h"
@@ -67,6 +68,12 @@ protected:
         dm.op.firstDep = QStringLiteral("生产部");
         dm.rootDep = QStringLiteral("总公司");
         dm.companyName = QStringLiteral("总公司");
+    }
+    // Every right of the operator, as an administrator holds them.
+    void grantAllRights()
+    {
+        for (const RightColumn *right : rightsInLoadOrder())
+            dm.op.*(right->flag) = true;
     }
 
     TDataModule1 dm;

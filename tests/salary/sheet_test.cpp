@@ -384,9 +384,11 @@ TEST_P(SalarySheetWindow, AFailedRunNamesItselfAndTheMonthAndLeavesTheMonthAsItW
     });
 }
 
-TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheScope)
+TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersOfTheScope)
 {
-    // A005 joined the set and A002 left it; a member without a number does not stop the refresh.
+    // A005 joined the set and A002 left it; a member without a number does
+    // not stop the refresh. The operator of 一车间 refreshes A002 out of the
+    // month, but neither adds 生产部's A005 nor touches 销售部's A004.
     db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values "
                 "('生产人员','A005','钱七','总公司\\生产部'),('生产人员',null,'无编号','总公司\\生产部')"_s);
     db().exec(u"delete from [工资帐套员工] where [员工编号]='A002'"_s);
@@ -425,9 +427,13 @@ TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheS
     });
     EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"银行账号"_s, u"工资1"_s},
                         u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s),
-              (QStringList{u"A001|张三|总公司\\生产部|组长|6222111|1000.5"_s, u"A004|赵六|总公司\\销售部|工人|6222004|1000.5"_s,
-                           u"A005|钱七|总公司\\生产部|工人|6222005|0"_s}));
+              (QStringList{u"A001|张三|总公司\\生产部|组长|6222111|1000.5"_s, u"A004|赵六|总公司\\销售部|工人|6222004|1000.5"_s}));
     EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [锁定]="_s + db().dialect().boolLiteral(true)).toInt(), 0);
+    // 生产部's operator adds A005.
+    EXPECT_EQ(SalarySheet::addJoiners(db(), u"总公司\\生产部"_s, u"生产人员"_s, u"2024-06"_s), 1);
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s},
+                        u"where [工资帐套]='生产人员' and [所属月份]='2024-06' and [员工编号]='A005'"_s),
+              QStringList{u"A005|0"_s});
     // Other months and sets untouched.
     EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s}, u"where [工资帐套]='生产人员' and [所属月份]='2024-05' order by [员工编号]"_s),
               (QStringList{u"A001"_s, u"A002"_s, u"A004"_s}));
@@ -626,7 +632,8 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
         EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s);
         EXPECT_EQ(sheet->recordSet().value(u"工资1"_s).toDouble(), 2000.25) << "the month listed again";
     });
-    EXPECT_EQ(june(), (QStringList{u"A001|2000.25"_s, u"A002|2000.25"_s, u"A004|2000.25"_s}));
+    // 销售部's A004 lies outside the operator's scope: his row is not written.
+    EXPECT_EQ(june(), (QStringList{u"A001|2000.25"_s, u"A002|2000.25"_s, u"A004|1000.5"_s}));
 }
 
 TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePrintRight)

@@ -313,11 +313,8 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     // here: one the archive does not hold is refused, and so is one it holds
     // outside the operator's scope, whatever department the row's cell names.
     QHash<QString, QString> archive;
-    if (sheet) {
+    if (sheet)
         archive = ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
-        if (const auto unknown = ImportSheet::unknownEmployee(book, rows, numberColumn, archive))
-            return failAt(*unknown);
-    }
     // Each row is stored under the department its cell names, completed under
     // the root; for an empty cell under its employee's department in the
     // archive (a sheet's row), else under the root.
@@ -335,9 +332,7 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     // imported: the operator is told the first such row and how many there are.
     if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
         return failAt(*outside);
-    if (const auto outside = ImportSheet::rowsOutsideScope(
-            ImportSheet::employeeDepartments(book, rows, numberColumn, archive), scope))
-        return failAt(*outside);
+
     // The month's lock is read under the month, so a lock another workstation
     // sets meanwhile either waits for the import or refuses it.
     if (const std::optional<MonthTable> months = target.months()) {
@@ -351,6 +346,11 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     // Every department a cell names exists, as a typed one must.
     if (const auto unknown = ImportSheet::unknownDepartment(db, departments, departmentTitle))
         return failAt(*unknown);
+    if (const auto unknown = ImportSheet::unknownEmployee(book, rows, numberColumn, archive))
+        return failAt(*unknown);
+    if (const auto outside = ImportSheet::rowsOutsideScope(
+            ImportSheet::employeeDepartments(book, rows, numberColumn, archive), scope))
+        return failAt(*outside);
     // The workbook row that brought each employee into the month.
     QHash<QString, int> monthRows;
     RecordSet rs(db);

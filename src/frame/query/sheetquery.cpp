@@ -38,15 +38,18 @@ std::optional<QString> columnOfNumber(const SheetQuerySpec &spec, const QVariant
 
 // The rows of the sheet the update reaches: the caller's where clause,
 // without the locked rows.
-int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &rows, const QString &where,
-           const QString &purpose)
+int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &rows, const QString &scope,
+           const QString &where, const QString &purpose)
 {
     if (rows.isEmpty())
         return 0;
     const SqlDialect &dialect = db.dialect();
     const QString unlocked = u" and coalesce([锁定],"_s + dialect.boolLiteral(false) + u")="_s
         + dialect.boolLiteral(false);
-    const QString reached = QLatin1Char(' ') + where + unlocked;
+    // A row of an employee the archive now holds outside the scope is not
+    // the operator's to change, whatever department the sheet still names.
+    const QString reached = QLatin1Char(' ') + where + unlocked + u" and "_s
+        + notOutsideArchiveScope(scope, u"["_s + spec.table + u"].[员工编号]"_s);
     QStringList sets;
     for (const SheetAssignments::Row &r : rows)
         sets << QLatin1Char('[') + r.column + u"]="_s + dialect.storedNumber(r.emitted, decimalScale(spec.table, r.column));
@@ -182,17 +185,18 @@ namespace SheetBatch {
 
 int modifyAll(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope)
 {
-    return update(db, spec, rows, whereDep(scope) + extra(spec), u"modify every row of the sheet"_s);
+    return update(db, spec, rows, scope, whereDep(scope) + extra(spec), u"modify every row of the sheet"_s);
 }
 
-int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &whereStr)
+int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope,
+                  const QString &whereStr)
 {
     const QString purpose = u"modify the queried rows of the sheet"_s;
     // Without the builder's clause the statement would reach every row,
     // outside the operator's scope.
     if (whereStr.trimmed().isEmpty())
         throw DbError(purpose, u"批量修改没有指定要修改的记录！"_s);
-    return update(db, spec, rows, whereStr, purpose);
+    return update(db, spec, rows, scope, whereStr, purpose);
 }
 
 } // namespace SheetBatch

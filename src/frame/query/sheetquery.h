@@ -139,11 +139,14 @@ using Assignments = QList<SheetAssignments::Row>;
 // Null lock counts as unlocked), in every month, in one transaction. Each
 // value is stored as its column keeps it on both engines; a value out of
 // range changes nothing and throws RowRefused naming the item and the first
-// employee. Returns the rows changed; no rows change nothing. Throws DbError.
+// employee. A row of an employee the archive holds outside `scope` is left
+// as it is (notOutsideArchiveScope). Returns the rows changed; no rows change
+// nothing. Throws DbError.
 int modifyAll(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope);
 
 // 修改查询后的数据: the same over the builder's whereStr. An empty whereStr
 // throws DbError before any statement runs.
-int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &whereStr);
+int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope,
+                  const QString &whereStr);
 
 } // namespace SheetBatch

@@ -64,8 +64,11 @@ void modifyQueried(RecordListForm &list, const SheetQuerySpec &spec, const Sheet
         KorvanApplication::showFailure(e);
         return;
     }
+    const QString scope = list.context().dm.op.depRight;
     modify(list, spec, texts.queriedCaption, texts.queriedQuestion, u"修改查询后的数据成功！"_s,
-           [&spec, where](Db &db, const SheetBatch::Assignments &assignments) { SheetBatch::modifyQueried(db, spec, assignments, where); });
+           [&spec, scope, where](Db &db, const SheetBatch::Assignments &assignments) {
+               SheetBatch::modifyQueried(db, spec, assignments, scope, where);
+           });
 }
 
 } // namespace

@@ -255,7 +255,6 @@ namespace SalarySheet {
 int removeLeavers(Db &db, const QString &scope, const QString &set, const QString &month)
 {
     Transaction tx(db);
-    holdEmployeesInScope(db, scope);
     const int removed = db.exec(
         u"delete from [工资管理] where [工资帐套]=? and [所属月份]=? and not exists (select 1 from [工资帐套员工] m "
           "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号]) and "_s

@@ -247,6 +247,40 @@ TEST_P(PickerWindow, OpenedAgainThePickListShowsEachEmployeeAsTheArchiveHoldsHim
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
 }
 
+// A pick that another workstation moved out of the operator's scope is
+// dropped from his pick list as the picker opens again, with a sentence
+// naming him; the windows fed from the list never see him.
+TEST_P(PickerWindow, APickMovedOutOfTheScopeIsDroppedWithASentence)
+{
+    showActive(picker.get());
+    for (const QString &number : {u"0003"_s, u"0005"_s}) {
+        search()->setText(number);
+        click(picker.get(), "SpeedButton1");
+    }
+    click(picker.get(), "SpeedButton7");
+    ASSERT_TRUE(picker->isOk);
+    picker->hide();
+
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [人事档案] set [所属部门]='总公司\\销售部二' where [编号]='0003'"_s);
+    script.clear();
+    showActive(picker.get());
+    auto *grid = child<DataGrid>(picker.get(), "DBGridEh1");
+    EXPECT_EQ(gridRows(grid), QStringList{u"0005|张伟|总公司\\销售部|职员||||"_s});
+    EXPECT_EQ(picked(), u"1"_s);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, u"以下员工已不在您的管理范围内，已从选择列表中移除：0003 李红（总公司\\销售部二）"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [操作员]='zhang'"_s).toInt(), 1);
+
+    // Moved out while the picker is open: 选中跳转 says so and stays open.
+    other->exec(u"update [人事档案] set [所属部门]='总公司\\销售部二' where [编号]='0005'"_s);
+    script.clear();
+    click(picker.get(), "SpeedButton7");
+    EXPECT_FALSE(picker->isOk);
+    EXPECT_EQ(script.texts(), QStringList{u"以下员工已不在您的管理范围内，已从选择列表中移除：0005 张伟（总公司\\销售部二）"_s});
+    EXPECT_TRUE(gridRows(grid).isEmpty());
+}
+
 TEST_P(PickerWindow, TheDepartmentTreeFiltersWithThePathBoundary)
 {
     showActive(picker.get());
