@@ -14,6 +14,8 @@
 #include "company.h"
 
 #include "frame/records/recordactions.h"
+#include "frame/operatorstate.h"
+#include "frame/scope.h"
 #include "platform/db/recordset.h"
 
 #include <QCoreApplication>
@@ -79,6 +81,10 @@ double ours(BenchDatabase &bench, const QByteArray &bytes)
     picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {kOperator});
     RecordSet list(db);
     list.setTable(u"证照管理"_s);
+    // The list window's check of every row it writes, for an operator of the whole company.
+    OperatorState op;
+    op.depRight = u"总公司"_s;
+    guardEmployeeRows(list, u"员工编号"_s, op);
     list.open(u"select * from [证照管理] where [员工编号]='0'"_s);
     QElapsedTimer t;
     t.start();

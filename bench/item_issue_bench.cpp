@@ -17,6 +17,8 @@
 
 #include "frame/records/recordactions.h"
 #include "office/itemissues.h"
+#include "frame/operatorstate.h"
+#include "frame/scope.h"
 #include "platform/db/recordset.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,10 @@ double ours(BenchDatabase &bench)
     picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {kOperator});
     RecordSet list(db);
     list.setTable(u"物品领用"_s);
+    // The list window's check of every row it writes, for an operator of the whole company.
+    OperatorState op;
+    op.depRight = u"总公司"_s;
+    guardEmployeeRows(list, u"员工编号"_s, op);
     list.open(u"select * from [物品领用] where [员工编号]='0'"_s);
     // The list's hooks as the issue form hands them to its batch add.
     const AfterWrite moves = ItemIssues::stockMoves(ItemIssues::issues());

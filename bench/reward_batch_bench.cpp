@@ -17,6 +17,8 @@
 
 #include "affairs/rewards/rewardmodule.h"
 #include "frame/records/recordactions.h"
+#include "frame/operatorstate.h"
+#include "frame/scope.h"
 #include "platform/db/recordset.h"
 
 #include <QCoreApplication>
@@ -74,6 +76,10 @@ double ours(BenchDatabase &bench)
 {
     RecordSet list(bench.db());
     list.setTable(u"奖惩管理"_s);
+    // The list window's check of every row it writes, for an operator of the whole company.
+    OperatorState op;
+    op.depRight = u"总公司"_s;
+    guardEmployeeRows(list, u"员工编号"_s, op);
     list.open(kListSql);
     QElapsedTimer t;
     t.start();

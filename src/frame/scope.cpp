@@ -8,6 +8,8 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/text/storabletext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QStringList>
 
@@ -72,8 +74,6 @@ void markEmployeesInScope(Db &db, const QString &scope, const QStringList &numbe
 
 void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &numbers, const QString &refusal)
 {
-    // Bound values per statement: a long pick stays within every engine's limit.
-    constexpr qsizetype kSlice = 1000;
     // Each employee once; one checked already in this transaction stays held.
     QStringList unchecked;
     QSet<QString> seen;
@@ -83,19 +83,36 @@ void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &nu
         seen.insert(n);
     }
     QStringList outside;
-    for (qsizetype from = 0; from < unchecked.size(); from += kSlice) {
-        QStringList part;
-        for (const QString &n : unchecked.mid(from, kSlice))
-            part << sqlQuote(n);
-        // Held and read at once: each row as the last writer before the hold committed it.
-        const Rows rows = db.queryLocked(u"select [编号],[姓名],[所属部门] from [人事档案] where [编号] in (%1) "
-                                          "order by [编号]"_s.arg(part.join(QLatin1Char(','))),
-                                         {}, u"check the employees' departments"_s, Db::RowLock::Share);
-        for (const QVariantList &r : rows.data) {
-            const QString path = r.at(2).toString();
-            if (!scopeCovers(scope, path))
-                outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), path);
+    if (!unchecked.isEmpty()) {
+        // The numbers as one bound JSON array: one statement however many,
+        // within every engine's limit of bound values and its parser's. Only
+        // the employees outside the scope come back.
+        const QByteArray numbersJson =
+            QJsonDocument(QJsonArray::fromStringList(unchecked)).toJson(QJsonDocument::Compact);
+        const QString away = u"not "_s + scopeCondition(scope, u"coalesce(a.[所属部门],'')"_s);
+        const QString purpose = u"check the employees' departments"_s;
+        Rows rows;
+        if (db.engine() == Engine::Postgres) {
+            // On the server every one of them is held for this writer alone
+            // until the commit, each as the last writer before the hold
+            // committed him: many of the writes go on to change the
+            // employee's own row (his pay, his department, his summary), and
+            // two writers sharing a hold they both mean to raise would
+            // deadlock. The local file's writer holds the whole file already.
+            rows = db.query(u"with h as materialized (select a.[编号],a.[姓名],a.[所属部门] "
+                             "from json_array_elements_text(cast(? as json)) as j(v) join [人事档案] a on a.[编号]=j.v "
+                             "%1) select [编号],[姓名],[所属部门] from h a where %2 order by [编号]"_s
+                                .arg(db.inTransaction() ? u"for update of a"_s : QString(), away),
+                            {QString::fromUtf8(numbersJson)}, purpose);
+        } else {
+            // Each number looked up by the archive's index, never a walk
+            // over the archive's wide rows.
+            rows = db.query(u"select a.[编号],a.[姓名],a.[所属部门] from json_each(?) j cross join [人事档案] a "
+                             "where a.[编号]=j.value and %1 order by a.[编号]"_s.arg(away),
+                            {QString::fromUtf8(numbersJson)}, purpose);
         }
+        for (const QVariantList &r : rows.data)
+            outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
     }
     if (!outside.isEmpty())
         throw RowRefused(outsideScopeMessage(outside, refusal));

@@ -38,8 +38,8 @@ QString notOutsideArchiveScope(const QString &scope, const QString &numberExpr);
 bool scopeCovers(const QString &scope, const QString &path);
 
 // The operator's scope decided at the write. Inside the write's transaction:
-// reads the archive rows of `numbers` as they are now, holds them for share
-// until it ends (a transfer of one of them waits for the write), and refuses
+// reads the archive rows of `numbers` as they are now, holds them for this
+// writer until it ends (a transfer of one of them waits for the write), and refuses
 // with RowRefused when any lies outside `scope`: "以下员工不在您的管理范围内，
 // <refusal>：A001 叶外（总公司\销售部）". A number the archive does not hold
 // passes: the caller decides about him. Every write about an employee calls

@@ -5,6 +5,7 @@
 // writes nothing anywhere, and the window keeps what was typed.
 #include "app/programwindows.h"
 
+#include "archive/renshiManDlg.h"
 #include "affairs/contracts/contractactions.h"
 #include "affairs/contracts/contractrenewal.h"
 #include "affairs/training/planadd.h"
@@ -67,6 +68,7 @@ protected:
             RecordListInput::pickEmployees(db(), {u"A001"_s});
             return true;
         };
+        db().exec(u"insert into [物品管理] ([物品编号],[物品名称],[单价],[数量],[计算库存]) values ('W1','笔',2,100,'是')"_s);
         other = testDb().connectAgain();
     }
     void TearDown() override
@@ -74,6 +76,26 @@ protected:
         windows.reset();
         other.reset();
         DataModuleTest::TearDown();
+    }
+
+    // The operator types `value` into `column` of A001's row in the list
+    // window `window` (the archive window's own rows for 人事档案) and
+    // leaves the row; A001 is moved away in between.
+    void typeIntoList(const QString &window, const QString &table, const QString &column, const QVariant &value)
+    {
+        RecordSet *rows = nullptr;
+        const QString sql = u"select * from [%1] where [%2]='A001'"_s.arg(table, table == u"人事档案"_s ? u"编号"_s : u"员工编号"_s);
+        if (auto *archive = windows->as<TfrmRenShiMan>(window)) {
+            rows = &archive->ADOQuery1();
+            rows->open(sql);
+        } else {
+            auto *list = windows->as<RecordListForm>(window);
+            list->setListMode(ListMode::lmManage);
+            list->openList(sql);
+            rows = &list->recordSet();
+        }
+        rows->setValue(column, value);
+        rows->post();
     }
 
     // Another workstation moves A001 out of the clerk's scope.
@@ -165,7 +187,17 @@ struct ModuleDoor {
     const char *extraValues = "";
     // What the module's window needs typed beyond its required boxes.
     std::function<void(RecordEditForm &)> fill = {};
+    // The list holds rows of former employees, whose own department
+    // decides: only its add writes about an employee of the archive.
+    bool addOnly = false;
 };
+
+// An issue or return names an item of the list: here W1, in stock.
+void item(RecordEditForm &edit)
+{
+    typeInto(edit.findChild<QLineEdit *>(u"DBEdit4"_s), u"W1"_s);
+    typeInto(edit.findChild<QLineEdit *>(u"DBEdit5"_s), u"笔"_s);
+}
 
 // A transfer changes at least one thing: here the base pay.
 void newPay(RecordEditForm &edit)
@@ -189,6 +221,10 @@ const ModuleDoor kModules[] = {
     {"TfrmGzJl", "工作经历"},
     {"TfrmXxjl", "学习经历"},
     {"TfrmJlcf", "奖励处分"},
+    {"TfrmWupinLy", "物品领用", ",[物品编号]", ",'W1'", item},
+    {"TfrmWupinLyGh", "物品领用归还", ",[物品编号]", ",'W1'", item},
+    {"TfrmKaoqinRc", "考勤信息"},
+    {"TfrmLiZhi", "员工离职", "", "", {}, true},
 };
 
 // 添加 for a picked employee, 单个修改 and 单个删除 of his row, in every
@@ -237,6 +273,8 @@ TEST_P(ScopeAtWrite, EveryModuleListRefusesAnEmployeeWhoLeftTheScopeAtTheSave)
         });
         list->addRecord();
         EXPECT_TRUE(added);
+        if (door.addOnly)
+            continue;
 
         // 单个修改 and 单个删除 of his row, read while he was in the scope.
         db().exec(u"update [人事档案] set [所属部门]=? where [编号]='A001'"_s, {kProduction});
@@ -350,6 +388,27 @@ TEST_P(ScopeAtWrite, EveryWriteRefusesAnEmployeeWhoLeftTheScopeNamingHimAndWrite
              salarySet();
          },
          [this]() { SalaryMembers::addPicked(db(), dm.op.depRight, u"甲"_s, u"admin"_s); }},
+        {"考勤表的单元格",
+         [this]() {
+             db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[锁定]) "
+                         "values ('2024-05','A001','叶外',?,1,false)"_s,
+                       {kProduction});
+         },
+         [this]() { typeIntoList(u"TfrmKaoQin"_s, u"考勤管理"_s, u"考勤1"_s, 2); }},
+        {"工资表的单元格",
+         [this]() {
+             db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[锁定]) "
+                         "values ('甲','2024-05','A001','叶外',?,1,false)"_s,
+                       {kProduction});
+         },
+         [this]() { typeIntoList(u"TfrmGongzi"_s, u"工资管理"_s, u"工资1"_s, 2); }},
+        {"修改员工档案", []() {}, [this]() { typeIntoList(u"TfrmRenShiMan"_s, u"人事档案"_s, u"职务"_s, u"组长"_s); }},
+        {"删除员工档案", []() {},
+         [this]() {
+             auto *archive = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
+             archive->ADOQuery1().open(u"select * from [人事档案] where [编号]='A001'"_s);
+             archive->ADOQuery1().deleteCurrent();
+         }},
         {"银行账号",
          []() {},
          [this]() {
@@ -436,6 +495,39 @@ TEST_P(ScopeAtWrite, MonthWideWritesPassByAnEmployeeWhoLeftTheScope)
     db().exec(u"delete from [工资管理] where [所属月份]='2024-05'"_s);
     SalarySheet::addJoiners(db(), dm.op.depRight, u"甲"_s, month);
     EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s}, u"where [所属月份]='2024-05'"_s), QStringList{u"A002"_s});
+}
+
+} // namespace
+
+namespace {
+
+// The check reads any number of employees in one statement, on the local
+// file as on the server: a batch of thousands is held and decided at once,
+// and only those outside the scope are named.
+TEST_P(ScopeAtWrite, TheCheckTakesABatchOfThousandsAtOnce)
+{
+    QStringList numbers;
+    {
+        Transaction tx(db());
+        for (int n = 0; n < 5000; ++n) {
+            numbers << u"B%1"_s.arg(n, 5, 10, QLatin1Char('0'));
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,'某人',?)"_s, {numbers.last(), kProduction});
+        }
+        tx.commit();
+    }
+    {
+        Transaction tx(db());
+        EXPECT_NO_THROW(requireEmployeesInScope(db(), dm.op.depRight, numbers));
+        tx.commit();
+    }
+    other->exec(u"update [人事档案] set [所属部门]=? where [编号] in ('B01234','B04999')"_s, {kSales});
+    Transaction tx(db());
+    try {
+        requireEmployeesInScope(db(), dm.op.depRight, numbers);
+        ADD_FAILURE() << "two of them left the scope";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), u"以下员工不在您的管理范围内，不能保存：B01234 某人（总公司\\销售部）、B04999 某人（总公司\\销售部）"_s);
+    }
 }
 
 } // namespace

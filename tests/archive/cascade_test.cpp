@@ -166,7 +166,8 @@ TEST_P(CascadeTest, ATypedDepartmentThatIsNoDepartmentIsRefused)
     EXPECT_EQ(rs.state(), RecordSet::State::Edit);
     expectUnchanged();
 
-    db().exec(u"update [人事档案] set [所属部门]='旧部门' where [编号]='1002'"_s);
+    // A department since taken out of the settings, within the scope.
+    db().exec(u"update [人事档案] set [所属部门]='总公司\\旧部门' where [编号]='1002'"_s);
     RecordSet &again = openArchive();
     ASSERT_TRUE(again.locate(u"编号"_s, u"1002"_s));
     ASSERT_TRUE(editCurrentEmployee(again));

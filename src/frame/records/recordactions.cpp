@@ -358,6 +358,8 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
                  bool everyRow)
 {
     allOrNothing(list, [&] {
+        // Every listed row's write is checked at once, before the first.
+        list.checkStoredRows();
         if (beforePost && list.isEditing())
             beforePost(list);
         const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();

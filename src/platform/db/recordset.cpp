@@ -804,12 +804,25 @@ QStringList RecordSet::storedCheckValues(const QList<qsizetype> &physicalRows) c
     const int c = m_writeCheck ? fieldIndex(m_checkField) : -1;
     if (c < 0)
         return values;
+    QSet<QString> seen;
     for (const qsizetype p : physicalRows) {
         const QVariant v = stored(p, c);
-        if (!v.isNull() && !values.contains(v.toString()))
-            values.append(v.toString());
+        if (v.isNull())
+            continue;
+        const QString value = v.toString();
+        if (!seen.contains(value)) {
+            seen.insert(value);
+            values.append(value);
+        }
     }
     return values;
+}
+
+void RecordSet::checkStoredRows() const
+{
+    if (!m_writeCheck)
+        return;
+    checkWrite(storedCheckValues({m_order.cbegin(), m_order.cend()}));
 }
 
 QStringList RecordSet::pendingCheckValues() const

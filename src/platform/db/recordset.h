@@ -158,6 +158,10 @@ public:
     // as typed and the set as it was. Empty: no check.
     using WriteCheck = std::function<void(Db &db, const QStringList &values)>;
     void setWriteCheck(const QString &field, WriteCheck check);
+    // Runs the write check once over every row of the set as stored, inside
+    // the caller's transaction: a batch about to write them all asks once,
+    // not a row at a time. Nothing without a check.
+    void checkStoredRows() const;
     // The names the operator knows fields by where they are not the
     // fields' own (a sheet's "工资2" is its item "岗位津贴"): the refusals of
     // checkPendingRow name a field so. Kept over reopenings; replaced whole.

@@ -70,6 +70,7 @@ public:
     };
     QString selectJsonRows(const QString &table, const QList<JsonColumn> &columns) const;
 
+
 private:
     Engine m_engine;
 };
