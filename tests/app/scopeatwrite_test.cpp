@@ -241,38 +241,44 @@ TEST_P(ScopeAtWrite, EveryModuleListRefusesAnEmployeeWhoLeftTheScopeAtTheSave)
         ASSERT_NE(list, nullptr);
         const EditSpec &spec = list->module().edit;
 
+        // The edit window `open` shows: the operator types, A001 is moved
+        // away, the save refuses naming him, writes nothing and keeps the
+        // window with what was typed.
+        const auto refusedSave = [&](const std::function<void()> &open) {
+            bool shown = false;
+            whenShown(list->editForm(), [&] {
+                RecordEditForm &edit = *list->editForm();
+                fillRequired(edit, spec);
+                if (door.fill)
+                    door.fill(edit);
+                QLineEdit *box = typedBox(edit, spec);
+                if (box)
+                    typeInto(box, kTyped);
+                moveAway();
+                const QStringList before = everything();
+                script.clear();
+                for (int i = 0; i < 4; ++i)
+                    script.answer(Prompt::Answer::Yes);
+                edit.saveExit();
+                expectRefusedNamingA001();
+                EXPECT_TRUE(edit.isVisible()) << "the window stays open";
+                if (box) {
+                    EXPECT_EQ(box->text(), kTyped);
+                }
+                EXPECT_EQ(everything(), before);
+                shown = true;
+                for (int i = 0; i < 4; ++i)
+                    script.answer(Prompt::Answer::Yes);
+                edit.cancelEdit();
+            });
+            open();
+            EXPECT_TRUE(shown);
+        };
+
         // 添加 for A001, picked while he was in the scope.
         list->setListMode(ListMode::lmManage);
         list->openList(u"select * from [%1] order by [编号]"_s.arg(table));
-        QStringList before;
-        bool added = false;
-        whenShown(list->editForm(), [&] {
-            RecordEditForm &edit = *list->editForm();
-            fillRequired(edit, spec);
-            if (door.fill)
-                door.fill(edit);
-            QLineEdit *box = typedBox(edit, spec);
-            if (box)
-                typeInto(box, kTyped);
-            moveAway();
-            before = everything();
-            script.clear();
-            for (int i = 0; i < 4; ++i)
-                script.answer(Prompt::Answer::Yes);
-            edit.saveExit();
-            expectRefusedNamingA001();
-            EXPECT_TRUE(edit.isVisible()) << "the window stays open";
-            if (box) {
-                EXPECT_EQ(box->text(), kTyped);
-            }
-            EXPECT_EQ(everything(), before);
-            added = true;
-            for (int i = 0; i < 4; ++i)
-                script.answer(Prompt::Answer::Yes);
-            edit.cancelEdit();
-        });
-        list->addRecord();
-        EXPECT_TRUE(added);
+        refusedSave([&] { list->addRecord(); });
         if (door.addOnly)
             continue;
 
@@ -283,39 +289,12 @@ TEST_P(ScopeAtWrite, EveryModuleListRefusesAnEmployeeWhoLeftTheScopeAtTheSave)
                   {kProduction});
         list->openList(u"select * from [%1] order by [编号]"_s.arg(table));
         ASSERT_EQ(list->recordSet().recordCount(), 1);
-        bool modified = false;
-        whenShown(list->editForm(), [&] {
-            RecordEditForm &edit = *list->editForm();
-            fillRequired(edit, spec);
-            if (door.fill)
-                door.fill(edit);
-            QLineEdit *box = typedBox(edit, spec);
-            if (box)
-                typeInto(box, kTyped);
-            moveAway();
-            before = everything();
-            script.clear();
-            for (int i = 0; i < 4; ++i)
-                script.answer(Prompt::Answer::Yes);
-            edit.saveExit();
-            expectRefusedNamingA001();
-            EXPECT_TRUE(edit.isVisible());
-            if (box) {
-                EXPECT_EQ(box->text(), kTyped);
-            }
-            EXPECT_EQ(everything(), before);
-            modified = true;
-            for (int i = 0; i < 4; ++i)
-                script.answer(Prompt::Answer::Yes);
-            edit.cancelEdit();
-        });
-        list->editRecord();
-        EXPECT_TRUE(modified);
+        refusedSave([&] { list->editRecord(); });
 
         db().exec(u"update [人事档案] set [所属部门]=? where [编号]='A001'"_s, {kProduction});
         list->openList(u"select * from [%1] order by [编号]"_s.arg(table));
         moveAway();
-        before = everything();
+        const QStringList before = everything();
         script.clear();
         script.answer(Prompt::Answer::Yes);
         list->deleteOne();

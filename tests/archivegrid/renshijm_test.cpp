@@ -359,6 +359,8 @@ TEST_P(RenshiJmTest, TheGridColumnsAndTheirEditing)
 
 TEST_P(RenshiJmTest, ARetitledNameShowsInTheArchiveGridAtOnce)
 {
+    // 自定界面 of the archive is the settings page's, for an operator who may change settings.
+    dm.op.rightSysSet = true;
     auto *archive = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
     archive->show();
     TfrmRenshiJm *e = editor();
