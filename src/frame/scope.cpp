@@ -13,8 +13,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 QString scopeCondition(const QString &scope, const QString &column)
@@ -89,28 +87,19 @@ void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &nu
         // the employees outside the scope come back.
         const QByteArray numbersJson =
             QJsonDocument(QJsonArray::fromStringList(unchecked)).toJson(QJsonDocument::Compact);
-        const QString away = u"not "_s + scopeCondition(scope, u"coalesce(a.[所属部门],'')"_s);
-        const QString purpose = u"check the employees' departments"_s;
-        Rows rows;
-        if (db.engine() == Engine::Postgres) {
-            // On the server every one of them is held for this writer alone
-            // until the commit, each as the last writer before the hold
-            // committed him: many of the writes go on to change the
-            // employee's own row (his pay, his department, his summary), and
-            // two writers sharing a hold they both mean to raise would
-            // deadlock. The local file's writer holds the whole file already.
-            rows = db.query(u"with h as materialized (select a.[编号],a.[姓名],a.[所属部门] "
-                             "from json_array_elements_text(cast(? as json)) as j(v) join [人事档案] a on a.[编号]=j.v "
-                             "%1) select [编号],[姓名],[所属部门] from h a where %2 order by [编号]"_s
-                                .arg(db.inTransaction() ? u"for update of a"_s : QString(), away),
-                            {QString::fromUtf8(numbersJson)}, purpose);
-        } else {
-            // Each number looked up by the archive's index, never a walk
-            // over the archive's wide rows.
-            rows = db.query(u"select a.[编号],a.[姓名],a.[所属部门] from json_each(?) j cross join [人事档案] a "
-                             "where a.[编号]=j.value and %1 order by a.[编号]"_s.arg(away),
-                            {QString::fromUtf8(numbersJson)}, purpose);
-        }
+        // Each number looked up by the archive's index, never a walk over
+        // its wide rows. On the server every one of them is held for this
+        // writer alone until the commit, each as the last writer before the
+        // hold committed him: many of the writes go on to change the
+        // employee's own row (his pay, his department, his summary), and two
+        // writers sharing a hold they both mean to raise would deadlock.
+        const SqlDialect &dialect = db.dialect();
+        const Rows rows = db.query(
+            u"with h as materialized (select a.[编号],a.[姓名],a.[所属部门] from %1 cross join [人事档案] a "
+             "where a.[编号]=j.value%2) select [编号],[姓名],[所属部门] from h a where not %3 order by [编号]"_s
+                .arg(dialect.jsonTexts(u"j"_s), dialect.forUpdateOf(u"a"_s),
+                     scopeCondition(scope, u"coalesce(a.[所属部门],'')"_s)),
+            {QString::fromUtf8(numbersJson)}, u"check the employees' departments"_s);
         for (const QVariantList &r : rows.data)
             outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
     }

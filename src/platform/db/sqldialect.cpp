@@ -62,6 +62,17 @@ QString SqlDialect::orderNullsSmallest(const QString &expr, bool descending) con
     return descending ? expr + u" desc nulls last"_s : expr + u" asc nulls first"_s;
 }
 
+QString SqlDialect::jsonTexts(const QString &alias) const
+{
+    return m_engine == Engine::Postgres ? u"json_array_elements_text(cast(? as json)) as %1(value)"_s.arg(alias)
+                                        : u"json_each(?) as %1"_s.arg(alias);
+}
+
+QString SqlDialect::forUpdateOf(const QString &alias) const
+{
+    return m_engine == Engine::Postgres ? u" for update of "_s + alias : QString();
+}
+
 QString SqlDialect::selectJsonRows(const QString &table, const QList<JsonColumn> &columns) const
 {
     const bool pg = m_engine == Engine::Postgres;

@@ -69,6 +69,14 @@ public:
         bool fromJson = true;
     };
     QString selectJsonRows(const QString &table, const QList<JsonColumn> &columns) const;
+    // A FROM item of the texts of one bound JSON array of strings, each row
+    // with the column "value": thousands of values in one statement with one
+    // bound value ("json_each(?) as j" on the local file).
+    QString jsonTexts(const QString &alias) const;
+    // The clause that holds the rows of `alias` a SELECT reads for this
+    // writer alone until its transaction ends (" for update of a"); empty on
+    // the local file, whose writing transaction holds the whole file.
+    QString forUpdateOf(const QString &alias) const;
 
 
 private:
