@@ -102,8 +102,7 @@ void TfrmAddRenShi::pageRef()
 bool TfrmAddRenShi::showsRowsOf(const SubRecords::Page &page, const QString &number)
 {
     // Only an operator who may open the module sees its rows here.
-    const OperatorState &op = m_ctx.dm.op;
-    if (!(page.rights.manage && op.*page.rights.manage) && !(page.rights.query && op.*page.rights.query))
+    if (!holdsEither(m_ctx.dm.op, page.rights))
         return false;
     // A new employee has no rows yet but those added here: a number the
     // archive holds is another employee's, whose rows are not his.

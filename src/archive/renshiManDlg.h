@@ -90,8 +90,6 @@ private:
         QString window;
         QString table;
         QString caption;
-        // The module's rights, which decide the mode its list opens in.
-        ModuleRights rights;
     };
     static const QList<EmployeeRecords> &employeeRecordLists();
     void showEmployeeRecords(const EmployeeRecords &records);

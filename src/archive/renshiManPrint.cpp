@@ -1,5 +1,6 @@
 // The archive window's print, design and layout-file commands.
 #include "renshiManDlg.h"
+#include "subrecords.h"
 
 #include "frame/records/recordservices.h"
 #include "frame/shell/modules.h"
@@ -73,22 +74,21 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
 
 const QList<TfrmRenShiMan::EmployeeRecords> &TfrmRenShiMan::employeeRecordLists()
 {
-    using O = OperatorState;
     static const QList<EmployeeRecords> lists = {
         {u"调动记录报表"_s, u"transferRecords"_s, u"TfrmDiaoDong"_s,
-         u"员工调动"_s, u"员工调动管理"_s, {&O::rightDdMan, &O::rightDdFind}},
+         u"员工调动"_s, u"员工调动管理"_s},
         {u"合同记录报表"_s, u"contractRecords"_s, u"TfrmHeTong"_s,
-         u"合同管理"_s, u"合同管理"_s, {&O::rightHtMan, &O::rightHtFind}},
+         u"合同管理"_s, u"合同管理"_s},
         {u"培训记录报表"_s, u"trainingRecords"_s, u"TfrmPeiXun"_s,
-         u"培训管理"_s, u"培训管理"_s, {&O::rightPxMan, &O::rightPxFind}},
+         u"培训管理"_s, u"培训管理"_s},
         {u"奖惩记录报表"_s, u"rewardRecords"_s, u"TfrmJiangCheng"_s,
-         u"奖惩管理"_s, u"奖惩管理"_s, {&O::rightJcMan, &O::rightJcFind}},
+         u"奖惩管理"_s, u"奖惩管理"_s},
         {u"考核记录报表"_s, u"assessmentRecords"_s, u"TfrmKaohe"_s,
-         u"考核管理"_s, u"考核管理"_s, {&O::rightKhMan, &O::rightKhFind}},
+         u"考核管理"_s, u"考核管理"_s},
         {u"证照资料报表"_s, u"certificateRecords"_s, u"TfrmZhengZhao"_s,
-         u"证照管理"_s, u"证照管理"_s, {&O::rightZzMan, &O::rightZzFind}},
+         u"证照管理"_s, u"证照管理"_s},
         {u"保险记录报表"_s, u"insuranceRecords"_s, u"TfrmBaoXian"_s,
-         u"保险管理"_s, u"保险管理"_s, {&O::rightBxMan, &O::rightBxFind}},
+         u"保险管理"_s, u"保险管理"_s},
     };
     return lists;
 }
@@ -102,7 +102,9 @@ void TfrmRenShiMan::showEmployeeRecords(const EmployeeRecords &records)
 {
     if (m_rs.isEmpty() || m_rs.recNo() == 0)
         return;
-    const std::optional<ListMode> mode = sideDoorMode(m_ctx.dm.op, records.rights);
+    // The module's rights as its page of the record form holds them.
+    const SubRecords::Page *page = SubRecords::pageOfTable(records.table);
+    const std::optional<ListMode> mode = sideDoorMode(m_ctx.dm.op, page ? page->rights : ModuleRights{});
     if (!mode)
         return;
     ModuleEntry entry;

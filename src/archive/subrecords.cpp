@@ -53,6 +53,15 @@ const QList<Page> &pages()
     return all;
 }
 
+const Page *pageOfTable(const QString &table)
+{
+    for (const Page &p : pages()) {
+        if (p.table == table)
+            return &p;
+    }
+    return nullptr;
+}
+
 const Page *pageTitled(const QString &title)
 {
     for (const Page &p : pages()) {

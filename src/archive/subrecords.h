@@ -34,6 +34,8 @@ struct Page {
 const QList<Page> &pages();
 // The page with that tab text; nullptr for the other pages of the form.
 const Page *pageTitled(const QString &title);
+// The page of the module table `table`; nullptr for a table of no page.
+const Page *pageOfTable(const QString &table);
 
 // The identity of the employee as typed in the record form.
 struct Identity {

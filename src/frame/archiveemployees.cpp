@@ -67,7 +67,7 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QString &scope, const QStr
         for (const QVariantList &r : rows.data) {
             out.m_rows.insert(r.at(0).toString(), r.mid(3));
             if (!scopeCovers(scope, r.at(2).toString()))
-                outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+                outside << outsideScopeEntry(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
         }
     }
     QStringList missing;

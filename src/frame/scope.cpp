@@ -48,6 +48,11 @@ bool scopeCovers(const QString &scope, const QString &path)
     return !scope.isEmpty() && scope != u"无"_s && isWithinScope(path, scope);
 }
 
+QString outsideScopeEntry(const QString &number, const QString &name, const QString &department)
+{
+    return u"%1 %2（%3）"_s.arg(number, name, department);
+}
+
 QString outsideScopeMessage(const QStringList &outside, const QString &refusal)
 {
     return u"以下员工不在您的管理范围内，%1：%2"_s.arg(refusal, outside.join(u"、"_s));
@@ -101,7 +106,7 @@ void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &nu
                      scopeCondition(scope, u"coalesce(a.[所属部门],'')"_s)),
             {QString::fromUtf8(numbersJson)}, u"check the employees' departments"_s);
         for (const QVariantList &r : rows.data)
-            outside << u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+            outside << outsideScopeEntry(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
     }
     if (!outside.isEmpty())
         throw RowRefused(outsideScopeMessage(outside, refusal));

@@ -50,8 +50,11 @@ bool scopeCovers(const QString &scope, const QString &path);
 void requireEmployeesInScope(Db &db, const QString &scope, const QStringList &numbers,
                              const QString &refusal = QStringLiteral("不能保存"));
 
+// An employee as a refusal names him: "A001 叶外（总公司\销售部）".
+QString outsideScopeEntry(const QString &number, const QString &name, const QString &department);
+
 // The message of requireEmployeesInScope for the employees `outside`, each
-// "A001 叶外（总公司\销售部）".
+// named by outsideScopeEntry.
 QString outsideScopeMessage(const QStringList &outside, const QString &refusal = QStringLiteral("不能保存"));
 
 // Records, inside a transaction, that `numbers` were read as within `scope`

@@ -205,8 +205,7 @@ RehireRow rehire(Db &db, const QString &scope, qint64 leaverId, const RehireInpu
     // row holds it now.
     const QString department = rows.value(0, u"所属部门"_s).toString();
     if (!scopeCovers(scope, department))
-        throw RowRefused(outsideScopeMessage({u"%1 %2（%3）"_s.arg(oldNumber, name.toString(), department)},
-                                             u"不能复职"_s));
+        throw RowRefused(outsideScopeMessage({outsideScopeEntry(oldNumber, name.toString(), department)}, u"不能复职"_s));
     // The leaver row is taken first: of two workstations re-hiring it, the
     // second finds it gone.
     if (db.exec(u"delete from [员工离职] where [id]=?"_s, {leaverId}, u"remove the leaver row"_s) == 0)

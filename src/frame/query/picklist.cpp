@@ -150,7 +150,7 @@ QStringList EmployeePicks::dropOutsideScope()
                                {m_dm.op.oprName}, u"find the picks outside the scope"_s);
     QStringList dropped;
     for (const QVariantList &r : rows.data) {
-        const QString who = u"%1 %2（%3）"_s.arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+        const QString who = outsideScopeEntry(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
         if (!dropped.contains(who))
             dropped << who;
     }

@@ -130,6 +130,11 @@ bool checkRight(const OperatorState &op, RightFlag flag)
     return false;
 }
 
+bool holdsEither(const OperatorState &op, const ModuleRights &rights)
+{
+    return (rights.manage && op.*rights.manage) || (rights.query && op.*rights.query);
+}
+
 std::optional<ListMode> sideDoorMode(const OperatorState &op, const ModuleRights &rights)
 {
     if (rights.manage && op.*rights.manage)

@@ -138,6 +138,10 @@ struct ModuleRights {
 // its add, change or delete).
 bool checkRight(const OperatorState &op, RightFlag flag);
 
+// Whether the operator holds the module's 管理 right or its 查询 right:
+// whether he may see its rows at all.
+bool holdsEither(const OperatorState &op, const ModuleRights &rights);
+
 // The mode a side door (another window's button, menu item, double-click or
 // tab) opens a module's list in, by the rights its menu item tests: lmManage
 // with the module's 管理 right, lmReport (read-only, no query asked) with its
