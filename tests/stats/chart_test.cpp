@@ -26,6 +26,8 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -236,6 +238,156 @@ TEST(StatChartLayer, CategoryLabelsAsPaintedStayDistinct)
     EXPECT_EQ(few.paintedAxisLabels(), (QStringList{u"总公司\\生产部"_s, u"总公司\\销售部"_s, u"总公司\\销售部"_s}));
 }
 
+// A company of 45 departments: 15 centres whose names differ only in the
+// number at their end, each with two groups whose names end alike.
+QStringList longDepartmentPaths()
+{
+    QStringList paths;
+    for (int c = 1; c <= 15; ++c) {
+        const QString centre = u"总公司\\华东区域市场营销与品牌推广中心%1"_s.arg(c);
+        paths << centre << centre + u"\\渠道拓展与大客户管理二组"_s << centre + u"\\品牌传播与市场活动支持一组"_s;
+    }
+    return paths;
+}
+
+// Amounts of both signs from thousands to tens of millions, two decimals.
+double amountAt(int i)
+{
+    static const double amounts[] = {553791.23, 430604.86, -311819.9, 35922170, -4435801.97, 1250.5, 0, 98765.43, -23714625.59};
+    return amounts[i % std::size(amounts)];
+}
+
+struct ChartCase {
+    const char *name;
+    StatChart::Kind kind;
+    bool amounts;
+};
+
+TEST(StatChartLayer, NoTwoTextsRunTogetherAtAnySize)
+{
+    const QStringList paths = longDepartmentPaths();
+    const ChartCase cases[] = {
+        {"bar of counts", StatChart::Kind::Bar, false},
+        {"bar of amounts", StatChart::Kind::Bar, true},
+        {"male and female bars", StatChart::Kind::TwoBar, false},
+        {"line of amounts", StatChart::Kind::Line, true},
+        {"pie of counts", StatChart::Kind::Pie, false},
+    };
+    for (const ChartCase &kase : cases) {
+        StatChart chart(kase.kind, u"柱形图统计人数"_s);
+        QSet<QString> values;
+        QList<std::pair<QString, double>> first;
+        QList<std::pair<QString, double>> second;
+        for (int i = 0; i < paths.size(); ++i) {
+            const double value = kase.amounts ? amountAt(i) : double(i % 7 + 1);
+            first.append({paths.at(i), value});
+            second.append({paths.at(i), double((i + 3) % 7 + 1)});
+            values << QString::number(value, 'g', 12) << QString::number((i + 3) % 7 + 1);
+        }
+        chart.setPoints(first);
+        if (kase.kind == StatChart::Kind::TwoBar)
+            chart.setPoints(second, 1);
+        chart.show();
+        for (const QSize size : {QSize(1340, 430), QSize(1000, 600), QSize(740, 250), QSize(420, 260)}) {
+            chart.resize(size);
+            const QString where = QString::fromLatin1(kase.name) + u" at %1x%2"_s.arg(size.width()).arg(size.height());
+            expectChartTextsApart(chart, shownChartTexts(&chart), values, where);
+            if (qEnvironmentVariableIsSet("KORVAN_CHART_SHOTS"))
+                chart.grab().save(u"/tmp/shots/%1-%2.png"_s.arg(QString::fromLatin1(kase.name)).arg(size.width()));
+        }
+        bool whole = true;
+        if (qEnvironmentVariableIsSet("KORVAN_CHART_SHOTS")) {
+            QImage image(printedChartPixels(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            renderChart(chart, painter, printedChartPixels());
+            painter.end();
+            image.save(u"/tmp/shots/%1-print.png"_s.arg(QString::fromLatin1(kase.name)));
+        }
+        expectChartTextsApart(chart, printedChartTexts(&chart, &whole), values,
+                              QString::fromLatin1(kase.name) + u" printed"_s);
+        EXPECT_FALSE(whole) << kase.name;
+    }
+}
+
+// The cases seen: a department of 6 men and 6 women, two pie slices of 3,
+// and an amount over the first bar next to the value axis's labels.
+TEST(StatChartLayer, NeighbouringValuesStayApart)
+{
+    StatChart pair(StatChart::Kind::TwoBar, u"柱形图（男、女）统计人数"_s);
+    QList<std::pair<QString, double>> six;
+    QList<std::pair<QString, double>> two;
+    for (int i = 0; i < 30; ++i) {
+        six.append({u"部门%1"_s.arg(i), i % 2 ? 2.0 : 6.0});
+        two.append({u"部门%1"_s.arg(i), i % 2 ? 2.0 : 6.0});
+    }
+    pair.setPoints(six);
+    pair.setPoints(two, 1);
+    pair.resize(700, 300);
+    pair.show();
+    const ChartTexts drawn = shownChartTexts(&pair);
+    for (const PaintedText &t : drawn.texts)
+        EXPECT_FALSE(t.text == u"66"_s || t.text == u"22"_s) << t.text.toStdString();
+    EXPECT_TRUE(crowdedTexts(drawn.texts).isEmpty()) << crowdedTexts(drawn.texts).join(u"; "_s).toStdString();
+    // A value left out reads in the tooltip over its bars.
+    QChart *c = pair.builtChart();
+    const QPointF bar = c->mapToPosition(QPointF(1, 1), c->series().first());
+    EXPECT_EQ(pair.tipAt(pair.mapFromScene(c->mapToScene(bar))), u"部门1\n男：2　女：2"_s);
+
+    StatChart pie(StatChart::Kind::Pie, u"圆饼图统计人数"_s);
+    for (int i = 0; i < 40; ++i)
+        pie.addPoint(u"项%1"_s.arg(i), i < 2 ? 3 : 40);
+    pie.resize(500, 300);
+    pie.show();
+    const ChartTexts slices = shownChartTexts(&pie);
+    for (const PaintedText &t : slices.texts)
+        EXPECT_NE(t.text, u"33"_s);
+    EXPECT_TRUE(crowdedTexts(slices.texts).isEmpty()) << crowdedTexts(slices.texts).join(u"; "_s).toStdString();
+
+    StatChart amounts(StatChart::Kind::Bar, u"柱形图统计数量"_s);
+    amounts.setPoints({{u"总公司\\销售部"_s, -4435801.97}, {u"总公司\\生产部"_s, 553791.23}, {u"总公司\\财务部"_s, 430604.86}});
+    for (const QSize size : {QSize(1300, 450), QSize(520, 300), QSize(260, 200)}) {
+        amounts.resize(size);
+        amounts.show();
+        const ChartTexts texts = shownChartTexts(&amounts);
+        EXPECT_TRUE(crowdedTexts(texts.texts).isEmpty())
+            << size.width() << ": " << crowdedTexts(texts.texts).join(u"; "_s).toStdString();
+        for (const PaintedText &t : texts.texts)
+            if (t.text.contains(u'.'))
+                EXPECT_TRUE(texts.plot.contains(t.extent.adjusted(0.5, 0.5, -0.5, -0.5))) << t.text.toStdString();
+    }
+}
+
+// Where the names do not fit the print adds the key: every point's number,
+// whole name and value, on pages after the chart.
+TEST(StatChartLayer, PrintedChartKeysWhatItCouldNotName)
+{
+    StatChart chart(StatChart::Kind::Bar, u"柱形图统计数量"_s);
+    const QStringList paths = longDepartmentPaths();
+    for (int i = 0; i < paths.size(); ++i)
+        chart.addPoint(paths.at(i), amountAt(i));
+    const ReportDocument doc = chartDocument(chart);
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pages[0].items[0].kind, DrawItem::Kind::Picture);
+    // The key's lines: the texts of each page's items that share a top, left to right.
+    QStringList lines;
+    for (int p = 1; p < doc.pageCount(); ++p) {
+        QMap<double, QMap<double, QString>> rows;
+        for (const DrawItem &item : doc.pages[p].items)
+            if (item.kind == DrawItem::Kind::Text)
+                rows[std::round(item.rect.top() * 10)][item.rect.left()] = item.text;
+        for (const auto &row : std::as_const(rows))
+            lines.append(QStringList(row.values()).join(u'|'));
+    }
+    const QString all = lines.join(u'\n');
+    EXPECT_TRUE(all.contains(u"15|总公司\\华东区域市场营销与品牌推广中心5\\品牌传播与市场活动支持一组|1250.5"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"45|总公司\\华东区域市场营销与品牌推广中心15\\品牌传播与市场活动支持一组"_s));
+
+    StatChart few(StatChart::Kind::Bar, u"柱形图统计数量"_s);
+    few.setPoints({{u"总公司\\销售部"_s, 3}, {u"总公司\\生产部"_s, 5}});
+    EXPECT_EQ(chartDocument(few).pageCount(), 1);
+}
+
 // A line chart colours the segment leading to each point in that point's
 // colour, or draws every segment in the one colour it was given.
 TEST(StatChartLayer, LineSegmentsTakeThePointsColoursOrTheLineColour)
@@ -284,10 +436,17 @@ TEST(StatChartLayer, PieShowsValuesAndLineHidesMarkers)
     auto *slices = onlySeries<QPieSeries>(pie);
     ASSERT_NE(slices, nullptr);
     ASSERT_EQ(slices->count(), 2);
-    EXPECT_TRUE(slices->slices()[0]->isLabelVisible());
-    EXPECT_EQ(slices->slices()[0]->label(), u"4"_s);
     EXPECT_NE(slices->slices()[0]->color(), slices->slices()[1]->color());
     EXPECT_EQ(pie.valueAxis(), nullptr);
+    // The values around the pie and the legend's names, as painted.
+    pie.resize(600, 400);
+    pie.show();
+    QStringList painted;
+    for (const PaintedText &t : shownChartTexts(&pie).texts)
+        painted.append(t.text);
+    for (const QString &text : {u"4"_s, u"2"_s, u"质检"_s, u"厨师"_s})
+        EXPECT_TRUE(painted.contains(text)) << text.toStdString() << " in " << painted.join(u' ').toStdString();
+    EXPECT_TRUE(pie.drawnWhole());
 
     StatChart line(StatChart::Kind::Line, u"线形图统计人数"_s);
     line.addPoint(u"A"_s, 1);

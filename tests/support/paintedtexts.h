@@ -86,6 +86,13 @@ public:
         , m_dpiY(widget->logicalDpiY())
     {
     }
+    // A device of `size` pixels at `dpi`, like an image painted for print.
+    TextCatchingDevice(QSize size, int dpi)
+        : m_size(size)
+        , m_dpiX(dpi)
+        , m_dpiY(dpi)
+    {
+    }
     QPaintEngine *paintEngine() const override { return &m_engine; }
     const QList<PaintedText> &texts() const { return m_engine.texts; }
 

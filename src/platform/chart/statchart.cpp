@@ -1,6 +1,8 @@
 #include "statchart.h"
 
 #include <QBarSet>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QChart>
 #include <QLineSeries>
 #include <QLegendMarker>
@@ -16,16 +18,22 @@
 #include <QShowEvent>
 #include <QToolTip>
 #include <QValueAxis>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The most lines' heights category labels on end take under the plot.
-constexpr double kUprightRoom = 8;
+// The most lines' heights category labels on end take under the plot, and
+// the most of the chart's height they take whatever its size.
+constexpr double kUprightRoom = 12;
+constexpr double kUprightShare = 0.3;
+// The most of a pie chart's width its legend takes.
+constexpr double kLegendShare = 0.55;
 // The room between value axis labels beyond their text's height.
 constexpr double kValueLabelPadding = 4;
 
@@ -55,42 +63,273 @@ QList<double> valuesOf(const QList<ChartPoint> &a, const QList<ChartPoint> &b)
     return out;
 }
 
-// The shortest run of trailing path parts of `label` (parts split at "\")
-// that no other of the distinct `labels` ends with: 一车间 for
+// The shortest runs of trailing path parts (parts split at "\") that no
+// other of the distinct `labels` ends with, one per label: 一车间 for
 // 总公司\生产部\一车间 beside 总公司\生产部\二车间, 生产部\一车间 beside
-// 总公司\销售部\一车间. A label without a distinct tail is itself.
-QString distinctTail(const QString &label, const QStringList &labels)
+// 总公司\销售部\一车间. A label without a distinct tail keeps itself.
+QHash<QString, QString> distinctTails(const QStringList &labels)
 {
-    const QStringList parts = label.split(QLatin1Char('\\'));
-    for (qsizetype k = 1; k < parts.size(); ++k) {
-        const QString tail = parts.mid(parts.size() - k).join(QLatin1Char('\\'));
-        const bool shared = std::any_of(labels.begin(), labels.end(), [&](const QString &other) {
-            return other != label && (other == tail || other.endsWith(QLatin1Char('\\') + tail));
-        });
-        if (!shared)
-            return tail;
+    // How many labels end with each tail (a label's tails counted once).
+    QHash<QString, int> endings;
+    for (const QString &label : labels) {
+        const QStringList parts = label.split(QLatin1Char('\\'));
+        for (qsizetype k = 1; k <= parts.size(); ++k)
+            ++endings[parts.mid(parts.size() - k).join(QLatin1Char('\\'))];
     }
-    return label;
+    QHash<QString, QString> out;
+    for (const QString &label : labels) {
+        const QStringList parts = label.split(QLatin1Char('\\'));
+        QString tail = label;
+        for (qsizetype k = 1; k < parts.size(); ++k) {
+            const QString candidate = parts.mid(parts.size() - k).join(QLatin1Char('\\'));
+            if (endings.value(candidate) == 1) {
+                tail = candidate;
+                break;
+            }
+        }
+        out.insert(label, tail);
+    }
+    return out;
+}
+
+// A path part as a shortened label shows it: `lead` and `trail` stand
+// whole, `core` is shortened in its middle where the room is short.
+struct PartText {
+    QString lead;
+    QString core;
+    QString trail;
+};
+
+// `parts` joined by "\" in `room` pixels: the cores of short parts keep
+// their width, the others share the rest equally. Empty where a core that
+// holds something would show nothing but the ellipsis.
+QString elidedParts(const QList<PartText> &parts, double room, const QFontMetricsF &metrics)
+{
+    double left = room - metrics.horizontalAdvance(QLatin1Char('\\')) * double(parts.size() - 1);
+    QList<double> widths;
+    for (const PartText &part : parts) {
+        left -= metrics.horizontalAdvance(part.lead) + metrics.horizontalAdvance(part.trail);
+        widths.append(metrics.horizontalAdvance(part.core));
+    }
+    QList<qsizetype> narrowFirst(parts.size());
+    std::iota(narrowFirst.begin(), narrowFirst.end(), 0);
+    std::stable_sort(narrowFirst.begin(), narrowFirst.end(),
+                     [&](qsizetype a, qsizetype b) { return widths.at(a) < widths.at(b); });
+    QList<double> share(parts.size(), 0);
+    qsizetype remaining = parts.size();
+    for (qsizetype i : narrowFirst) {
+        share[i] = std::min(widths.at(i), std::max(0.0, left / double(remaining)));
+        left -= share[i];
+        --remaining;
+    }
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const PartText &part = parts.at(i);
+        const QString core = metrics.elidedText(part.core, Qt::ElideMiddle, share.at(i) + 0.01);
+        if (!part.core.isEmpty() && (core.isEmpty() || core == u"…"_s))
+            return {};
+        out.append(part.lead + core + part.trail);
+    }
+    return out.join(QLatin1Char('\\'));
+}
+
+// The start and the end that the parts at each depth of the distinct
+// `labels` share: 华东区域市场营销与品牌推广中心 of 华东区域市场营销与品牌推广中心1
+// .. 华东区域市场营销与品牌推广中心15, 组 of 渠道拓展与大客户管理二组 and
+// 品牌传播与市场活动支持一组. Nothing at a depth where the parts do not differ.
+QList<std::pair<QString, QString>> sharedAffixes(const QStringList &labels)
+{
+    QList<QStringList> byDepth;
+    for (const QString &label : labels) {
+        const QStringList parts = label.split(QLatin1Char('\\'));
+        for (qsizetype d = 0; d < parts.size(); ++d) {
+            if (byDepth.size() <= d)
+                byDepth.append(QStringList());
+            byDepth[d].append(parts.at(d));
+        }
+    }
+    QList<std::pair<QString, QString>> out;
+    for (QStringList parts : byDepth) {
+        parts.removeDuplicates();
+        if (parts.size() < 2) {
+            out.append(std::pair<QString, QString>());
+            continue;
+        }
+        qsizetype shortest = parts.first().size();
+        for (const QString &p : parts)
+            shortest = std::min(shortest, p.size());
+        qsizetype lead = 0;
+        while (lead < shortest && std::all_of(parts.cbegin(), parts.cend(), [&](const QString &p) { return p.at(lead) == parts.first().at(lead); }))
+            ++lead;
+        qsizetype trail = 0;
+        while (trail < shortest - lead && std::all_of(parts.cbegin(), parts.cend(), [&](const QString &p) {
+                   return p.at(p.size() - 1 - trail) == parts.first().at(parts.first().size() - 1 - trail);
+               }))
+            ++trail;
+        out.append({parts.first().left(lead), parts.first().right(trail)});
+    }
+    return out;
+}
+
+// The parts of `tail` (the end of `label`) with what the parts at their
+// depth share cut to its first and last character: 华…11 for
+// 华东区域市场营销与品牌推广中心11, so that the ellipsis never takes the
+// characters where they differ.
+QList<PartText> trimmedParts(const QString &label, const QString &tail,
+                             const QList<std::pair<QString, QString>> &affixes)
+{
+    const QStringList parts = tail.split(QLatin1Char('\\'));
+    const qsizetype first = label.count(QLatin1Char('\\')) + 1 - parts.size();
+    QList<PartText> out;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        const auto [lead, trail] = affixes.value(first + i);
+        const QString shownLead = lead.size() <= 2 ? lead : lead.left(1) + u"…"_s;
+        const QString shownTrail = trail.size() <= 2 ? trail : u"…"_s + trail.right(1);
+        out.append({shownLead, part.mid(lead.size(), part.size() - lead.size() - trail.size()), shownTrail});
+    }
+    return out;
+}
+
+// The texts of `labels` in `room` pixels each, such that labels that differ
+// read differently: a label whole where it fits, else the shortest tail of
+// its path that no other label shares, else that tail shortened inside each
+// part, keeping each part's start and end or, where that does not tell the
+// labels apart, what differs between the parts at each depth. Equal labels
+// read alike. Empty when no such texts fit.
+QStringList distinctTexts(const QStringList &labels, double room, const QFontMetricsF &metrics)
+{
+    QStringList distinct = labels;
+    distinct.removeDuplicates();
+    QHash<QString, QString> tails;
+    QList<std::pair<QString, QString>> affixes;
+    QHash<QString, QString> texts;
+    for (const bool trimmed : {false, true}) {
+        texts.clear();
+        QSet<QString> used;
+        bool apart = true;
+        for (const QString &label : std::as_const(distinct)) {
+            QString text = label;
+            if (metrics.horizontalAdvance(label) > room) {
+                if (tails.isEmpty())
+                    tails = distinctTails(distinct);
+                text = tails.value(label);
+                if (metrics.horizontalAdvance(text) > room) {
+                    QList<PartText> parts;
+                    if (trimmed) {
+                        parts = trimmedParts(label, text, affixes);
+                    } else {
+                        for (const QString &part : text.split(QLatin1Char('\\')))
+                            parts.append({{}, part, {}});
+                    }
+                    text = elidedParts(parts, room, metrics);
+                }
+            }
+            if (text.isEmpty() || metrics.horizontalAdvance(text) > room + 0.5 || used.contains(text)) {
+                apart = false;
+                break;
+            }
+            used.insert(text);
+            texts.insert(label, text);
+        }
+        if (apart) {
+            QStringList out;
+            out.reserve(labels.size());
+            for (const QString &label : labels)
+                out.append(texts.value(label));
+            return out;
+        }
+        if (tails.isEmpty())
+            return {};
+        affixes = sharedAffixes(distinct);
+    }
+    return {};
+}
+
+// The numbers 1 .. n, the categories' keys where their names do not fit.
+QStringList numbersTo(qsizetype n)
+{
+    QStringList out;
+    for (qsizetype i = 1; i <= n; ++i)
+        out.append(QString::number(i));
+    return out;
+}
+
+double widestOf(const QStringList &texts, const QFontMetricsF &metrics)
+{
+    double widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// Black or white, whichever reads on `background`.
+QColor textColorOn(const QColor &background)
+{
+    return qGray(background.rgb()) > 110 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 } // namespace
 
-// What a bar or line chart draws over its series, in one pass by one item:
-// the category of each point under the plot area (kept by position, so
-// repeated labels each keep their place; shortened to the category's width
-// so that different labels still read differently, on end where side by
-// side they cannot), the value over each bar (under a negative one), the
-// segments of a line each in its own colour, and the line at 0 when a value
-// is negative.
+// What a chart draws as text and around its series, laid out in one pass by
+// one item, so that no text it draws overlaps another or the value axis's
+// labels:
+// - the category of each point under the plot area (kept by position, so
+//   repeated labels each keep their place): whole where it fits, else
+//   shortened so that different labels still read differently, on end
+//   where side by side they cannot, every second (third ...) one where even
+//   on end they would touch, and numbered where no shortening tells them
+//   apart;
+// - the value of each bar, centred over it (under a negative one), or inside
+//   its end, or turned on end, or left out where none of these is free;
+// - a pie's values around it and its legend in columns beside it, the names
+//   shortened or numbered as the category labels are;
+// - the segments of a line each in its own colour, and the line at 0 when a
+//   value is negative.
+// What is shortened, numbered or left out reads whole in the tooltip, and
+// the printed chart adds a key (drawnWhole() tells whether it needs one).
 // Qt Charts would lay out a rich text item per category label and per bar,
-// which costs far more than the bars themselves, and draws a line series in
-// one colour only.
+// which costs far more than the bars themselves, lets labels run into each
+// other, and draws a line series in one colour only.
 class ChartOverlay : public QGraphicsItem {
 public:
+    enum class Shape { Bars, Line, Pie };
+
     struct ValueLabel {
         double x = 0; // in categories: 0 is the middle of the first
         double value = 0;
         QString text;
+        QColor color; // the bar's, for a label drawn inside it
+    };
+
+    // A line through `points` (at 0, 1, 2 ...); segment i leads to point i + 1.
+    struct Line {
+        QList<double> points;
+        QList<QColor> segments;
+    };
+
+    // A text as drawn: what it reads, the box it is drawn in (chart
+    // coordinates), whether it stands on end, its colour, and the category,
+    // value label or slice it belongs to.
+    struct Painted {
+        QString text;
+        QRectF box;
+        bool upright = false;
+        int index = -1;
+        QColor color = Qt::black;
+    };
+
+    struct Layout {
+        QList<Painted> categories;
+        QList<Painted> values;
+        QList<Painted> legend;
+        QList<QRectF> swatches; // the legend's colour squares, by legend entry
+        QPointF centre;         // the pie
+        double radius = 0;
+        // The space under the plot the category labels take.
+        double labelsHeight = 0;
+        // Every text was drawn as it is, in full.
+        bool whole = true;
     };
 
     explicit ChartOverlay(QChart *chart)
@@ -104,113 +343,72 @@ public:
         });
     }
 
-    // A line through `points` (at 0, 1, 2 ...); segment i leads to point i + 1.
-    struct Line {
-        QList<double> points;
-        QList<QColor> segments;
-    };
-
-    void set(QAbstractSeries *series, QStringList categories, QList<ValueLabel> values, bool separators, Line line,
-             bool zeroLine)
+    void set(Shape shape, QAbstractSeries *series, QStringList categories, QList<ValueLabel> values, Line line,
+             bool zeroLine, QStringList tips, QList<QColor> colors)
     {
         prepareGeometryChange();
+        m_shape = shape;
         m_series = series;
-        m_separators = separators;
         m_categories = std::move(categories);
         m_values = std::move(values);
         m_line = std::move(line);
         m_zeroLine = zeroLine;
+        m_tips = std::move(tips);
+        m_colors = std::move(colors);
+        m_cached = false;
         update();
     }
     const QStringList &categories() const { return m_categories; }
-
-    // A category label as drawn: its text, the box it is drawn in (chart
-    // coordinates) and whether it stands on end.
-    struct Painted {
-        QString text;
-        QRectF box;
-        bool upright = false;
-    };
-    // The width of a category at the chart's current size.
-    double categoryWidth() const
-    {
-        const QRectF plot = m_chart->plotArea();
-        return m_categories.size() < 2 ? plot.width()
-                                       : m_chart->mapToPosition(QPointF(1, 0), m_series).x()
-                                             - m_chart->mapToPosition(QPointF(0, 0), m_series).x();
-    }
-    // The text of category i in `room` pixels: the whole label where it
-    // fits, else the shortest tail of its path that no other label shares,
-    // shortened in the middle where even that is too wide, so the start and
-    // end of each stay in sight.
-    QString fitted(int i, double room, const QFontMetricsF &metrics) const
-    {
-        const QString &label = m_categories.at(i);
-        if (metrics.horizontalAdvance(label) <= room)
-            return label;
-        QStringList distinct = m_categories;
-        distinct.removeDuplicates();
-        return metrics.elidedText(distinctTail(label, distinct), Qt::ElideMiddle, room);
-    }
-    // Whether the labels stand on end: some label's distinct tail is wider
-    // than its category.
-    bool upright() const
-    {
-        if (!m_series || m_categories.isEmpty())
-            return false;
-        const QFontMetricsF metrics(m_chart->font());
-        const double room = std::max(categoryWidth() - 2, metrics.height());
-        QStringList distinct = m_categories;
-        distinct.removeDuplicates();
-        return std::any_of(distinct.cbegin(), distinct.cend(), [&](const QString &label) {
-            return metrics.horizontalAdvance(label) > room
-                   && metrics.horizontalAdvance(distinctTail(label, distinct)) > room;
-        });
-    }
-    // The height the category labels take under the plot: a line, or on
-    // end the longest of their texts in at most kUprightRoom lines' heights.
-    double labelsHeight() const
-    {
-        const QFontMetricsF metrics(m_chart->font());
-        if (!upright())
-            return metrics.height();
-        const double cap = kUprightRoom * metrics.height();
-        double widest = 0;
-        for (int i = 0; i < m_categories.size(); ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(fitted(i, cap, metrics)));
-        return widest + 2;
-    }
-    // The category labels as drawn at the chart's current size: side by
-    // side where each label (or its distinct tail) fits its category's
-    // width, else on end, reading upwards to the axis.
-    QList<Painted> paintedCategories() const
-    {
-        QList<Painted> out;
-        const QRectF plot = m_chart->plotArea();
-        if (!m_series || m_categories.isEmpty() || plot.width() < 1 || plot.height() < 1)
-            return out;
-        const QFontMetricsF metrics(m_chart->font());
-        const double h = metrics.height();
-        const bool onEnd = upright();
-        const double room = onEnd ? labelsHeight() - 2 : std::max(categoryWidth() - 2, h);
-        out.reserve(m_categories.size());
-        for (int i = 0; i < m_categories.size(); ++i) {
-            const QString text = fitted(i, room, metrics);
-            const double x = m_chart->mapToPosition(QPointF(i, 0), m_series).x();
-            if (onEnd) {
-                out.append({text, QRectF(x - h / 2, plot.bottom() + 4, h, room + 2), true});
-                continue;
-            }
-            // The first and last labels of a line stay inside the chart.
-            const double w = metrics.horizontalAdvance(text) + 2;
-            const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, m_chart->rect().right() - w));
-            out.append({text, QRectF(left, plot.bottom() + 4, w, h)});
-        }
-        return out;
-    }
     const QList<ValueLabel> &values() const { return m_values; }
     const Line &line() const { return m_line; }
     bool zeroLine() const { return m_zeroLine; }
+
+    // The layout at the chart's current size, made once per size.
+    const Layout &layout() const
+    {
+        const QRectF plot = m_chart->plotArea();
+        const QSizeF size = m_chart->size();
+        const QFont font = m_chart->font();
+        if (!m_cached || plot != m_cachePlot || size != m_cacheSize || font != m_cacheFont) {
+            m_layout = compute();
+            m_cached = true;
+            m_cachePlot = plot;
+            m_cacheSize = size;
+            m_cacheFont = font;
+        }
+        return m_layout;
+    }
+
+    // The whole category label, legend entry or point with its value at `at`
+    // (chart coordinates); empty where none is.
+    QString labelAt(const QPointF &at) const
+    {
+        const Layout &l = layout();
+        for (const Painted &p : l.categories)
+            if (p.box.contains(at))
+                return m_categories.value(p.index);
+        return {};
+    }
+    QString tipAt(const QPointF &at) const
+    {
+        const Layout &l = layout();
+        if (const QString label = labelAt(at); !label.isEmpty())
+            return label;
+        for (qsizetype i = 0; i < l.legend.size(); ++i)
+            if (l.legend.at(i).box.contains(at) || l.swatches.value(i).contains(at))
+                return m_tips.value(l.legend.at(i).index);
+        if (m_shape == Shape::Pie) {
+            const QPointF d = at - l.centre;
+            if (std::hypot(d.x(), d.y()) > l.radius)
+                return {};
+            const int slice = sliceAt(std::fmod(qRadiansToDegrees(std::atan2(d.x(), -d.y())) + 360, 360));
+            return m_tips.value(slice);
+        }
+        if (!m_series || !m_chart->plotArea().contains(at) || m_categories.isEmpty())
+            return {};
+        const auto i = static_cast<qsizetype>(std::lround(m_chart->mapToValue(at, m_series).x()));
+        return i >= 0 && i < m_tips.size() ? m_tips.at(i) : QString();
+    }
 
     QRectF boundingRect() const override { return m_chart->rect(); }
 
@@ -220,10 +418,9 @@ public:
         // A chart too small for its plot shows no texts.
         if (!m_series || plot.width() < 1 || plot.height() < 1)
             return;
+        const Layout &l = layout();
         painter->setFont(m_chart->font());
-        const QFontMetricsF metrics(painter->font());
-        const double h = metrics.height();
-        if (m_separators) {
+        if (m_shape == Shape::Bars) {
             // The bar charts' lines between categories (their axis draws none: its ticks would lay out a
             // hidden label each).
             const auto values = m_chart->axes(Qt::Vertical);
@@ -244,38 +441,278 @@ public:
             painter->drawLine(m_chart->mapToPosition(QPointF(i, m_line.points.at(i)), m_series),
                               m_chart->mapToPosition(QPointF(i + 1, m_line.points.at(i + 1)), m_series));
         }
-        painter->setPen(m_chart->palette().color(QPalette::Text));
-        for (const Painted &label : paintedCategories()) {
-            if (!label.upright) {
-                painter->drawText(label.box, Qt::AlignCenter, label.text);
-                continue;
-            }
-            // Turned a quarter to the left about the label's top centre: the
-            // text ends at the axis.
-            painter->save();
-            painter->translate(label.box.center().x(), label.box.top());
-            painter->rotate(-90);
-            painter->drawText(QRectF(-label.box.height(), -label.box.width() / 2, label.box.height(), label.box.width()),
-                              Qt::AlignRight | Qt::AlignVCenter, label.text);
-            painter->restore();
+        const QColor text = m_chart->palette().color(QPalette::Text);
+        for (const Painted &p : l.categories)
+            drawText(painter, p, text);
+        for (const Painted &p : l.values)
+            drawText(painter, p, p.color);
+        painter->setPen(Qt::NoPen);
+        for (qsizetype i = 0; i < l.swatches.size() && i < l.legend.size(); ++i) {
+            painter->setBrush(m_colors.value(l.legend.at(i).index));
+            painter->drawRect(l.swatches.at(i));
         }
-        painter->setPen(Qt::black);
-        for (const ValueLabel &l : std::as_const(m_values)) {
-            const QPointF at = m_chart->mapToPosition(QPointF(l.x, l.value), m_series);
-            const double w = metrics.horizontalAdvance(l.text) + 4;
-            const QRectF box(at.x() - w / 2, l.value < 0 ? at.y() + 1 : at.y() - h - 1, w, h);
-            painter->drawText(box, Qt::AlignCenter, l.text);
-        }
+        for (const Painted &p : l.legend)
+            drawText(painter, p, text);
     }
 
 private:
+    static void drawText(QPainter *painter, const Painted &p, const QColor &color)
+    {
+        painter->setPen(color);
+        if (!p.upright) {
+            painter->drawText(p.box, Qt::AlignCenter, p.text);
+            return;
+        }
+        // Turned a quarter to the left: the text reads upwards and ends at
+        // the top of its box.
+        painter->save();
+        painter->translate(p.box.center());
+        painter->rotate(-90);
+        painter->drawText(QRectF(-p.box.height() / 2, -p.box.width() / 2, p.box.height(), p.box.width()),
+                          Qt::AlignCenter, p.text);
+        painter->restore();
+    }
+
+    // The width of a category at the chart's current size.
+    double categoryWidth() const
+    {
+        const QRectF plot = m_chart->plotArea();
+        return m_categories.size() < 2 ? plot.width()
+                                       : m_chart->mapToPosition(QPointF(1, 0), m_series).x()
+                                             - m_chart->mapToPosition(QPointF(0, 0), m_series).x();
+    }
+
+    // The slice whose angles (degrees clockwise from 12 o'clock) hold `angle`.
+    int sliceAt(double angle) const
+    {
+        const auto *pie = qobject_cast<const QPieSeries *>(m_series);
+        if (!pie)
+            return -1;
+        const auto slices = pie->slices();
+        for (int i = 0; i < slices.size(); ++i)
+            if (angle >= slices.at(i)->startAngle() && angle < slices.at(i)->startAngle() + slices.at(i)->angleSpan())
+                return i;
+        return -1;
+    }
+
+    Layout compute() const
+    {
+        Layout out;
+        const QRectF plot = m_chart->plotArea();
+        if (!m_series || m_categories.isEmpty() || plot.width() < 1 || plot.height() < 1)
+            return out;
+        const QFontMetricsF metrics(m_chart->font());
+        if (m_shape == Shape::Pie) {
+            layoutPie(out, plot, metrics);
+            return out;
+        }
+        layoutCategories(out, plot, metrics);
+        if (m_shape == Shape::Bars)
+            layoutValues(out, plot, metrics);
+        return out;
+    }
+
+    // Side by side where each label (or its shortened text) fits its
+    // category's width with a digit's width to spare; else on end, each
+    // ending at the axis, as many as stand apart; numbered where no text of
+    // the room tells the labels apart.
+    void layoutCategories(Layout &out, const QRectF &plot, const QFontMetricsF &metrics) const
+    {
+        const double h = metrics.height();
+        const double gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        const double width = categoryWidth();
+        // Clear of the lowest label of the value axis, centred on the plot's bottom.
+        const double top = plot.bottom() + std::max(4.0, h / 2 + 1);
+        QStringList texts = distinctTexts(m_categories, width - gap, metrics);
+        bool upright = texts.isEmpty();
+        if (upright) {
+            const double room = std::max(h, std::min(kUprightRoom * h, kUprightShare * m_chart->size().height()));
+            texts = distinctTexts(m_categories, room, metrics);
+            if (texts.isEmpty()) {
+                texts = numbersTo(m_categories.size());
+                upright = widestOf(texts, metrics) > width - gap;
+            }
+        }
+        // On end, a label is a line high: labels that would touch leave out the ones between.
+        const int step = upright ? std::max(1, int(std::ceil((h + 2) / std::max(width, 1.0)))) : 1;
+        double tallest = h;
+        for (int i = 0; i < m_categories.size(); i += step) {
+            const QString &text = texts.at(i);
+            const double x = m_chart->mapToPosition(QPointF(i, 0), m_series).x();
+            const double w = metrics.horizontalAdvance(text) + 2;
+            if (upright) {
+                out.categories.append({text, QRectF(x - h / 2, top, h, w), true, i});
+                tallest = std::max(tallest, w);
+                continue;
+            }
+            // The first and last labels of a line stay inside the chart.
+            const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, m_chart->size().width() - w));
+            out.categories.append({text, QRectF(left, top, w, h), false, i});
+        }
+        out.labelsHeight = top - plot.bottom() + tallest;
+        if (step > 1 || texts != m_categories)
+            out.whole = false;
+    }
+
+    // Each bar's value centred over its end, else inside its end, else on
+    // end over or inside it, wherever that lies in the plot and a digit's
+    // width clear of every text placed before; else left out.
+    void layoutValues(Layout &out, const QRectF &plot, const QFontMetricsF &metrics) const
+    {
+        const double h = metrics.height();
+        const double gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        QList<QRectF> taken;
+        for (const Painted &p : std::as_const(out.categories))
+            taken.append(p.box);
+        QList<qsizetype> order(m_values.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return m_values.at(a).x < m_values.at(b).x; });
+        const QRectF room = plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (qsizetype i : order) {
+            const ValueLabel &v = m_values.at(i);
+            const QPointF end = m_chart->mapToPosition(QPointF(v.x, v.value), m_series);
+            const QPointF base = m_chart->mapToPosition(QPointF(v.x, 0), m_series);
+            const double length = std::abs(end.y() - base.y());
+            const double w = metrics.horizontalAdvance(v.text) + 2;
+            const bool down = v.value < 0;
+            struct Place {
+                QRectF box;
+                bool upright;
+                bool inside;
+            };
+            const Place places[] = {
+                {QRectF(end.x() - w / 2, down ? end.y() + 1 : end.y() - h - 1, w, h), false, false},
+                {QRectF(end.x() - w / 2, down ? end.y() - h - 1 : end.y() + 1, w, h), false, true},
+                {QRectF(end.x() - h / 2, down ? end.y() + 1 : end.y() - w - 1, h, w), true, false},
+                {QRectF(end.x() - h / 2, down ? end.y() - w - 1 : end.y() + 1, h, w), true, true},
+            };
+            bool placed = false;
+            for (const Place &place : places) {
+                if (place.inside && length < place.box.height() + 2)
+                    continue;
+                if (!room.contains(place.box))
+                    continue;
+                const QRectF clear = place.box.adjusted(-gap / 2, -1, gap / 2, 1);
+                if (std::any_of(taken.cbegin(), taken.cend(), [&](const QRectF &t) { return t.intersects(clear); }))
+                    continue;
+                taken.append(clear);
+                out.values.append({v.text, place.box, place.upright, int(i),
+                                   place.inside ? textColorOn(v.color.lighter(130)) : QColor(Qt::black)});
+                placed = true;
+                break;
+            }
+            if (!placed)
+                out.whole = false;
+        }
+    }
+
+    // The legend in as many columns beside the pie as its entries need, the
+    // pie in the rest with room around it for the values, each value just
+    // outside the middle of its slice where it is free, the largest slices'
+    // first.
+    void layoutPie(Layout &out, const QRectF &plot, const QFontMetricsF &metrics) const
+    {
+        const double h = metrics.height();
+        const double gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        const qsizetype n = m_categories.size();
+        const double entry = h + 4;
+        const double swatch = std::round(h * 0.7);
+        const int rows = std::max(1, int(plot.height() / entry));
+        const int columns = int((n + rows - 1) / rows);
+        const int perColumn = int((n + columns - 1) / columns);
+        const double textRoom = plot.width() * kLegendShare / columns - swatch - 3 - gap / 2;
+        QStringList texts = distinctTexts(m_categories, textRoom, metrics);
+        if (texts.isEmpty())
+            texts = numbersTo(n);
+        const double widest = widestOf(texts, metrics);
+        QRectF pieRoom = plot;
+        if (widest <= textRoom) {
+            const double column = swatch + 3 + widest + 2 + gap / 2;
+            const double left = plot.right() - column * columns;
+            const double top = plot.top() + (plot.height() - perColumn * entry) / 2;
+            for (qsizetype i = 0; i < n; ++i) {
+                const double x = left + column * double(i / perColumn);
+                const double y = top + entry * double(i % perColumn);
+                out.swatches.append(QRectF(x, y + (entry - swatch) / 2, swatch, swatch));
+                out.legend.append({texts.at(i), QRectF(x + swatch + 3, y + 2, metrics.horizontalAdvance(texts.at(i)) + 2, h),
+                                   false, int(i)});
+            }
+            pieRoom.setRight(left - gap);
+            if (texts != m_categories)
+                out.whole = false;
+        } else {
+            out.whole = false;
+        }
+
+        QStringList values;
+        for (const ValueLabel &v : m_values)
+            values.append(v.text);
+        const double across = widestOf(values, metrics) + 6;
+        out.radius = std::max(4.0, std::min(pieRoom.width() / 2 - across, pieRoom.height() / 2 - h - 6));
+        out.centre = pieRoom.center();
+
+        const auto *pie = qobject_cast<const QPieSeries *>(m_series);
+        const auto slices = pie ? pie->slices() : QList<QPieSlice *>();
+        QList<qsizetype> largestFirst(slices.size());
+        std::iota(largestFirst.begin(), largestFirst.end(), 0);
+        std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](qsizetype a, qsizetype b) {
+            return slices.at(a)->angleSpan() > slices.at(b)->angleSpan();
+        });
+        QList<QRectF> taken;
+        for (const Painted &p : std::as_const(out.legend))
+            taken.append(p.box);
+        for (const QRectF &s : std::as_const(out.swatches))
+            taken.append(s);
+        for (qsizetype i : largestFirst) {
+            if (i >= m_values.size())
+                continue;
+            const QString &text = m_values.at(i).text;
+            const double angle = qDegreesToRadians(slices.at(i)->startAngle() + slices.at(i)->angleSpan() / 2);
+            const QPointF dir(std::sin(angle), -std::cos(angle));
+            const QPointF at = out.centre + dir * (out.radius + 4);
+            const double w = metrics.horizontalAdvance(text) + 2;
+            const double x = std::abs(dir.x()) < 0.3 ? at.x() - w / 2 : dir.x() > 0 ? at.x() : at.x() - w;
+            const double y = std::abs(dir.y()) < 0.3 ? at.y() - h / 2 : dir.y() > 0 ? at.y() : at.y() - h;
+            const QRectF box(x, y, w, h);
+            const QRectF clear = box.adjusted(-gap / 2, -1, gap / 2, 1);
+            const bool free = plot.contains(box) && outsideCircle(box, out.centre, out.radius + 1)
+                              && std::none_of(taken.cbegin(), taken.cend(),
+                                              [&](const QRectF &t) { return t.intersects(clear); });
+            if (!free) {
+                out.whole = false;
+                continue;
+            }
+            taken.append(clear);
+            out.values.append({text, box, false, int(i)});
+        }
+    }
+
+    // No point of `box` lies within `radius` of `centre`.
+    static bool outsideCircle(const QRectF &box, const QPointF &centre, double radius)
+    {
+        const double x = std::clamp(centre.x(), box.left(), box.right());
+        const double y = std::clamp(centre.y(), box.top(), box.bottom());
+        return std::hypot(x - centre.x(), y - centre.y()) >= radius;
+    }
+
     QChart *m_chart;
+    Shape m_shape = Shape::Bars;
     QAbstractSeries *m_series = nullptr;
     QStringList m_categories;
     QList<ValueLabel> m_values;
     Line m_line;
-    bool m_separators = false;
     bool m_zeroLine = false;
+    // What the tooltip shows over each point: its whole name and value(s).
+    QStringList m_tips;
+    // The points' colours (the pie legend's squares).
+    QList<QColor> m_colors;
+
+    mutable Layout m_layout;
+    mutable bool m_cached = false;
+    mutable QRectF m_cachePlot;
+    mutable QSizeF m_cacheSize;
+    mutable QFont m_cacheFont;
 };
 
 QColor chartPaletteColor(int index)
@@ -296,8 +733,13 @@ StatChart::StatChart(Kind kind, const QString &title, QWidget *parent)
     setRenderHint(QPainter::Antialiasing, kind == Kind::Pie || kind == Kind::Line);
     chart()->setTitle(title);
     chart()->setAnimationOptions(QChart::NoAnimation);
-    chart()->legend()->setVisible(kind == Kind::Pie);
-    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitValueAxis(); });
+    // The overlay draws the pie's legend: Qt Charts' own runs its names into
+    // nothing once there are more than a few.
+    chart()->legend()->setVisible(false);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        fitValueAxis();
+        fitPie();
+    });
     rebuild();
 }
 
@@ -376,33 +818,39 @@ QStringList StatChart::paintedAxisLabels() const
     ensureBuilt();
     QStringList texts;
     if (m_overlay)
-        for (const ChartOverlay::Painted &label : m_overlay->paintedCategories())
+        for (const ChartOverlay::Painted &label : m_overlay->layout().categories)
             texts.append(label.text);
     return texts;
+}
+
+bool StatChart::drawnWhole() const
+{
+    ensureBuilt();
+    return !m_overlay || m_overlay->layout().whole;
 }
 
 QString StatChart::axisLabelAt(const QPoint &pos) const
 {
     ensureBuilt();
-    if (!m_overlay)
-        return {};
-    const QPointF at = chart()->mapFromScene(mapToScene(pos));
-    const QList<ChartOverlay::Painted> painted = m_overlay->paintedCategories();
-    for (qsizetype i = 0; i < painted.size(); ++i)
-        if (painted.at(i).box.contains(at))
-            return m_overlay->categories().value(i);
-    return {};
+    return m_overlay ? m_overlay->labelAt(chart()->mapFromScene(mapToScene(pos))) : QString();
+}
+
+QString StatChart::tipAt(const QPoint &pos) const
+{
+    ensureBuilt();
+    return m_overlay ? m_overlay->tipAt(chart()->mapFromScene(mapToScene(pos))) : QString();
 }
 
 bool StatChart::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString whole = axisLabelAt(help->pos());
-        if (!whole.isEmpty()) {
-            QToolTip::showText(help->globalPos(), whole, viewport());
+        const QString tip = tipAt(help->pos());
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport());
             return true;
         }
+        QToolTip::hideText();
     }
     return QChartView::viewportEvent(event);
 }
@@ -506,19 +954,28 @@ void StatChart::buildSeries()
     c->removeAllSeries();
 
     const QList<ChartPoint> &points = m_points[0];
+    if (!m_overlay)
+        m_overlay = new ChartOverlay(c);
     if (m_kind == Kind::Pie) {
+        // The overlay writes the values around the pie and its legend beside it.
         auto *pie = new QPieSeries;
-        for (const ChartPoint &p : points) {
+        QStringList names;
+        QStringList tips;
+        QList<QColor> colors;
+        QList<ChartOverlay::ValueLabel> labels;
+        for (int i = 0; i < points.size(); ++i) {
+            const ChartPoint &p = points.at(i);
             QPieSlice *slice = pie->append(p.label, p.value);
             slice->setColor(p.color);
-            slice->setLabel(QString::number(p.value));
-            slice->setLabelVisible(true);
+            slice->setLabelVisible(false);
+            names.append(p.label);
+            tips.append(p.label + u"："_s + valueText(p.value));
+            colors.append(p.color);
+            labels.append({double(i), p.value, valueText(p.value), p.color});
         }
         c->addSeries(pie);
-        // The legend names the slices; the labels show their values.
-        const auto markers = c->legend()->markers(pie);
-        for (int i = 0; i < markers.size() && i < points.size(); ++i)
-            markers.at(i)->setLabel(points.at(i).label);
+        m_overlay->set(ChartOverlay::Shape::Pie, pie, names, labels, {}, false, tips, colors);
+        fitPie();
         return;
     }
 
@@ -583,7 +1040,8 @@ void StatChart::buildSeries()
         const double half = bars->barWidth() / 2;
         for (int s = 0; s < 2; ++s)
             for (int i = 0; i < m_points[s].size(); ++i)
-                labels.append({i - half / 2 + s * half, m_points[s].at(i).value, valueText(m_points[s].at(i).value)});
+                labels.append({i - half / 2 + s * half, m_points[s].at(i).value, valueText(m_points[s].at(i).value),
+                               s == 0 ? QColor(Qt::red) : QColor(Qt::green)});
     } else {
         // One set per point, holding its value at its own category only:
         // each bar takes its own colour.
@@ -594,26 +1052,82 @@ void StatChart::buildSeries()
                 set->append(j == i ? points.at(i).value : 0.0);
             set->setBrush(gradientBrush(points.at(i).color));
             bars->append(set);
-            labels.append({double(i), points.at(i).value, valueText(points.at(i).value)});
+            labels.append({double(i), points.at(i).value, valueText(points.at(i).value), points.at(i).color});
         }
         c->addSeries(bars);
         series = bars;
     }
     series->attachAxis(m_positions);
     series->attachAxis(m_values);
-    if (!m_overlay)
-        m_overlay = new ChartOverlay(c);
-    m_overlay->set(series, categories, labels, m_kind != Kind::Line, drawn, scale.min < 0);
+    // The tooltip over a point names it whole with its value (both, for the two-series bars).
+    QStringList tips;
+    for (int i = 0; i < n; ++i) {
+        if (m_kind == Kind::TwoBar) {
+            auto value = [&](int s) {
+                return i < m_points[s].size() ? valueText(m_points[s].at(i).value) : QString();
+            };
+            tips.append(categories.at(i) + u"\n男："_s + value(0) + u"　女："_s + value(1));
+        } else {
+            tips.append(categories.at(i) + u"："_s + valueText(points.at(i).value));
+        }
+    }
+    m_overlay->set(m_kind == Kind::Line ? ChartOverlay::Shape::Line : ChartOverlay::Shape::Bars, series, categories,
+                   labels, drawn, scale.min < 0, tips, {});
     fitCategoryLabels();
+}
+
+void StatChart::resizeEvent(QResizeEvent *event)
+{
+    dropCategoryRoom();
+    QChartView::resizeEvent(event);
+}
+
+void StatChart::layOutAt(const QSizeF &size)
+{
+    dropCategoryRoom();
+    chart()->resize(size);
+    // The room under the plot follows the new size in a second layout
+    // pass, which Qt posts: run it now.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void StatChart::dropCategoryRoom()
+{
+    // The room the labels took at the old size would keep the chart from
+    // shrinking below it (Qt Charts gives the chart a minimum size of its
+    // margins); the labels take their room again once it is laid out.
+    if (!m_positions)
+        return;
+    QMargins margins = chart()->margins();
+    if (margins.bottom() == m_baseBottomMargin)
+        return;
+    margins.setBottom(m_baseBottomMargin);
+    chart()->setMargins(margins);
+}
+
+void StatChart::fitPie()
+{
+    auto *pie = m_kind == Kind::Pie && m_overlay ? qobject_cast<QPieSeries *>(chart()->series().value(0)) : nullptr;
+    const QRectF plot = chart()->plotArea();
+    if (!pie || plot.width() < 1 || plot.height() < 1)
+        return;
+    // Qt Charts centres the pie at these shares of the plot and gives it
+    // this share of the plot's shorter side: the overlay's layout leaves
+    // room for the legend and the values.
+    const ChartOverlay::Layout &layout = m_overlay->layout();
+    pie->setPieSize(std::clamp(layout.radius / (std::min(plot.width(), plot.height()) / 2), 0.01, 1.0));
+    pie->setHorizontalPosition(std::clamp((layout.centre.x() - plot.left()) / plot.width(), 0.0, 1.0));
+    pie->setVerticalPosition(std::clamp((layout.centre.y() - plot.top()) / plot.height(), 0.0, 1.0));
 }
 
 void StatChart::fitCategoryLabels()
 {
-    if (!m_overlay)
+    if (!m_overlay || m_kind == Kind::Pie)
         return;
     // Room under the plot for the category labels, side by side or on end.
     QMargins margins = chart()->margins();
-    const int bottom = m_baseBottomMargin + static_cast<int>(std::ceil(m_overlay->labelsHeight())) + 6;
+    const int bottom = m_baseBottomMargin + static_cast<int>(std::ceil(m_overlay->layout().labelsHeight)) + 6;
     if (margins.bottom() == bottom)
         return;
     margins.setBottom(bottom);

@@ -35,7 +35,7 @@ public:
     enum class Kind {
         Bar,        // a colour per point, value labels, gradient
         TwoBar,     // series 0 male in red, series 1 female in green, no legend entries
-        Pie,        // flat, value labels
+        Pie,        // flat, value labels, a legend naming the slices
         Line,       // a colour per point (or one line colour), no markers
     };
 
@@ -63,13 +63,23 @@ public:
     // The category labels under the bars or the line, in order, whole (a
     // label's tooltip shows it so).
     QStringList axisLabels() const;
-    // The category labels as they are drawn at the chart's current size:
-    // whole where they fit, otherwise the distinct end of the path,
-    // shortened in the middle; empty before the chart is laid out.
+    // The category labels as they are drawn at the chart's current size, in
+    // order: whole where they fit, otherwise the distinct end of the path,
+    // shortened inside its parts, or numbered 1, 2 ... where no shortening
+    // tells them apart; labels on end that would touch leave out the ones
+    // between. Empty before the chart is laid out.
     QStringList paintedAxisLabels() const;
     // The whole category label drawn at `pos` (viewport coordinates), empty
-    // where none is: the text of the tooltip there.
+    // where none is.
     QString axisLabelAt(const QPoint &pos) const;
+    // The tooltip at `pos` (viewport coordinates): a category label or a
+    // pie legend entry whole, a bar, point or slice by its whole name and
+    // its value(s); empty elsewhere.
+    QString tipAt(const QPoint &pos) const;
+    // Whether every category label, value label and legend entry is drawn
+    // in full at the chart's current size: nothing shortened, numbered or
+    // left out. A printed chart that is not adds its key.
+    bool drawnWhole() const;
     // The value labels over the bars, in the order drawn (series 0, then 1).
     QStringList valueLabels() const;
     // The value axis (bars and line), nullptr for a pie.
@@ -89,8 +99,13 @@ public:
     // that fills several chart pages builds only the page in view.
     QChart *builtChart() const;
 
+    // Lays the chart out at `size` (chart pixels), labels included: the
+    // printed size, then its own again.
+    void layOutAt(const QSizeF &size);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -100,6 +115,10 @@ private:
     void applyScale(const AxisScale &scale);
     // The bottom margin fitted to the category labels' height.
     void fitCategoryLabels();
+    // The pie placed and sized beside its legend, with room for its values.
+    void fitPie();
+    // The bottom margin back to the chart's own before a new size.
+    void dropCategoryRoom();
 
     void append(const QString &label, double value, int series);
     void rebuild();
