@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QValueAxis>
+#include <QtMath>
 
 #include <iterator>
 
@@ -447,6 +448,13 @@ TEST(StatChartLayer, PieShowsValuesAndLineHidesMarkers)
     for (const QString &text : {u"4"_s, u"2"_s, u"质检"_s, u"厨师"_s})
         EXPECT_TRUE(painted.contains(text)) << text.toStdString() << " in " << painted.join(u' ').toStdString();
     EXPECT_TRUE(pie.drawnWhole());
+    // Over a slice the tooltip names it with its value: 质检 takes the first two thirds, clockwise from 12 o'clock.
+    const QRectF square = pieSquare(&pie);
+    const QPointF inSlice = square.center() + QPointF(std::sin(qDegreesToRadians(120.0)), -std::cos(qDegreesToRadians(120.0))) * square.width() / 4;
+    QChart *c = pie.builtChart();
+    EXPECT_EQ(pie.tipAt(pie.mapFromScene(c->mapToScene(inSlice))), u"质检：4"_s);
+    const QPointF otherSlice = square.center() + QPointF(-square.width() / 4, -1);
+    EXPECT_EQ(pie.tipAt(pie.mapFromScene(c->mapToScene(otherSlice))), u"厨师：2"_s);
 
     StatChart line(StatChart::Kind::Line, u"线形图统计人数"_s);
     line.addPoint(u"A"_s, 1);
