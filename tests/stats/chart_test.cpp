@@ -156,7 +156,7 @@ TEST(StatChartLayer, AShortAxisTakesLargerRoundSteps)
         const AxisScale scale = axisScale(c.values, c.maxSteps);
         EXPECT_EQ(scale.ticks(), c.ticks) << c.what;
     }
-    EXPECT_EQ(axisStepsFitting(160, 25), 6);
+    EXPECT_EQ(axisStepsFitting(160, 25), 5);
     EXPECT_EQ(axisStepsFitting(30, 25), 2);
 }
 

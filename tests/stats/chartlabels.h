@@ -175,6 +175,8 @@ inline void expectChartTextsApart(StatChart &chart, const ChartTexts &drawn, con
         widestValue = std::max(widestValue, QFontMetricsF(chart.builtChart()->font()).horizontalAdvance(v));
     for (const PaintedText &t : drawn.texts) {
         EXPECT_TRUE(t.whole()) << at << ": cut " << t.text.toStdString();
+        // Qt Charts writes "..." for a tick label it has no room for.
+        EXPECT_FALSE(t.text.contains(QStringLiteral("...")) || t.text == QStringLiteral("…")) << at << ": cut to " << t.text.toStdString();
         EXPECT_TRUE(drawn.bounds.contains(t.extent.adjusted(0.5, 0.5, -0.5, -0.5)))
             << at << ": outside " << t.text.toStdString();
         const QPointF c = t.extent.center();

@@ -80,7 +80,7 @@ TEST_P(ChartWindows, ArchiveStatisticsChartsReadApart)
     showActive(form);
     clickListRow(form->tree(), form->tree()->findItems(u"展开部门"_s, Qt::MatchExactly | Qt::MatchRecursive).value(0));
     ASSERT_EQ(form->chart(1)->points().size(), 45);
-    for (const QSize size : {QSize(1366, 700), QSize(760, 540)})
+    for (const QSize size : {QSize(1366, 700), QSize(760, 540), QSize(1366, 745)})
         expectChartsReadApart(form, size);
     form->hide();
 }

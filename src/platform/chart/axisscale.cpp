@@ -126,10 +126,9 @@ AxisScale axisScale(const QList<double> &values, int maxSteps)
     return s;
 }
 
-int axisStepsFitting(double height, double labelHeight)
+int axisStepsFitting(double height, double labelRoom)
 {
-    if (labelHeight <= 0 || !std::isfinite(height))
+    if (labelRoom <= 0 || !std::isfinite(height))
         return 2;
-    // Each step puts its label `height / steps` below the previous one.
-    return std::max(2, static_cast<int>(std::floor(height / labelHeight)));
+    return std::max(2, static_cast<int>(std::floor(height / labelRoom)) - 1);
 }

@@ -29,6 +29,7 @@ struct AxisScale {
 // many tick labels as it has room for.
 AxisScale axisScale(const QList<double> &values, int maxSteps = 0);
 
-// How many steps a value axis `height` pixels high holds when the tick
-// labels must lie at least `labelHeight` pixels apart: at least 2.
-int axisStepsFitting(double height, double labelHeight);
+// How many steps a value axis `height` pixels high holds when each of its
+// tick labels (one more than its steps) takes `labelRoom` pixels of the
+// height: at least 2.
+int axisStepsFitting(double height, double labelRoom);

@@ -12,6 +12,8 @@
 #include <QStackedBarSeries>
 #include <QBarSeries>
 #include <QGraphicsItem>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -34,8 +36,18 @@ constexpr double kUprightRoom = 12;
 constexpr double kUprightShare = 0.3;
 // The most of a pie chart's width its legend takes.
 constexpr double kLegendShare = 0.55;
-// The room between value axis labels beyond their text's height.
-constexpr double kValueLabelPadding = 4;
+// The height each tick label of a value axis needs for Qt Charts to draw
+// it: Qt Charts gives every label its share of the axis's height less its
+// padding of 4 pixels above and below, and cuts the label to "..." where its
+// text item (with a document margin of half a pixel) is taller than that.
+double tickLabelRoom(const QFont &font)
+{
+    QGraphicsTextItem measure;
+    measure.document()->setDocumentMargin(0.5);
+    measure.setFont(font);
+    measure.setHtml(u"0"_s);
+    return measure.boundingRect().height() + 2 * 4;
+}
 
 // A bar's value as its label shows it: 3, 2.5, -1.
 QString valueText(double value)
@@ -878,11 +890,7 @@ void StatChart::fitValueAxis()
     const QRectF plot = chart()->plotArea();
     if (!m_values || plot.height() < 1)
         return;
-    // Qt Charts cuts every tick label to "..." when the ticks lie closer
-    // than about a line of the labels' font, and hides a label that would
-    // overlap the one before.
-    const double labelHeight = QFontMetricsF(m_values->labelsFont()).height() + kValueLabelPadding;
-    const int steps = axisStepsFitting(plot.height(), labelHeight);
+    const int steps = axisStepsFitting(plot.height(), tickLabelRoom(m_values->labelsFont()));
     if (steps == m_maxSteps)
         return;
     m_maxSteps = steps;
