@@ -581,6 +581,18 @@ private:
         std::stable_sort(order.begin(), order.end(),
                          [&](qsizetype a, qsizetype b) { return m_values.at(a).x < m_values.at(b).x; });
         const QRectF room = plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+        // A label lies on no other bar than its own: over another it could
+        // read as that bar's.
+        const auto *series = qobject_cast<const QAbstractBarSeries *>(m_series);
+        const double across = !series ? 0.0
+                              : qobject_cast<const QStackedBarSeries *>(series)
+                                  ? series->barWidth()
+                                  : series->barWidth() / std::max<qsizetype>(1, series->count());
+        QList<QRectF> bars;
+        for (const ValueLabel &v : m_values)
+            bars.append(QRectF(m_chart->mapToPosition(QPointF(v.x - across / 2, std::max(v.value, 0.0)), m_series),
+                               m_chart->mapToPosition(QPointF(v.x + across / 2, std::min(v.value, 0.0)), m_series))
+                            .normalized());
         for (qsizetype i : order) {
             const ValueLabel &v = m_values.at(i);
             const QPointF end = m_chart->mapToPosition(QPointF(v.x, v.value), m_series);
@@ -604,6 +616,11 @@ private:
                 if (place.inside && length < place.box.height() + 2)
                     continue;
                 if (!room.contains(place.box))
+                    continue;
+                bool onAnother = false;
+                for (qsizetype j = 0; j < bars.size() && !onAnother; ++j)
+                    onAnother = j != i && bars.at(j).intersects(place.box);
+                if (onAnother)
                     continue;
                 const QRectF clear = place.box.adjusted(-gap / 2, -1, gap / 2, 1);
                 if (std::any_of(taken.cbegin(), taken.cend(), [&](const QRectF &t) { return t.intersects(clear); }))
