@@ -239,18 +239,6 @@ TEST(StatChartLayer, CategoryLabelsAsPaintedStayDistinct)
     EXPECT_EQ(few.paintedAxisLabels(), (QStringList{u"总公司\\生产部"_s, u"总公司\\销售部"_s, u"总公司\\销售部"_s}));
 }
 
-// A company of 45 departments: 15 centres whose names differ only in the
-// number at their end, each with two groups whose names end alike.
-QStringList longDepartmentPaths()
-{
-    QStringList paths;
-    for (int c = 1; c <= 15; ++c) {
-        const QString centre = u"总公司\\华东区域市场营销与品牌推广中心%1"_s.arg(c);
-        paths << centre << centre + u"\\渠道拓展与大客户管理二组"_s << centre + u"\\品牌传播与市场活动支持一组"_s;
-    }
-    return paths;
-}
-
 // Amounts of both signs from thousands to tens of millions, two decimals.
 double amountAt(int i)
 {

@@ -205,3 +205,16 @@ inline QSet<QString> chartValueTexts(const StatChart *chart)
             out.insert(QString::number(p.value, 'g', 12));
     return out;
 }
+
+// A company of 45 departments with long paths: 15 centres whose names
+// differ only in the number at their end, each with two groups whose names
+// end alike.
+inline QStringList longDepartmentPaths()
+{
+    QStringList paths;
+    for (int c = 1; c <= 15; ++c) {
+        const QString centre = QStringLiteral("总公司\\华东区域市场营销与品牌推广中心%1").arg(c);
+        paths << centre << centre + QStringLiteral("\\渠道拓展与大客户管理二组") << centre + QStringLiteral("\\品牌传播与市场活动支持一组");
+    }
+    return paths;
+}

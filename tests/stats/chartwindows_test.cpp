@@ -15,24 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// 15 centres whose names differ only in their number, each with two groups
-// whose names end alike: 45 departments under 总公司.
-QStringList companyPaths()
-{
-    QStringList paths;
-    for (int c = 1; c <= 15; ++c) {
-        const QString centre = u"总公司\\华东区域市场营销与品牌推广中心%1"_s.arg(c);
-        paths << centre << centre + u"\\渠道拓展与大客户管理二组"_s << centre + u"\\品牌传播与市场活动支持一组"_s;
-    }
-    return paths;
-}
-
 class ChartWindows : public ModuleStats {
 protected:
     void prepare() override
     {
         ModuleStats::prepare();
-        const QStringList paths = companyPaths();
+        const QStringList paths = longDepartmentPaths();
         insertDepartmentPaths(db(), paths);
         // Every department as many men as women, six in some, two in others;
         // a reward or penalty of an amount of up to eight digits each.
