@@ -129,7 +129,7 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
     };
     m.columns = [](const GroupStatement &) {
         return QList<GridColumn>{GridColumn{.field = u"工资项目"_s, .title = u"工资项目"_s, .width = 200, .color = plainBackground()},
-                                 GridColumn{.field = u"总额"_s, .title = u"总额"_s, .width = 150},
+                                 GridColumn{.field = u"总额"_s, .title = u"总额"_s, .width = 150, .amount = true},
                                  GridColumn{.field = u"占百分比"_s, .title = u"占百分比％"_s, .width = 100}};
     };
     m.afterRun = [](const RecordSet &rows, StatChart *chart) {

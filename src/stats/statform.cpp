@@ -89,6 +89,10 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
     m_grid->setFooterColor(winColor(kFirstLevelColour));
+    // Amounts with their two decimals; the item or department column as
+    // wide as its longest text where the window has room.
+    m_grid->setAmountFormat(kStatAmountFormat);
+    m_grid->setFirstColumnFitsContent(true);
     m_grid->model()->setOddRowColor(QColor());
     m_grid->model()->setFirstColColor(QColor());
     if (config.shadeRows) {

@@ -54,6 +54,13 @@ struct StatFormConfig {
     QSize fixedSize = {};
 };
 
+// The format every statistics grid shows its amounts in (sums of money
+// columns, money values, columns marked GridColumn::amount) unless a column
+// has a format of its own: always two decimals, so that "-311819.90",
+// "35922170.00" and "-4435801.97" read alike. Prints show the same; the
+// values themselves go to prints and exports unchanged.
+inline const QString kStatAmountFormat = QStringLiteral("0.00");
+
 struct ReportTemplate;
 // Fits a statistics template to the grouping of the last run: the card item
 // named "Memo6" or the table column captioned "Memo6" shows `title` (the
@@ -64,7 +71,9 @@ void setStatMemo(ReportTemplate &tpl, const QString &title, const QString &field
 
 // The frame of every statistics window: the banner with 打印图形 (when there
 // are charts), 打印报表, 导出数据, 关闭窗口 (and 开始统计), the analysis tree, the read-only grid
-// without row numbers over the scratch rows with its one footer row, the
+// without row numbers over the scratch rows with its one footer row (its
+// amounts in kStatAmountFormat, its first column, the items or department
+// paths, widened to its longest text where the window has room), the
 // chart pages, the chart prints, the grid print under a blue header, the
 // exports, the title sort and the row shading. Each window configures it.
 class StatForm : public QDialog {

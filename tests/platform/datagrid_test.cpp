@@ -5,6 +5,7 @@
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridparts.h"
+#include "platform/ui/legibletext.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <QAbstractItemModelTester>
@@ -456,8 +457,9 @@ TEST_P(GridTest, AFooterSumWiderThanItsColumnIsPaintedWhole)
     EXPECT_EQ(paintedAs(painted, u"合计"_s).first().font.pointSizeF(), own.pointSizeF());
 }
 
-// The font of a text that does not fit is the largest that lets it fit.
-TEST(FooterFont, StepsDownToTheLargestSizeThatFits)
+// The font of a text that does not fit is the largest that lets it fit, but
+// no smaller than the legible size: below that the text needs more room.
+TEST(FooterFont, StepsDownToTheLargestSizeThatFitsAndNoFurtherThanLegible)
 {
     QFont font;
     font.setPointSizeF(9);
@@ -465,11 +467,20 @@ TEST(FooterFont, StepsDownToTheLargestSizeThatFits)
     const QString text = u"5,880.7858"_s;
     const int wide = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 1;
     EXPECT_EQ(wholeTextFont(text, font, wide, nullptr), font);
-    for (int width : {64, 40, 20}) {
+    const QFont legible = legibleFont(font, nullptr);
+    EXPECT_EQ(legible.pointSizeF(), kLegiblePoints);
+    EXPECT_TRUE(legible.bold());
+    const int legibleWidth = qCeil(QFontMetricsF(legible).horizontalAdvance(text));
+    for (int width : {wide - 2, (wide + legibleWidth) / 2, legibleWidth, legibleWidth - 1, 20}) {
         const QFont smaller = wholeTextFont(text, font, width, nullptr);
-        EXPECT_LE(QFontMetricsF(smaller).horizontalAdvance(text), width) << width;
         EXPECT_LT(smaller.pointSizeF(), 9) << width;
+        EXPECT_GE(smaller.pointSizeF(), kLegiblePoints) << width;
         EXPECT_TRUE(smaller.bold());
+        if (width < legibleWidth) {
+            EXPECT_EQ(smaller, legible) << width;
+            continue;
+        }
+        EXPECT_LE(QFontMetricsF(smaller).horizontalAdvance(text), width) << width;
         QFont larger = smaller;
         larger.setPointSizeF(smaller.pointSizeF() + 0.1);
         EXPECT_GT(QFontMetricsF(larger).horizontalAdvance(text), width) << width;

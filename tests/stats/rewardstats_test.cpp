@@ -110,8 +110,8 @@ TEST_P(RewardStats, ADepartmentAndMonthRunCountsSumsAndChartsEveryRow)
 {
     click(form, u"按所属部门|所属月份"_s);
     EXPECT_EQ(titles(form), (QStringList{u"所属部门"_s, u"所属月份"_s, u"次数"_s, u"金额"_s}));
-    EXPECT_EQ(rows(form), (QStringList{u"总公司\\销售部|2024-04|2|249980.01"_s, u"总公司\\生产部|2024-04|1|80"_s,
-                                       u"总公司\\生产部|2024-05|2|-120"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"总公司\\销售部|2024-04|2|249980.01"_s, u"总公司\\生产部|2024-04|1|80.00"_s,
+                                       u"总公司\\生产部|2024-05|2|-120.00"_s}));
     EXPECT_EQ(footer(form), (QStringList{u"合计"_s, QString(), u"5"_s, u"249940.01"_s}));
     // One bar per row, the department repeated, the negative sum below the axis.
     EXPECT_EQ(values(form->chart(0)),
@@ -132,12 +132,12 @@ TEST_P(RewardStats, ADepartmentAndMonthRunCountsSumsAndChartsEveryRow)
     // A simple item: one grouped column under its name, descending.
     click(form, u"奖惩类型"_s);
     EXPECT_EQ(titles(form), (QStringList{u"奖惩类型"_s, u"次数"_s, u"金额"_s}));
-    EXPECT_EQ(rows(form), (QStringList{u"惩罚|2|-220"_s, u"奖励|3|250160.01"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"惩罚|2|-220.00"_s, u"奖励|3|250160.01"_s}));
     EXPECT_EQ(values(form->chart(1)), (QStringList{u"惩罚=-220.00"_s, u"奖励=250160.01"_s}));
 
     // A month first, charted by month.
     click(form, u"按所属月份|员工编号|员工姓名"_s);
-    EXPECT_EQ(rows(form), (QStringList{u"2024-05|E1|张三|1|80"_s, u"2024-05|E3|王五|1|-200"_s, u"2024-04|E1|张三|1|80"_s,
+    EXPECT_EQ(rows(form), (QStringList{u"2024-05|E1|张三|1|80.00"_s, u"2024-05|E3|王五|1|-200.00"_s, u"2024-04|E1|张三|1|80.00"_s,
                                        u"2024-04|E2|李四|2|249980.01"_s}));
     EXPECT_EQ(form->chart(0)->axisLabels(), (QStringList{u"2024-05"_s, u"2024-05"_s, u"2024-04"_s, u"2024-04"_s}));
 
@@ -157,7 +157,7 @@ TEST_P(RewardStats, ThePickedCombinationGroupsByThePickedFields)
     ASSERT_NE(picker, nullptr);
     click(form, u"奖惩项目"_s);
     const QStringList before = rows(form);
-    ASSERT_EQ(before, (QStringList{u"迟到|2|-220"_s, u"加班|3|250160.01"_s}));
+    ASSERT_EQ(before, (QStringList{u"迟到|2|-220.00"_s, u"加班|3|250160.01"_s}));
 
     // Cancelled: nothing changes.
     whenShown(picker, [&] {
@@ -181,7 +181,7 @@ TEST_P(RewardStats, ThePickedCombinationGroupsByThePickedFields)
     });
     click(form, u"用户自定义搭配"_s);
     EXPECT_EQ(titles(form), (QStringList{u"奖惩类型"_s, u"员工姓名"_s, u"次数"_s, u"金额"_s}));
-    EXPECT_EQ(rows(form), (QStringList{u"惩罚|李四|1|-20"_s, u"惩罚|王五|1|-200"_s, u"奖励|张三|2|160"_s,
+    EXPECT_EQ(rows(form), (QStringList{u"惩罚|李四|1|-20.00"_s, u"惩罚|王五|1|-200.00"_s, u"奖励|张三|2|160.00"_s,
                                        u"奖励|李四|1|250000.01"_s}));
     EXPECT_EQ(labels(form->chart(0)), (QStringList{u"惩罚"_s, u"惩罚"_s, u"奖励"_s, u"奖励"_s}));
 }
@@ -216,7 +216,7 @@ TEST_P(RewardStats, ARefusedClickShowsTheDatabaseMessageAndAPrintHasNoHeader)
 {
     click(form, u"所属部门"_s);
     const QStringList before = rows(form);
-    ASSERT_EQ(before, (QStringList{u"总公司\\销售部|2|249980.01"_s, u"总公司\\生产部|3|-40"_s}));
+    ASSERT_EQ(before, (QStringList{u"总公司\\销售部|2|249980.01"_s, u"总公司\\生产部|3|-40.00"_s}));
 
     const ReportDocument doc = previewOf([&] { child<QToolButton>(form, "SpeedButton10")->click(); });
     ASSERT_TRUE(doc.table.has_value());
@@ -244,7 +244,7 @@ TEST_P(RewardStats, SummedAmountsShowTheirSourceDecimalsOnTheDrawnGrid)
                     "values ('E4','赵六','总公司\\财务部','全勤','奖励',?,'2024-06')"_s,
                   {amount});
     click(form, u"奖惩项目"_s);
-    EXPECT_EQ(rows(form), (QStringList{u"迟到|2|-220"_s, u"加班|3|250160.01"_s, u"全勤|2|535.55"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"迟到|2|-220.00"_s, u"加班|3|250160.01"_s, u"全勤|2|535.55"_s}));
     EXPECT_EQ(footer(form), (QStringList{u"合计"_s, u"7"_s, u"250475.56"_s}));
     // A sum is a number: right-aligned like the count.
     const QModelIndex sum = form->grid()->model()->index(2, 3);
@@ -265,6 +265,60 @@ TEST_P(RewardStats, SummedAmountsShowTheirSourceDecimalsOnTheDrawnGrid)
     ASSERT_EQ(snapshot.rows.size(), 3);
     EXPECT_TRUE(snapshot.columns.last().numeric);
     EXPECT_EQ(QString::number(snapshot.rows.at(2).last().toDouble(), 'g', 17), u"535.54999999999995"_s);
+}
+
+// Amounts of every size show their two decimals: in the cells and the footer
+// the shown grid paints, and in its print; the print's table and the
+// export keep the stored values.
+TEST_P(RewardStats, AmountsShowTwoDecimalsOnTheGridItsFooterAndItsPrint)
+{
+    const struct {
+        const char *item;
+        double amount;
+    } records[] = {{"年终奖", 35922170}, {"罚款", -311819.9}, {"赔偿", -4435801.97}};
+    for (const auto &r : records)
+        db().exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
+                    "values ('E4','赵六','总公司\\财务部',?,'奖励',?,'2024-06')"_s,
+                  {QString::fromUtf8(r.item), r.amount});
+    click(form, u"奖惩项目"_s);
+    const QStringList amounts = {u"35922170.00"_s, u"-311819.90"_s, u"-4435801.97"_s, u"250160.01"_s, u"-220.00"_s};
+    QStringList shown;
+    for (int r = 0; r < form->grid()->recordSet()->recordCount(); ++r)
+        shown << form->grid()->cellText(r, 3);
+    shown.sort();
+    QStringList expected = amounts;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+    const QString sum = u"31424488.14"_s;
+    EXPECT_EQ(footer(form).last(), sum);
+
+    // What the window paints: each amount whole, the footer's sum too.
+    QTableView *view = form->grid()->view();
+    view->scrollToTop();
+    const QList<PaintedText> cells = paintedTexts(view->viewport());
+    for (const QString &amount : amounts) {
+        const QList<PaintedText> runs = paintedAs(cells, amount);
+        ASSERT_EQ(runs.size(), 1) << amount.toStdString();
+        EXPECT_TRUE(runs.first().whole()) << amount.toStdString();
+    }
+    const QList<PaintedText> total = paintedAs(paintedTexts(child<QWidget>(form->grid(), "gridFooter")), sum);
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_TRUE(total.first().whole());
+
+    // The print shows what the grid shows; its table keeps the stored values.
+    const ReportDocument doc = previewOf([&] { child<QToolButton>(form, "SpeedButton10")->click(); });
+    QStringList printed;
+    for (const ReportPage &p : doc.pages)
+        for (const DrawItem &i : p.items)
+            printed << i.text;
+    for (const QString &amount : amounts + QStringList{sum})
+        EXPECT_TRUE(printed.contains(amount)) << amount.toStdString();
+    ASSERT_TRUE(doc.table.has_value());
+    QList<double> stored;
+    for (const QVariantList &row : doc.table->rows)
+        stored << row.last().toDouble();
+    for (const auto &r : records)
+        EXPECT_TRUE(stored.contains(r.amount)) << r.item;
 }
 
 TEST_P(RewardStats, TheRewardsPageAndTheMainMenuOpenItWithTheRight)

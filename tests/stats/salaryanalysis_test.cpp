@@ -48,7 +48,8 @@ TEST_P(SalaryCompositionWindows, TotalsAndSharesOfEveryItemInItsOrder)
     runComposition(u"分析"_s, u"基本工资"_s);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u";"_s).toStdString();
     EXPECT_EQ(titles(gc), (QStringList{u"工资项目"_s, u"总额"_s, u"占百分比％"_s}));
-    EXPECT_EQ(rows(gc), (QStringList{u"基本工资|6000|100"_s, u"绩效|2000|33.33"_s, u"津贴||"_s}));
+    // Totals are amounts: two decimals, as every statistics grid shows them.
+    EXPECT_EQ(rows(gc), (QStringList{u"基本工资|6000.00|100"_s, u"绩效|2000.00|33.33"_s, u"津贴||"_s}));
     EXPECT_EQ(bars(gc), (QStringList{u"基本工资=6000"_s, u"绩效=2000"_s, u"津贴=0"_s}));
     EXPECT_EQ(gc->sideChart()->title(), u"工资构成图"_s);
     EXPECT_EQ(gc->grid()->columnWidth(1), 200);
@@ -59,7 +60,7 @@ TEST_P(SalaryCompositionWindows, TotalsAndSharesOfEveryItemInItsOrder)
     // Shares of another base: 绩效 is 100, 基本工资 300.
     pick(gc->ComboBox6(), u"绩效"_s);
     run(gc);
-    EXPECT_EQ(rows(gc), (QStringList{u"基本工资|6000|300"_s, u"绩效|2000|100"_s, u"津贴||"_s}));
+    EXPECT_EQ(rows(gc), (QStringList{u"基本工资|6000.00|300"_s, u"绩效|2000.00|100"_s, u"津贴||"_s}));
     EXPECT_EQ(printedTitle(gc), u"2024-04至2024-06 工资构成分析"_s);
 
     // A range without sheet rows: empty totals and shares, bars of 0, no message.

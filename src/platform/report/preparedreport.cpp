@@ -138,7 +138,7 @@ ReportTemplate dataGridTemplate(const DataGrid &grid, const QString &title)
             continue;
         const bool numeric = rows && rows->isNumericField(column.field);
         tpl.table.columns.append(TableColumn{column.field, grid.columnTitle(c), pxToMm(grid.columnWidth(c)),
-                                             alignFor(numeric), column.format, footerOf(column.footer),
+                                             alignFor(numeric), grid.columnFormat(c), footerOf(column.footer),
                                              column.footerText});
     }
     return tpl;

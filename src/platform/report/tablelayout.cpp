@@ -4,6 +4,7 @@
 #include "textfit.h"
 
 #include "platform/text/formatfloat.h"
+#include "platform/text/textutil.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,21 +82,6 @@ private:
     double m_headerHeight = 0;
     QList<TitleCell> m_cells;
 };
-
-// A text that reads as an amount: digits with grouping commas, a point, a
-// sign, a currency sign or a percent sign ("-￥1,185,185.16", "98.5%"), as
-// a footer sum is shown.
-bool isNumberText(const QString &text)
-{
-    bool digit = false;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 0x80)
-            digit = true;
-        else if (!QStringView(u"+-.,%￥¥$ ").contains(c))
-            return false;
-    }
-    return digit;
-}
 
 QList<int> printedRows(const ReportTemplate &tpl, const ReportData &data)
 {
@@ -216,22 +202,35 @@ public:
                                             [](const TableColumn &c) { return c.footer != ColumnFooter::None; });
         m_lines = static_cast<int>(m_rows.size()) + (withFooter ? 1 : 0);
         m_area = m_tpl.page.printable().adjusted(0, 0, 0, -m_frame.footerHeight());
-        for (const QList<TableColumn> &columns : columnGroups(m_tpl.table.columns, m_tpl.page.printable().width())) {
+        // The footer line first: a column too narrow for its sum even in
+        // the smallest legible size is widened to hold it.
+        QList<TableColumn> widened = m_tpl.table.columns;
+        QStringList footers;
+        QList<bool> numericFooters;
+        for (TableColumn &c : widened) {
+            const QString footer = withFooter ? columnFooterText(c, rows, m_rows) : QString();
+            // A grid's footer comes as text: its sums print whole too.
+            const bool number = c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
+                || (c.footer == ColumnFooter::Text && readsAsNumber(footer));
+            if (number && !footer.isEmpty())
+                c.width = std::max(c.width, legibleNumberWidth(footer, m_tpl.table.bodyFont));
+            footers.append(footer);
+            numericFooters.append(number);
+        }
+        qsizetype first = 0;
+        for (const QList<TableColumn> &columns : columnGroups(widened, m_tpl.page.printable().width())) {
             auto group = std::make_unique<Group>();
             group->columns = columns;
             group->painter = std::make_unique<TablePainter>(m_tpl.table, group->columns, m_tpl.page.printable().left());
-            for (const TableColumn &c : group->columns) {
+            for (qsizetype i = 0; i < group->columns.size(); ++i) {
+                const TableColumn &c = group->columns.at(i);
                 group->fields.append(rows.resolveField(c.field));
                 group->numeric.append(group->fields.last().numeric);
-                QString footer;
+                group->numericFooters.append(numericFooters.at(first + i));
                 if (withFooter)
-                    footer = columnFooterText(c, rows, m_rows);
-                // A grid's footer comes as text: its sums print whole too.
-                group->numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
-                                             || (c.footer == ColumnFooter::Text && isNumberText(footer)));
-                if (withFooter)
-                    group->footerTexts.append(footer);
+                    group->footerTexts.append(footers.at(first + i));
             }
+            first += group->columns.size();
             paginate(*group);
             m_groups.push_back(std::move(group));
         }

@@ -1,5 +1,7 @@
 #include "textfit.h"
 
+#include "platform/ui/legibletext.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -141,9 +143,11 @@ QString fitWith(const QString &text, const Measure &m, const QSizeF &size, bool 
     return fitWrapped(text, m.font, m.metrics, width, std::max(size.height(), 0.0) * kPxPerMm);
 }
 
-// The size a number never steps below: only a box a millimetre or two wide
-// holding a long number comes down to it.
-constexpr double kSmallestNumberPoints = 1;
+// The size a number never steps below, unless its font is smaller already.
+double smallestNumberPoints(const FontSpec &font)
+{
+    return std::min(font.size, kLegiblePoints);
+}
 
 double widestLine(const QString &text, const QFontMetricsF &metrics)
 {
@@ -167,7 +171,7 @@ FontSpec wholeNumberFontWith(const QString &text, const Measure &m, double width
         smaller.size = tenths / 10.0;
         return widestLine(text, Measure(smaller).metrics) <= width + kTolerancePx;
     };
-    const int smallest = qRound(kSmallestNumberPoints * 10);
+    const int smallest = qRound(smallestNumberPoints(m.spec) * 10);
     const int largest = std::max(smallest, static_cast<int>(std::ceil(m.spec.size * 10)) - 1);
     int tenths = std::clamp(static_cast<int>(std::floor(m.spec.size * width / widest * 10)), smallest, largest);
     if (fits(tenths)) {
@@ -187,6 +191,13 @@ FontSpec wholeNumberFontWith(const QString &text, const Measure &m, double width
 FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width)
 {
     return wholeNumberFontWith(text, Measure(font), width);
+}
+
+double legibleNumberWidth(const QString &text, const FontSpec &font)
+{
+    FontSpec smallest = font;
+    smallest.size = smallestNumberPoints(font);
+    return widestLine(text, Measure(smallest).metrics) / kPxPerMm + 2 * kTextInsetX + kTolerancePx / kPxPerMm;
 }
 
 QString oneLineText(const QString &text)
@@ -310,9 +321,11 @@ void TextFitter::fit(ReportPage &page)
     for (DrawItem &item : page.items) {
         if (item.kind != DrawItem::Kind::Text || item.text.isEmpty())
             continue;
-        if (item.number)
+        if (item.number) {
             item.font = wholeNumberFont(item.text, item.font, item.textRect().width());
-        else
+            // Where even the smallest legible size does not hold it.
+            item.text = fittedText(item.text, item.font, item.textRect().size(), false);
+        } else
             item.text = fittedText(item.text, item.font, item.textRect().size(), item.wrap);
     }
 }

@@ -17,10 +17,17 @@ QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size
 
 // The font a number or an amount prints in within an area `width`
 // millimetres wide: `font` when each of its lines fits, else the same font
-// stepped down by tenths of a point (to 1 point at the least) to the
-// largest size in which the widest line fits, so that every digit is
-// printed. Numbers are never cut with "…".
+// stepped down by tenths of a point to the largest size in which the widest
+// line fits, so that every digit is printed, but never below kLegiblePoints
+// (a font smaller than that already keeps its size). A number that does not
+// fit even then is cut with "…" like a text (TextFitter::fit); tables widen
+// a column for its footer sum (legibleNumberWidth), so sums always print
+// whole.
 FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width);
+
+// The width in millimetres of a box (its insets included) in which `text`
+// prints whole in the smallest size wholeNumberFont steps `font` down to.
+double legibleNumberWidth(const QString &text, const FontSpec &font);
 
 // A text for a cell of one line: each line break (CR LF, CR, LF, the
 // Unicode line and paragraph separators) becomes one blank, so that the
@@ -45,7 +52,8 @@ public:
     FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width);
     // Every text item of the page fitted to the area inside its box: texts
     // cut as fittedText cuts them, numbers (DrawItem::number) whole in the
-    // font of wholeNumberFont.
+    // font of wholeNumberFont, or cut as a text where even its smallest
+    // size does not hold them.
     void fit(ReportPage &page);
 
     // Fits remembered now.

@@ -180,3 +180,15 @@ QString decimalPattern(int decimals)
         return {};
     return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, QLatin1Char('0'));
 }
+
+bool readsAsNumber(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 0x80)
+            digit = true;
+        else if (!QStringView(u"+-.,%￥¥$ ").contains(c))
+            return false;
+    }
+    return digit;
+}

@@ -33,3 +33,9 @@ double roundedToScale(double value, int decimals);
 // The display format of a number with `decimals` decimals: "0", "0.0" ..
 // "0.000000"; empty for any other count.
 QString decimalPattern(int decimals);
+
+// A text that reads as a figure: digits with grouping commas, a point, a
+// sign, a currency or percent sign and blanks ("-￥1,185,185.16", "98.5%"),
+// as grids and prints show numbers and sums. Part of it reads as another
+// figure, so such a text is shown whole or not at all.
+bool readsAsNumber(const QString &text);

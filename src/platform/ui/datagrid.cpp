@@ -65,9 +65,9 @@ bool isEnterKey(const QEvent *event)
 // a date it cannot read when the row is saved. It keeps track of the editor
 // it has open, so the grid can hand the editor's text to the row whenever
 // the row is wanted (commitEdit).
-class PickListDelegate : public QStyledItemDelegate {
+class PickListDelegate : public GridCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using GridCellDelegate::GridCellDelegate;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -141,7 +141,7 @@ bool PickListDelegate::eventFilter(QObject *object, QEvent *event)
         commitOpenEditor();
         return false;
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    return GridCellDelegate::eventFilter(object, event);
 }
 
 void PickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -239,9 +239,19 @@ DataGrid::DataGrid(QWidget *parent)
         syncCurrentFromRecordSet();
         m_footer->update();
     });
-    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, qOverload<>(&QWidget::update));
+    // New sums or texts may need wider columns.
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(m_model, changed, this, [this] {
+            fitWidths();
+            m_footer->update();
+        });
+    }
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        fitWidths();
+        m_footer->update();
+    });
+    // The room column 1 may take follows the view's width.
+    m_view->viewport()->installEventFilter(this);
     applyColumnLayout();
 }
 
@@ -274,6 +284,8 @@ void DataGrid::setRecordSet(RecordSet *rs)
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
+    m_firstGiven = columns.isEmpty() ? 0 : columns.first().width;
+    m_firstDragged = false;
     {
         const QScopedValueRollback applying(m_applyingLayout, true);
         m_model->setColumns(columns);
@@ -318,6 +330,7 @@ void DataGrid::applyColumnLayout()
         m_view->setColumnHidden(i + 1, !cols.at(i).visible);
     }
     m_view->setFrozenCount(m_frozen > 0 ? m_frozen + 1 : 0);
+    fitWidths();
 }
 
 // The main view's header and the frozen columns' header both sort on a
@@ -337,9 +350,18 @@ void DataGrid::followHeader(QHeaderView *header)
     if (header != m_view->horizontalHeader())
         return;
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!m_applyingLayout && column > 0 && column <= m_model->columns().size() && size > 0
-            && !m_view->isColumnHidden(column))
-            m_model->column(column).width = size;
+        if (m_applyingLayout || column <= 0 || column > m_model->columns().size() || size <= 0
+            || m_view->isColumnHidden(column))
+            return;
+        m_model->column(column).width = size;
+        if (m_fitting)
+            return;
+        // The operator's drag: the width stays, but never below what the
+        // footer text needs.
+        if (column == 1)
+            m_firstDragged = true;
+        if (m_footer->isVisibleTo(this) && m_footer->neededWidth(column) > size)
+            fitWidth(column, m_footer->neededWidth(column));
     });
 }
 
@@ -394,7 +416,76 @@ void DataGrid::setColumnWidth(int column, int width)
 {
     if (column > 0)
         m_model->column(column).width = width;
+    if (column == 1) {
+        m_firstGiven = width;
+        m_firstDragged = false;
+    }
+    {
+        const QScopedValueRollback applying(m_applyingLayout, true);
+        m_view->setColumnWidth(column, width);
+    }
+    fitWidths();
+}
+
+void DataGrid::fitWidth(int column, int width)
+{
+    const QScopedValueRollback fitting(m_fitting, true);
+    m_model->column(column).width = width;
     m_view->setColumnWidth(column, width);
+}
+
+int DataGrid::firstColumnContentWidth() const
+{
+    int widest = m_view->contentWidth(1);
+    if (m_footer->isVisibleTo(this))
+        widest = std::max(widest, m_footer->naturalWidth(1));
+    return widest;
+}
+
+void DataGrid::fitWidths()
+{
+    if (m_fitting || !m_footer)
+        return;
+    const int columns = m_model->columnCount();
+    const bool footer = m_footer->isVisibleTo(this);
+    if (footer) {
+        for (int c = 1; c < columns; ++c) {
+            if (m_view->isColumnHidden(c))
+                continue;
+            if (const int needed = m_footer->neededWidth(c); needed > m_view->columnWidth(c))
+                fitWidth(c, needed);
+        }
+    }
+    if (!m_fitFirst || m_firstDragged || columns < 2 || m_view->isColumnHidden(1))
+        return;
+    int others = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (c != 1 && !m_view->isColumnHidden(c))
+            others += m_view->columnWidth(c);
+    }
+    const int room = m_view->viewport()->width() - others;
+    const int least = std::max(m_firstGiven, footer ? m_footer->neededWidth(1) : 0);
+    const int width = std::max(least, std::min(firstColumnContentWidth(), room));
+    if (width != m_view->columnWidth(1))
+        fitWidth(1, width);
+}
+
+void DataGrid::setFirstColumnFitsContent(bool on)
+{
+    m_fitFirst = on;
+    if (on)
+        fitWidths();
+}
+
+void DataGrid::setAmountFormat(const QString &format)
+{
+    m_model->setAmountFormat(format);
+    m_footer->update();
+}
+
+QString DataGrid::columnFormat(int column) const
+{
+    return m_model->formatOf(column);
 }
 
 int DataGrid::columnWidth(int column) const
@@ -405,8 +496,13 @@ int DataGrid::columnWidth(int column) const
 void DataGrid::setColumnVisible(int column, bool visible)
 {
     m_model->column(column).visible = visible;
-    m_view->setColumnHidden(column, !visible);
+    {
+        // A column shown again takes back its own width: no drag of the operator's.
+        const QScopedValueRollback applying(m_applyingLayout, true);
+        m_view->setColumnHidden(column, !visible);
+    }
     m_view->syncFrozen();
+    fitWidths();
 }
 
 bool DataGrid::isColumnVisible(int column) const
@@ -426,8 +522,12 @@ void DataGrid::autoFitColumns()
     for (int c = 1; c < m_model->columnCount(); ++c) {
         if (m_view->isColumnHidden(c))
             continue;
-        m_view->resizeColumnToContents(c);
-        const int w = std::clamp(m_view->columnWidth(c), 40, 300);
+        int w = 0;
+        {
+            const QScopedValueRollback applying(m_applyingLayout, true);
+            m_view->resizeColumnToContents(c);
+            w = std::clamp(m_view->columnWidth(c), 40, 300);
+        }
         setColumnWidth(c, w);
     }
     m_view->syncFrozen();
@@ -494,6 +594,7 @@ void DataGrid::addColorRule(const RowColorRule &rule)
 void DataGrid::setFooterVisible(bool visible)
 {
     m_footer->setVisible(visible);
+    fitWidths();
 }
 
 void DataGrid::setFooterColor(const QColor &colour)
@@ -624,7 +725,7 @@ QString DataGrid::footerText(int column) const
         double sum = 0;
         for (int r = 0; r < recordSet()->recordCount(); ++r)
             sum += recordSet()->valueAt(r, f).toDouble();
-        return formatFloat(c.format, sum);
+        return formatFloat(m_model->formatOf(column), sum);
     }
     }
     return {};
@@ -659,7 +760,7 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
             continue;
         GridSnapshot::Column c;
         c.title = cols.at(i).title;
-        c.format = cols.at(i).format;
+        c.format = m_model->formatOf(i + 1);
         const int computed = rs && !rs->isNumericField(cols.at(i).field) ? computedDecimals(*rs, cols.at(i).field) : -1;
         computedScales.append(computed);
         c.numeric = rs && (rs->isNumericField(cols.at(i).field) || computed >= 0);
@@ -804,6 +905,13 @@ void DataGrid::findFromDialog()
     }
     m_lastFind = text;
     prompt().message(u"没有找到“%1”！"_s.arg(text), u"查找"_s, Prompt::Icon::Information);
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitWidths();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool DataGrid::event(QEvent *event)

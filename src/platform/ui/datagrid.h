@@ -22,6 +22,10 @@ class PickListDelegate;
 // Ctrl/Shift in the order they were marked, read-only or in-place editing
 // (per column: read-only columns, pick lists edited through a drop-down
 // list), and on request a find dialog (Ctrl+F) that walks the rows holding a text.
+// No figure is shown in part: a footer sum keeps a legible size and widens
+// its column, and a column the view cuts paints its figures whole in the
+// part shown or not at all (GridCellDelegate, FooterBar); a cut text shows
+// whole in its tooltip.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +53,23 @@ public:
     bool isColumnVisible(int column) const;
     void setColumnFooter(int column, GridColumn::Footer footer, const QString &text = {});
     void autoFitColumns();
+
+    // The display format of the grid's amounts: a column without a format
+    // of its own over money (RecordSetModel::setAmountFormat) shows its
+    // cells and its footer sum through it, and so do its prints and exports
+    // (snapshot). Empty, the default: amounts show as stored.
+    void setAmountFormat(const QString &format);
+    // The format column `column` shows its numbers in (its own, else the
+    // amount format for an amount); empty for none.
+    QString columnFormat(int column) const;
+
+    // Column 1 as wide as its widest text (title, cells, footer) as far as
+    // the grid has room for it beside the other shown columns, never
+    // narrower than the width it was given (setColumns, setColumnWidth); it
+    // follows the rows and the grid's size. A text it still cuts shows whole
+    // in its tooltip. A width the operator drags stays until the columns
+    // are set again. Off by default.
+    void setFirstColumnFitsContent(bool on);
     // Moves a data column to another place (both from 1); the others close
     // up. Dragging a column title does this, and dragging a title's edge
     // changes that column's width, so columns() always lists the columns in
@@ -78,6 +99,9 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
     void addColorRule(const RowColorRule &rule);
+    // While the footer shows, no column is narrower than its footer text
+    // needs at the smallest legible size (kLegiblePoints): a sum that does
+    // not fit in a smaller font widens its column.
     void setFooterVisible(bool visible);
     // The footer row's background (invalid: the grid's usual colour).
     void setFooterColor(const QColor &colour);
@@ -126,10 +150,18 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyColumnLayout();
+    // Widens the columns whose footer would not read whole and fits column
+    // 1 to its content (setFirstColumnFitsContent).
+    void fitWidths();
+    // A width the grid gives a column itself: kept in the column list, not
+    // taken as the width the column was given.
+    void fitWidth(int column, int width);
+    int firstColumnContentWidth() const;
     void followHeader(QHeaderView *header);
     void columnDragged(QHeaderView *header, int oldVisual, int newVisual);
     void syncCurrentFromRecordSet();
@@ -151,6 +183,11 @@ private:
     bool m_rowNumbers = true;
     bool m_syncing = false;
     bool m_applyingLayout = false;
+    bool m_fitting = false;
+    bool m_fitFirst = false;
+    // The width column 1 was given, and whether the operator dragged it.
+    int m_firstGiven = 0;
+    bool m_firstDragged = false;
     QList<QMetaObject::Connection> m_rsConnections;
     bool m_findEnabled = false;
     bool m_titleSort = true;

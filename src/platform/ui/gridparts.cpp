@@ -1,6 +1,16 @@
 #include "gridparts.h"
 
+#include "legibletext.h"
 #include "recordsetmodel.h"
+
+#include "platform/text/textutil.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QToolTip>
+#include <QtMath>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -203,6 +213,11 @@ int GridTableView::frozenWidth() const
     return w;
 }
 
+int GridTableView::contentWidth(int column) const
+{
+    return std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+}
+
 void GridTableView::placeFrozen()
 {
     m_frozen->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth() : frameWidth(),
@@ -252,6 +267,74 @@ void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
+QRect shownPartOfCell(const QAbstractItemView *view, const QRect &cell)
+{
+    QRect shown = view->viewport()->rect();
+    if (auto *grid = qobject_cast<const GridTableView *>(view))
+        shown.setLeft(grid->frozenWidth());
+    return cell.intersected(QRect(shown.left(), cell.top(), shown.width(), cell.height()));
+}
+
+int GridCellDelegate::textWidth(const QStyleOptionViewItem &option, const QString &text)
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The room QStyledItemDelegate leaves on either side of a cell's text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return qCeil(QFontMetricsF(option.font).horizontalAdvance(text)) + 2 * margin;
+}
+
+void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const QRect shown = view ? shownPartOfCell(view, option.rect) : option.rect;
+    if (shown == option.rect) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!readsAsNumber(cell.text)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell as usual without its figure, then the figure in the part
+    // shown when it reads whole there.
+    const QString figure = cell.text;
+    cell.text.clear();
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+    if (shown.isEmpty() || textWidth(cell, figure) > shown.width())
+        return;
+    QStyleOptionViewItem part = option;
+    part.rect = shown;
+    QStyledItemDelegate::paint(painter, part, index);
+}
+
+bool GridCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !view)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QRect shown = shownPartOfCell(view, option.rect);
+    if (!cell.text.isEmpty() && textWidth(cell, cell.text) > shown.width()) {
+        QToolTip::showText(event->globalPos(), cell.text, view->viewport(), shown);
+        return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return false;
+}
+
+namespace {
+
+// The room between a footer cell's border and its text.
+constexpr int kFooterMargin = 3;
+
+} // namespace
+
 FooterBar::FooterBar(QTableView *view, TextOf textOf, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
@@ -273,18 +356,37 @@ void FooterBar::setBackground(const QColor &colour)
     update();
 }
 
-FooterBar::Cell FooterBar::cellAt(int column, int x) const
+QFont FooterBar::footerFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+int FooterBar::viewLeft() const
+{
+    return m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+}
+
+int FooterBar::viewRight() const
+{
+    return viewLeft() + m_view->viewport()->width();
+}
+
+FooterBar::Cell FooterBar::cellAt(int column, int x, int shownLeft, int shownRight) const
 {
     Cell cell;
     cell.column = column;
     cell.frame = QRect(x, 0, m_view->horizontalHeader()->sectionSize(column), height());
-    cell.textArea = cell.frame.adjusted(3, 0, -3, 0);
-    cell.text = m_textOf(column);
+    const QRect whole = cell.frame.adjusted(kFooterMargin, 0, -kFooterMargin, 0);
+    cell.textArea = whole.intersected(QRect(shownLeft, 0, std::max(0, shownRight - shownLeft), height()));
+    cell.wholeText = m_textOf(column);
     const auto align = m_view->model()->data(m_view->model()->index(0, column), Qt::TextAlignmentRole);
     cell.alignment = (align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft) | Qt::AlignVCenter;
-    QFont bold = font();
-    bold.setBold(true);
-    cell.font = wholeTextFont(cell.text, bold, cell.textArea.width(), this);
+    cell.font = wholeTextFont(cell.wholeText, footerFont(), whole.width(), this);
+    // Painted only where it reads whole: in the part of the cell shown.
+    if (QFontMetricsF(cell.font, this).horizontalAdvance(cell.wholeText) <= cell.textArea.width())
+        cell.text = cell.wholeText;
     return cell;
 }
 
@@ -293,23 +395,42 @@ QList<FooterBar::Cell> FooterBar::cells() const
     QList<Cell> out;
     const int count = m_view->model() ? m_view->model()->columnCount() : 0;
     QHeaderView *header = m_view->horizontalHeader();
-    const int offset = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    const int offset = viewLeft();
+    auto *grid = qobject_cast<GridTableView *>(m_view);
+    const bool frozen = grid && grid->frozenView()->isVisible();
+    const int scrollingLeft = offset + (frozen ? grid->frozenWidth() : 0);
     for (int c = 0; c < count; ++c) {
         if (!m_view->isColumnHidden(c))
-            out.append(cellAt(c, offset + header->sectionViewportPosition(c)));
+            out.append(cellAt(c, offset + header->sectionViewportPosition(c), scrollingLeft, viewRight()));
     }
     // Frozen columns are painted again at their fixed place, over the others.
-    auto *grid = qobject_cast<GridTableView *>(m_view);
-    if (grid && grid->frozenView()->isVisible()) {
+    if (frozen) {
         int x = offset;
         for (int c = 0; c < count; ++c) {
             if (grid->frozenView()->isColumnHidden(c))
                 continue;
-            out.append(cellAt(c, x));
+            out.append(cellAt(c, x, offset, viewRight()));
             x += header->sectionSize(c);
         }
     }
     return out;
+}
+
+int FooterBar::neededWidth(int column) const
+{
+    const QString text = m_textOf(column);
+    if (text.isEmpty())
+        return 0;
+    const QFont smallest = legibleFont(footerFont(), this);
+    return qCeil(QFontMetricsF(smallest, this).horizontalAdvance(text)) + 2 * kFooterMargin + 1;
+}
+
+int FooterBar::naturalWidth(int column) const
+{
+    const QString text = m_textOf(column);
+    if (text.isEmpty())
+        return 0;
+    return qCeil(QFontMetricsF(footerFont(), this).horizontalAdvance(text)) + 2 * kFooterMargin + 1;
 }
 
 void FooterBar::paintEvent(QPaintEvent *)
@@ -317,14 +438,51 @@ void FooterBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QColor back = m_back.isValid() ? m_back : winColor(13106424);
     p.fillRect(rect(), back);
+    // Nothing of the cells past the view's columns (under its scroll bar).
+    p.setClipRect(QRect(viewLeft(), 0, std::max(0, viewRight() - viewLeft()), height()));
     for (const Cell &cell : cells()) {
         p.fillRect(cell.frame, back);
         p.setPen(QColor(0xC0, 0xC0, 0xC0));
         p.drawRect(cell.frame.adjusted(0, 0, -1, -1));
+        if (cell.text.isEmpty())
+            continue;
         p.setPen(Qt::blue);
         p.setFont(cell.font);
         p.drawText(cell.textArea, static_cast<int>(cell.alignment), cell.text);
     }
+}
+
+bool FooterBar::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QList<Cell> all = cells();
+    // The frozen cells lie over the others: the last cell under the pointer.
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (!it->frame.contains(help->pos()) || help->pos().x() < viewLeft() || help->pos().x() >= viewRight())
+            continue;
+        if (it->wholeText.isEmpty())
+            break;
+        QToolTip::showText(help->globalPos(), it->wholeText, this, it->frame);
+        return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+QFont legibleFont(const QFont &font, const QPaintDevice *device)
+{
+    QFont smallest = font;
+    if (font.pointSizeF() > 0) {
+        smallest.setPointSizeF(std::min(font.pointSizeF(), kLegiblePoints));
+        return smallest;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = device ? device->logicalDpiY() : screen ? screen->logicalDotsPerInchY() : 96;
+    smallest.setPixelSize(std::min(font.pixelSize(), qCeil(kLegiblePoints * dpi / 72)));
+    return smallest;
 }
 
 QFont wholeTextFont(const QString &text, const QFont &font, int width, const QPaintDevice *device)
@@ -339,7 +497,8 @@ QFont wholeTextFont(const QString &text, const QFont &font, int width, const QPa
     const bool inPoints = font.pointSizeF() > 0;
     const int scale = inPoints ? 10 : 1;
     const int own = inPoints ? qRound(font.pointSizeF() * 10) : font.pixelSize();
-    const int smallest = inPoints ? 10 : 2;
+    const QFont floor = legibleFont(font, device);
+    const int smallest = inPoints ? qRound(floor.pointSizeF() * 10) : floor.pixelSize();
     QFont smaller = font;
     const auto fits = [&](int size) {
         if (inPoints)

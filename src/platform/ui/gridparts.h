@@ -53,6 +53,10 @@ public:
 
     void setFrozenCount(int modelColumns);
     QTableView *frozenView() const { return m_frozen; }
+    // The width the frozen columns cover at the left of the viewport.
+    int frozenWidth() const;
+    // The width a column needs for its title and the texts of its cells.
+    int contentWidth(int column) const;
     void syncFrozen();
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -64,7 +68,6 @@ protected:
 
 private:
     void placeFrozen();
-    int frozenWidth() const;
 
     QTableView *m_frozen;
     int m_frozenCount = 0;
@@ -74,12 +77,49 @@ private:
 // The font `text` is painted in within `width` pixels on `device`: `font`
 // when the text fits, else the same font stepped down by tenths of a point
 // (by pixels for a font sized in pixels) to the largest size in which it
-// fits, as printed numbers are, so that no digit of a sum is cut off.
+// fits, as printed numbers are, but never below legibleFont: a text that
+// does not fit even then comes back in that font, and its place has to be
+// widened (DataGrid widens a column for its footer).
 QFont wholeTextFont(const QString &text, const QFont &font, int width, const QPaintDevice *device);
+
+// The smallest size wholeTextFont steps `font` down to on `device`:
+// kLegiblePoints, in whole pixels for a font sized in pixels; `font` itself
+// when it is that small already.
+QFont legibleFont(const QFont &font, const QPaintDevice *device);
+
+// The part of `cell` (in viewport coordinates) that `view` shows: the cell
+// less what lies past the viewport's edges and, in a grid with frozen
+// leading columns, less what lies under them.
+QRect shownPartOfCell(const QAbstractItemView *view, const QRect &cell);
+
+// Paints the cells of a grid view and tells what a cell cuts off. A figure
+// (readsAsNumber) in a cell the view shows only in part, at its right edge
+// or under the frozen columns, is painted in the part shown when it fits
+// there whole, and not at all when it does not: its leading or trailing
+// digits alone would read as another figure. A text wider than the part of
+// its cell that shows has the whole text as its tooltip.
+class GridCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+private:
+    // The width a cell needs for `text` laid out in the font of `option`.
+    static int textWidth(const QStyleOptionViewItem &option, const QString &text);
+};
 
 // The footer row under a grid: one cell per visible column, lined up with the
 // columns above it. A text wider than its column is painted whole in a
-// smaller font, never clipped ("296,296.29" never reads "96296.29").
+// smaller font, no smaller than legibleFont (the grid widens the column when
+// the text needs more room: neededWidth), never clipped ("296,296.29" never
+// reads "96296.29"). A cell the view shows only in part (past its right
+// edge, or scrolled under the frozen columns) paints its text in the part
+// shown when it reads whole there, and nothing otherwise. Each cell's
+// tooltip is its whole text.
 class FooterBar : public QWidget {
     Q_OBJECT
 public:
@@ -91,12 +131,15 @@ public:
     void setBackground(const QColor &colour);
 
     // One cell as it is painted: its frame, the area its text is laid out
-    // in, the text, and the font and alignment it is painted with.
+    // in (the part of the frame the view shows, less the margins), the text
+    // painted there (empty when it would not read whole), the whole text,
+    // and the font and alignment it is painted with.
     struct Cell {
         int column = 0;
         QRect frame;
         QRect textArea;
         QString text;
+        QString wholeText;
         QFont font;
         Qt::Alignment alignment;
     };
@@ -104,11 +147,23 @@ public:
     // ones again at their fixed place.
     QList<Cell> cells() const;
 
+    // The width column `column` needs for its footer text to show whole at
+    // the smallest legible size; 0 when it has no text.
+    int neededWidth(int column) const;
+    // The width column `column` needs for its footer text in the footer's own font.
+    int naturalWidth(int column) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    Cell cellAt(int column, int x) const;
+    // A cell at `x` whose text shows only between `shownLeft` and `shownRight`.
+    Cell cellAt(int column, int x, int shownLeft, int shownRight) const;
+    QFont footerFont() const;
+    // Where the view's columns show, in this widget's coordinates.
+    int viewLeft() const;
+    int viewRight() const;
 
     QTableView *m_view;
     TextOf m_textOf;

@@ -95,30 +95,53 @@ SelectList selectListOf(const QString &sql)
     return out;
 }
 
-// computedDecimals over a select list read once.
-int decimalsIn(const SelectList &list, const QString &field)
+// The schema's columns the select-list item of `field` reads, when that
+// item is computed ("sum([奖惩金额]) as [金额]"); nothing for a stored column
+// ("[x]" or "t.[x]") or a field the list does not name.
+QList<const ColumnDef *> columnsComputedFrom(const SelectList &list, const QString &field)
 {
+    QList<const ColumnDef *> read;
     for (const QList<SqlToken> &item : list.items) {
         if (item.isEmpty() || !item.last().isName()
             || item.last().name().compare(field, Qt::CaseInsensitive) != 0)
             continue;
-        // "[x]" or "t.[x]": a stored column, shown as the table keeps it.
         const bool aliased = item.size() >= 2 && item.at(item.size() - 2).is("as");
         if (!aliased)
-            return -1;
-        int decimals = -1;
+            return {};
         for (qsizetype i = 0; i + 2 < item.size(); ++i) {
             if (!item.at(i).isName())
                 continue;
             for (const TableDef *def : list.tables) {
-                const ColumnDef *c = def->column(item.at(i).name());
-                if (c && (c->kind == QLatin1String("money") || c->kind == QLatin1String("decimal")))
-                    decimals = std::max(decimals, c->scale);
+                if (const ColumnDef *c = def->column(item.at(i).name()))
+                    read.append(c);
             }
         }
-        return decimals;
+        return read;
     }
-    return -1;
+    return {};
+}
+
+bool isMoneyKind(const QString &kind)
+{
+    return kind == QLatin1String("money");
+}
+
+// computedDecimals over a select list read once.
+int decimalsIn(const SelectList &list, const QString &field)
+{
+    int decimals = -1;
+    for (const ColumnDef *c : columnsComputedFrom(list, field)) {
+        if (isMoneyKind(c->kind) || c->kind == QLatin1String("decimal"))
+            decimals = std::max(decimals, c->scale);
+    }
+    return decimals;
+}
+
+// Whether a computed result column is computed from money columns.
+bool computedFromMoney(const SelectList &list, const QString &field)
+{
+    const QList<const ColumnDef *> read = columnsComputedFrom(list, field);
+    return std::any_of(read.cbegin(), read.cend(), [](const ColumnDef *c) { return isMoneyKind(c->kind); });
 }
 
 } // namespace
@@ -191,6 +214,7 @@ void RecordSetModel::rebind()
     m_numeric.clear();
     m_boolean.clear();
     m_decimals.clear();
+    m_amount.clear();
     std::optional<SelectList> select; // read when a numeric column first asks
     for (const GridColumn &c : std::as_const(m_columns)) {
         const int f = m_rs ? m_rs->fieldIndex(c.field) : -1;
@@ -212,6 +236,9 @@ void RecordSetModel::rebind()
         if (numeric && !select)
             select = selectListOf(m_rs->sql());
         m_decimals.append(numeric ? decimalsIn(*select, c.field) : -1);
+        const QString kind = f >= 0 ? m_rs->fieldKind(c.field) : QString();
+        m_amount.append(numeric
+                        && (c.amount || isMoneyKind(kind) || (kind.isEmpty() && computedFromMoney(*select, c.field))));
     }
 }
 
@@ -277,7 +304,29 @@ QString RecordSetModel::numberText(int modelColumn, double value) const
     // source column's scale (0.1 + 535.45 = 535.5500000000001); the server
     // sums exact decimals. Rounded to that scale both show the same number.
     const double shown = decimals >= 0 ? roundedToScale(value, decimals) : value;
-    return formatFloat(m_columns.at(modelColumn - 1).format, shown);
+    return formatFloat(formatOf(modelColumn), shown);
+}
+
+void RecordSetModel::setAmountFormat(const QString &format)
+{
+    if (format == m_amountFormat)
+        return;
+    m_amountFormat = format;
+    if (rowCount() > 0 && columnCount() > 1)
+        Q_EMIT dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+bool RecordSetModel::isAmount(int modelColumn) const
+{
+    return modelColumn > 0 && modelColumn <= m_amount.size() && m_amount.at(modelColumn - 1);
+}
+
+QString RecordSetModel::formatOf(int modelColumn) const
+{
+    if (modelColumn <= 0 || modelColumn > m_columns.size())
+        return {};
+    const QString &own = m_columns.at(modelColumn - 1).format;
+    return own.isEmpty() && isAmount(modelColumn) ? m_amountFormat : own;
 }
 
 RowStyle RecordSetModel::styleOf(int row) const

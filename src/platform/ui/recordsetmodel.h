@@ -41,6 +41,10 @@ struct GridColumn {
     bool bold = false;
     // The cells' alignment; none set: numbers right, everything else left.
     Qt::Alignment alignment = {};
+    // The column holds amounts whatever kind its field is (a total kept in
+    // a decimal column): it shows in the grid's amount format like a money
+    // column (RecordSetModel::setAmountFormat).
+    bool amount = false;
 };
 
 // Colours a rule gives a row; unset members leave the colour as it was.
@@ -112,6 +116,18 @@ public:
     void addColorRule(const RowColorRule &rule) { m_rules.append(rule); }
     void clearColorRules() { m_rules.clear(); }
 
+    // The display format of amounts: a numeric column without a format of
+    // its own whose field is money (a money column, declared or stored, or
+    // a result computed from money columns, "sum([奖惩金额]) as [金额]") or
+    // that says it holds amounts (GridColumn::amount) shows through it.
+    // Empty (the default): amounts show as stored.
+    void setAmountFormat(const QString &format);
+    const QString &amountFormat() const { return m_amountFormat; }
+    bool isAmount(int modelColumn) const;
+    // The format a model column shows its numbers in: its own, else the
+    // amount format for an amount; empty for none.
+    QString formatOf(int modelColumn) const;
+
     // The text a cell shows, as painted; the row number in column 0 (blank
     // while a row is being typed).
     QString displayText(int row, int modelColumn) const;
@@ -151,6 +167,9 @@ private:
     // The digits after the point a computed column keeps: those of the
     // decimal columns its expression reads; -1 for a stored column or none.
     QList<int> m_decimals;
+    // Whether a column holds money (setAmountFormat).
+    QList<bool> m_amount;
+    QString m_amountFormat;
     bool m_readOnly = true;
     QColor m_oddRow;
     QColor m_firstCol;

@@ -153,16 +153,17 @@ TEST(PagesOnDemand, FittingAPageThroughTheFitterEqualsFittingEachItem)
     }
     ReportPage expected = page;
     for (DrawItem &item : expected.items) {
+        // A number in its smallest legible size, cut where even that is too wide.
         if (item.number)
             item.font = wholeNumberFont(item.text, item.font, item.textRect().width());
-        else
-            item.text = fittedText(item.text, item.font, item.textRect().size(), item.wrap);
+        item.text = fittedText(item.text, item.font, item.textRect().size(), item.wrap);
     }
     TextFitter fitter;
     fitter.fit(page);
     EXPECT_EQ(page.items, expected.items);
-    // Three distinct texts in their boxes: three measurements kept.
-    EXPECT_EQ(fitter.size(), 3);
+    // Three distinct texts in their boxes, the number's font and its text:
+    // four measurements kept.
+    EXPECT_EQ(fitter.size(), 4);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // Printed texts that do not fit their cells end in "…": grid printing, table
-// templates and cards alike. Texts that fit are printed as they are. Numbers
-// and amounts are never cut: a number too wide for its cell prints whole in
-// a smaller size of its font.
+// templates and cards alike. Texts that fit are printed as they are. A
+// number too wide for its cell prints whole in a smaller size of its font,
+// down to the legible size; a table's column widens for its footer sum, and
+// a card's number too wide even then is cut and marked like a text.
 #include "reporttestsupport.h"
 
 #include "platform/report/documentfile.h"
 #include "platform/report/preparedreport.h"
 #include "platform/report/reportrender.h"
 #include "platform/report/textfit.h"
+#include "platform/ui/legibletext.h"
 
 #include <gtest/gtest.h>
 
@@ -166,18 +168,29 @@ TEST(TextFit, NumbersStepDownToFitTheirWidthAndAreNeverCut)
 TEST(TextFit, NumberFieldsOfCardsAndSumsOfTablesPrintWhole)
 {
     ReportFolder folder;
-    // A card with the name and the amount in narrow boxes.
+    // A card with the name and the amount in narrow boxes: the first amount
+    // box holds the amount in the smallest legible size, the second not
+    // even in that size.
     ReportTemplate card;
     card.kind = LayoutKind::Card;
     card.card.height = 20;
+    const QString amount = u"￥1,234,567.50"_s;
+    const double legible = legibleNumberWidth(amount, FontSpec());
     card.card.items = {placedItem(CardItemKind::Field, u"所属部门"_s, QRectF(0, 0, 12, 6)),
-                       placedItem(CardItemKind::Field, u"基本工资"_s, QRectF(20, 0, 14, 6))};
+                       placedItem(CardItemKind::Field, u"基本工资"_s, QRectF(20, 0, legible, 6)),
+                       placedItem(CardItemKind::Field, u"基本工资"_s, QRectF(20, 8, legible - 2, 6))};
     card.card.items[1].format = u"￥,0.00;-￥,0.00"_s;
+    card.card.items[2].format = card.card.items[1].format;
     const ReportDocument cards = layoutReport(card, SnapshotData(departmentGrid(84)));
     const QList<DrawItem> &items = cards.pages.at(0).items;
-    ASSERT_GE(items.size(), 6);
-    expectCut(&items.at(2), kEast);
-    expectWhole(&items.at(3), u"￥1,234,567.50"_s, 8.9);
+    ASSERT_GE(items.size(), 9);
+    expectCut(&items.at(3), kEast);
+    expectWhole(&items.at(4), amount, 8.9);
+    EXPECT_DOUBLE_EQ(items.at(4).font.size, kLegiblePoints);
+    // Too narrow for a legible size: cut and marked as a text is, never
+    // printed smaller.
+    expectCut(&items.at(5), amount);
+    EXPECT_DOUBLE_EQ(items.at(5).font.size, kLegiblePoints);
 
     // A table whose amount column is too narrow for the rows and the sum.
     ReportTemplate table = gridPrintTemplate(departmentGrid(84), u"部门名单"_s, QString());
@@ -192,6 +205,10 @@ TEST(TextFit, NumberFieldsOfCardsAndSumsOfTablesPrintWhole)
                                   [](const DrawItem &i) { return i.text == u"￥1,235,572.50"_s; });
     ASSERT_NE(sum, cells.cend());
     expectWhole(&*sum, u"￥1,235,572.50"_s, 8.9);
+    // The 15 mm column is widened for its sum rather than printing it illegibly small.
+    EXPECT_GE(sum->font.size, kLegiblePoints);
+    EXPECT_GE(sum->rect.width(), legibleNumberWidth(sum->text, table.table.bodyFont) - 1e-9);
+    EXPECT_GT(sum->rect.width(), 15);
     // The footer's text is a text: cut in its column.
     const auto footer = std::find_if(cells.cbegin(), cells.cend(), [](const DrawItem &i) {
         return i.text.startsWith(u"合计"_s) && i.text.endsWith(u"…"_s);
