@@ -74,15 +74,18 @@ int wholeOf(const QVariant &v)
     return v.isNull() || !ok ? 0 : n;
 }
 
-QStringList rowValues(Db &db, const CrossTabSpec &spec, const QString &opr)
+QStringList rowValues(Db &db, const CrossTabSpec &spec, const QList<DepRow> &deps)
 {
     QStringList out;
     const bool department = spec.rowField == kFirstLevelView || spec.rowField == kExpandedView;
-    const QList<QVariantList> rows =
-        department ? depNameTable().read(db, opr)
-                   : db.query(u"select %1 from %1"_s.arg(bracketed(spec.rowField)) + keyOrder(spec.rowField), {},
-                              u"read the rows of the cross-tab"_s)
-                         .data;
+    if (department) {
+        for (const DepRow &d : deps)
+            out << d.path;
+        return out;
+    }
+    const QList<QVariantList> rows = db.query(u"select %1 from %1"_s.arg(bracketed(spec.rowField)) + keyOrder(spec.rowField),
+                                              {}, u"read the rows of the cross-tab"_s)
+                                         .data;
     for (const QVariantList &r : rows) {
         // A Null value is no row; the run goes on with the next.
         if (!r.at(0).isNull())
@@ -181,14 +184,14 @@ bool isBandTable(const QString &table)
     return table == u"年龄"_s || table == u"总工龄"_s || table == u"本单位工龄"_s;
 }
 
-CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int employeeTotal)
+CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QList<DepRow> &deps, int employeeTotal)
 {
     const bool department = spec.rowField == kFirstLevelView || spec.rowField == kExpandedView;
     const QString table = crossTabCategoryTable(spec.colField);
     for (const QString &name : {spec.rowField, spec.colField, spec.tabName})
         checkName(name);
 
-    const QStringList items = rowValues(db, spec, opr);
+    const QStringList items = rowValues(db, spec, deps);
     QList<Category> cats = categories(db, table);
     CrossTab result;
     // Past the 20th value no column is left: those values count in 总人数 only.

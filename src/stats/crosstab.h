@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deprows.h"
 #include "scratchtable.h"
 
 #include <QList>
@@ -18,8 +19,8 @@ class Db;
 constexpr int kCrossTabColumns = 20;
 
 struct CrossTabSpec {
-    // "一级部门", "展开部门" (the operator's rows of [部门名], refilled by
-    // getDep before the run) or a field whose values come from the
+    // "一级部门", "展开部门" (the department rows given to the run, as
+    // departmentRows reads them) or a field whose values come from the
     // dictionary table named like it.
     QString rowField;
     // The category column of the counted table.
@@ -58,7 +59,8 @@ bool isBandTable(const QString &table);
 // CASE sum each, so overlapping bands count a record twice); department rows
 // roll up the per-path groups by the path boundary; values are matched
 // exactly, never written into SQL. Throws DbError (a missing table names it).
-CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int employeeTotal);
+// `deps` are the rows of a department view (none for a field).
+CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QList<DepRow> &deps, int employeeTotal);
 
 // [统计分析高级] (项目名称, 字段1..字段20, 总人数, 平均年龄, 百分比) and a row's
 // values in that order; unused 字段 columns and the module's extras stay Null.

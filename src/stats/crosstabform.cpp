@@ -4,6 +4,7 @@
 #include "fenxi.h"
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -84,18 +85,27 @@ CrossTabForm::~CrossTabForm() = default;
 
 int CrossTabForm::open(const QString &row, const QString &col, const QString &caption)
 {
-    if (row == kFirstLevelView || row == kExpandedView) {
-        try {
-            getDep(m_ctx.dm.db(), m_ctx.dm.op.oprName, row == kExpandedView);
-        } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
-            return QDialog::Rejected;
-        }
-    }
-    rowField = row;
-    colField = col;
+    if (!setStatistic(row, col))
+        return QDialog::Rejected;
     setWindowTitle(caption);
     return exec();
+}
+
+bool CrossTabForm::setStatistic(const QString &row, const QString &col)
+{
+    QList<DepRow> deps;
+    if (row == kFirstLevelView || row == kExpandedView) {
+        try {
+            deps = departmentRows(m_ctx.dm.db(), row == kExpandedView);
+        } catch (const DbError &e) {
+            KorvanApplication::showFailure(e);
+            return false;
+        }
+    }
+    m_deps = deps;
+    rowField = row;
+    colField = col;
+    return true;
 }
 
 void CrossTabForm::showEvent(QShowEvent *event)
@@ -127,17 +137,25 @@ void CrossTabForm::getGjData()
     CrossTab run;
     try {
         wait->setPosition(10);
+        const bool department = rowField == kFirstLevelView || rowField == kExpandedView;
         run = crossTab(db, CrossTabSpec{.rowField = rowField, .colField = colField,
                                         .tabName = archive ? u"人事档案"_s : tabName, .archive = archive},
-                       opr, m_totals.total);
+                       department ? m_deps : QList<DepRow>{}, m_totals.total);
         wait->setPosition(50);
         QList<QVariantList> values;
         values.reserve(run.rows.size());
         for (const CrossTabRow &r : std::as_const(run.rows))
             values.append(crossTabValues(r, archive));
-        crossTabTable().replace(db, opr, values);
-        recordSet().close();
-        recordSet().open(crossTabTable().selectSql(u"[sid]"_s), {opr});
+        // The department rows and the counts are replaced together, in one
+        // run, and shown as it wrote them.
+        ScratchRun scratch(db, opr);
+        if (department)
+            scratch.replace(depNameTable(), depNameValues(m_deps));
+        scratch.replace(crossTabTable(), values);
+        scratch.writeAndRead(crossTabTable(), [&](RowReader &shown) {
+            recordSet().close();
+            recordSet().open(crossTabTable().selectSql(u"[sid]"_s), {opr}, shown);
+        });
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);

@@ -24,10 +24,14 @@ public:
     // The module table counted (the archive counts [人事档案]).
     QString tabName;
 
-    // The callers' way in: the department rows refilled for 一级部门 or
-    // 展开部门, the fields and the caption set, then shown modally. A
-    // database error refilling the rows is shown and nothing opens.
+    // The callers' way in: setStatistic and the caption, then shown
+    // modally. A database error reading the department rows is shown and
+    // nothing opens.
     int open(const QString &row, const QString &col, const QString &caption);
+    // The fields set and, for 一级部门 or 展开部门, the department rows read
+    // for the runs (which write them into [部门名] with their counts). A
+    // database error reading them is shown and false returned.
+    bool setStatistic(const QString &row, const QString &col);
 
     // The run last shown (titles, left-out values, rows).
     const CrossTab &lastRun() const { return m_run; }
@@ -48,6 +52,8 @@ private:
     void showColumns();
 
     Kind m_kind;
+    // The department rows of a department view (setStatistic).
+    QList<DepRow> m_deps;
     CrossTab m_run;
     ArchiveTotals m_totals;
     QLabel *m_count = nullptr;

@@ -64,13 +64,18 @@ const ScratchTable &depNameTable()
     return table;
 }
 
-QList<DepRow> getDep(Db &db, const QString &opr, bool expand)
+QList<QVariantList> depNameValues(const QList<DepRow> &rows)
 {
-    const QList<DepRow> rows = departmentRows(db, expand);
     QList<QVariantList> values;
     values.reserve(rows.size());
     for (const DepRow &r : rows)
         values.append({r.path, r.staff});
-    depNameTable().replace(db, opr, values);
+    return values;
+}
+
+QList<DepRow> getDep(Db &db, const QString &opr, bool expand)
+{
+    const QList<DepRow> rows = departmentRows(db, expand);
+    depNameTable().replace(db, opr, depNameValues(rows));
     return rows;
 }

@@ -36,8 +36,12 @@ QList<DepRow> departmentRows(Db &db, bool expand);
 // The scratch table [部门名] (部门名, 编制人数).
 const ScratchTable &depNameTable();
 
+// The rows of [部门名] for `rows`, in their order.
+QList<QVariantList> depNameValues(const QList<DepRow> &rows);
+
 // Refills the operator's rows of [部门名] with departmentRows() and returns
-// them; throws DbError.
+// them; throws DbError. A statistic that writes rows of its own puts the
+// department rows into its run (depNameValues) instead.
 QList<DepRow> getDep(Db &db, const QString &opr, bool expand);
 // Appends to `rows` every department below `parentId` (whose path is
 // `path`), depth first.

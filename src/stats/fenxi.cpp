@@ -6,6 +6,7 @@
 #include "frame/dm.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
@@ -243,18 +244,27 @@ void TfrmFenxi::getData(const QString &item)
     wait->setPosition(0);
     try {
         const FieldItem field = FieldItem::lookup(db, item);
+        // The department rows and the counts are replaced together, in one
+        // run, and shown as it wrote them.
+        ScratchRun run(db, opr);
         QList<FieldStatRow> rows;
-        if (field.kind == FieldItem::Kind::Field)
+        if (field.kind == FieldItem::Kind::Field) {
             rows = fieldStatRows(db, field, m_totals.total);
-        else
-            rows = departmentStatRows(db, getDep(db, opr, field.kind == FieldItem::Kind::Expanded), m_totals.total);
+        } else {
+            const QList<DepRow> deps = departmentRows(db, field.kind == FieldItem::Kind::Expanded);
+            run.replace(depNameTable(), depNameValues(deps));
+            rows = departmentStatRows(db, deps, m_totals.total);
+        }
         wait->setPosition(50);
         QList<QVariantList> values;
+        values.reserve(rows.size());
         for (const FieldStatRow &r : rows)
             values.append(statValues(r));
-        statTable().replace(db, opr, values);
-        recordSet().close();
-        recordSet().open(statTable().selectSql(u"[sid]"_s), {opr});
+        run.replace(statTable(), values);
+        run.writeAndRead(statTable(), [&](RowReader &shown) {
+            recordSet().close();
+            recordSet().open(statTable().selectSql(u"[sid]"_s), {opr}, shown);
+        });
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);

@@ -183,18 +183,22 @@ void TfrmFenxiBz::getData()
     wait->setMaximum(100);
     wait->setPosition(0);
     try {
-        // The department rows and the counts are replaced together or not at all.
-        Transaction tx(db);
-        const QList<EstablishmentRow> rows = establishmentRows(db, getDep(db, opr, m_expand));
+        // The department rows and the counts are replaced together, in one
+        // run, and shown as it wrote them.
+        const QList<DepRow> deps = departmentRows(db, m_expand);
+        const QList<EstablishmentRow> rows = establishmentRows(db, deps);
         wait->setPosition(50);
         QList<QVariantList> values;
         values.reserve(rows.size());
         for (const EstablishmentRow &r : rows)
             values.append(establishmentValues(r));
-        establishmentTable().replace(db, opr, values);
-        tx.commit();
-        recordSet().close();
-        recordSet().open(establishmentTable().selectSql(u"[sid]"_s), {opr});
+        ScratchRun run(db, opr);
+        run.replace(depNameTable(), depNameValues(deps));
+        run.replace(establishmentTable(), values);
+        run.writeAndRead(establishmentTable(), [&](RowReader &shown) {
+            recordSet().close();
+            recordSet().open(establishmentTable().selectSql(u"[sid]"_s), {opr}, shown);
+        });
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);

@@ -145,39 +145,29 @@ void TfrmFenxiLd::runStat()
     std::optional<WaitWindow> wait(std::in_place, this);
     wait->setMaximum(100);
     wait->setPosition(0);
+    QStringList failures;
     try {
-        // The department rows and the counts are replaced together or not at all.
-        Transaction tx(db);
-        const QList<DepRow> deps = getDep(db, opr, expand);
+        const QList<DepRow> deps = departmentRows(db, expand);
         wait->setPosition(30);
         const QList<TurnoverRow> rows = turnoverRows(db, deps, dates->first, dates->second);
-        QList<QVariantList> values;
-        values.reserve(rows.size());
-        for (const TurnoverRow &r : rows)
-            values.append(turnoverValues(r));
-        turnoverTable().replace(db, opr, values);
-        tx.commit();
+        wait->setPosition(60);
+        // The department rows, the counts and the rates replaced together,
+        // in one run, and shown as it wrote them.
+        failures = writeTurnover(db, opr, deps, rows, [&](RowReader &shown) {
+            grid()->setColumnTitle(1, expand ? kExpandedView : kFirstLevelView);
+            recordSet().close();
+            recordSet().open(turnoverTable().selectSql(u"[编号]"_s), {opr}, shown);
+        });
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
         return;
     }
-    grid()->setColumnTitle(1, expand ? kExpandedView : kFirstLevelView);
-    wait->setPosition(60);
     // A rate whose formula fails says so; the other is still computed.
-    const QStringList failures = TurnoverFormula::applyRates(db, opr);
     if (!failures.isEmpty()) {
         wait.reset();
-        for (const QString &message : failures)
+        for (const QString &message : std::as_const(failures))
             prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
-    }
-    try {
-        recordSet().close();
-        recordSet().open(turnoverTable().selectSql(u"[编号]"_s), {opr});
-    } catch (const DbError &e) {
-        wait.reset();
-        KorvanApplication::showFailure(e);
-        return;
     }
     if (wait)
         wait->setPosition(100);

@@ -8,6 +8,7 @@
 #include "platform/text/formatfloat.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -30,16 +31,18 @@ struct Group {
     }
 };
 
-// Sums per group of `key`, one query: the sexes split by CASE, ages summed
-// and counted where they are known (as avg() ignores unknown ages).
-const QString kGroupColumns = u"sum(case when [性别]='男' then 1 else 0 end),"
-    "sum(case when [性别]='女' then 1 else 0 end),"
+// Sums per group of `key`, one query: the sexes split by aggregate filters
+// (which both engines evaluate faster than CASE), ages summed and counted
+// where they are known (as avg() ignores unknown ages); a sum over no age
+// is Null, read as 0.
+const QString kGroupColumns = u"count(*) filter (where [性别]='男'),"
+    "count(*) filter (where [性别]='女'),"
     "count(*),"
-    "sum(case when [性别]='男' then [年龄] else 0 end),"
-    "sum(case when [性别]='女' then [年龄] else 0 end),"
-    "sum(case when [年龄] is null then 0 else [年龄] end),"
-    "sum(case when [性别]='男' and [年龄] is not null then 1 else 0 end),"
-    "sum(case when [性别]='女' and [年龄] is not null then 1 else 0 end),"
+    "sum([年龄]) filter (where [性别]='男'),"
+    "sum([年龄]) filter (where [性别]='女'),"
+    "sum([年龄]),"
+    "count([年龄]) filter (where [性别]='男'),"
+    "count([年龄]) filter (where [性别]='女'),"
     "count([年龄])"_s;
 
 Group groupOf(const QVariantList &r, int first)
@@ -87,6 +90,24 @@ FieldStatRow rowOf(const QString &item, const Group &g, int employeeTotal)
     return row;
 }
 
+// The group a value of a GROUP BY stands for: numbers by value (0 and -0
+// alike), anything else by its text, a number never equal to a text.
+QString groupKey(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return u"n"_s + QString::number(d == 0 ? 0.0 : d, 'g', 17);
+    }
+    default:
+        return u"t"_s + DateText::fromVariant(v).toString();
+    }
+}
+
 // A value as the row shows it: numbers in plain decimal form, dates as
 // yyyy-MM-dd whatever the machine's locale.
 QString valueText(const QVariant &v, const QString &type)
@@ -128,8 +149,8 @@ FieldItem FieldItem::lookup(Db &db, const QString &item)
         return {Kind::FirstLevel, u"部门名"_s, u"文本"_s};
     if (item == kExpandedView)
         return {Kind::Expanded, u"部门名"_s, u"文本"_s};
-    const Rows rows = db.query(u"select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"_s, {item},
-                               u"read the statistics item"_s);
+    const Rows rows = db.queryPrepared(u"select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"_s,
+                                       {item}, u"read the statistics item"_s);
     if (rows.isEmpty())
         throw DbError(u"read the statistics item"_s, u"统计项目【%1】不存在！"_s.arg(item));
     const QString column = rows.data.first().at(0).toString();
@@ -142,20 +163,46 @@ FieldItem FieldItem::lookup(Db &db, const QString &item)
 
 QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTotal)
 {
+    // Counted per value and sex, the ages summed and counted where known:
+    // three sums a row instead of nine, which both engines group faster;
+    // the sexes of a value are added up here.
     const QString col = QLatin1Char('[') + item.column + QLatin1Char(']');
-    const Rows rows = db.query(u"select %1,%2 from [人事档案] where %1 is not null group by %1"_s.arg(col, kGroupColumns), {},
-                               u"count the employees by %1"_s.arg(item.column));
-    QList<QVariantList> data = rows.data;
+    const Rows rows = db.query(u"select %1,[性别],count(*),sum([年龄]),count([年龄]) from [人事档案] where %1 is not null "
+                                 "group by %1,[性别]"_s
+                                   .arg(col),
+                               {}, u"count the employees by %1"_s.arg(item.column));
+    QList<std::pair<QVariant, Group>> groups;
+    QHash<QString, qsizetype> at;
+    for (const QVariantList &r : rows.data) {
+        const QString sex = r.at(1).toString();
+        Group g;
+        g.total = r.at(2).toLongLong();
+        g.ages = r.at(3).toDouble();
+        g.aged = r.at(4).toLongLong();
+        if (!r.at(1).isNull() && (sex == u"男"_s || sex == u"女"_s)) {
+            const bool male = sex == u"男"_s;
+            (male ? g.male : g.female) = g.total;
+            (male ? g.maleAges : g.femaleAges) = g.ages;
+            (male ? g.maleAged : g.femaleAged) = g.aged;
+        }
+        const QString key = groupKey(r.at(0));
+        if (const auto found = at.constFind(key); found != at.cend()) {
+            groups[*found].second.add(g);
+        } else {
+            at.insert(key, groups.size());
+            groups.append({r.at(0), g});
+        }
+    }
     const bool numeric = item.type == u"数字"_s;
-    std::sort(data.begin(), data.end(), [numeric](const QVariantList &a, const QVariantList &b) {
+    std::sort(groups.begin(), groups.end(), [numeric](const auto &a, const auto &b) {
         if (numeric)
-            return a.at(0).toDouble() > b.at(0).toDouble();
-        return a.at(0).toString().compare(b.at(0).toString()) > 0;
+            return a.first.toDouble() > b.first.toDouble();
+        return a.first.toString().compare(b.first.toString()) > 0;
     });
     QList<FieldStatRow> out;
-    out.reserve(data.size());
-    for (const QVariantList &r : data)
-        out.append(rowOf(valueText(r.at(0), item.type), groupOf(r, 1), employeeTotal));
+    out.reserve(groups.size());
+    for (const auto &[value, g] : std::as_const(groups))
+        out.append(rowOf(valueText(value, item.type), g, employeeTotal));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/scope.h"
 #include "platform/db/db.h"
+#include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
 
 using namespace Qt::StringLiterals;
@@ -228,32 +229,50 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
     return st;
 }
 
-ItemCrossRun ItemCross::run(const ItemCrossLayout &layout, const ItemCrossStatement &select) const
+ItemCrossRun ItemCross::run(const ItemCrossLayout &layout, const ItemCrossStatement &select, RecordSet *shown) const
 {
     const ScratchTable rows = scratch(int(layout.columns.size()));
-    Transaction tx(m_db);
-    rows.replaceFrom(m_db, m_opr, select.sql, select.binds);
-    ItemCrossRun run{.layout = layout, .rows = rows.read(m_db, m_opr)};
-    const Rows keys = m_db.query(u"select min([sid]),max([sid]) from [%1] where [opr]=?"_s.arg(kTable), {m_opr},
-                                 u"read the keys of the scratch rows of %1"_s.arg(kTable));
-    tx.commit();
-    if (!keys.isEmpty()) {
-        run.firstKey = keys.data.first().at(0).toLongLong();
-        run.lastKey = keys.data.first().at(1).toLongLong();
+    ScratchRun writer(m_db, m_opr);
+    writer.replaceFrom(rows, select.sql, select.binds);
+    RecordSet own(m_db);
+    RecordSet &written = shown ? *shown : own;
+    writer.writeAndRead(table(), [&](RowReader &reader) {
+        written.close();
+        written.open(table().selectSql(u"[sid]"_s), {m_opr}, reader);
+    });
+    // The run's own columns of each row, and the keys (rising) it gave them.
+    ItemCrossRun run;
+    run.layout = layout;
+    QList<int> at;
+    for (const QString &c : rows.columns())
+        at << written.fieldIndex(c);
+    const int key = written.fieldIndex(table().key());
+    const int count = written.recordCount();
+    run.rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QVariantList values;
+        values.reserve(at.size());
+        for (int i : std::as_const(at))
+            values << written.valueAt(r, i);
+        run.rows << values;
+    }
+    if (count > 0) {
+        run.firstKey = written.valueAt(0, key).toLongLong();
+        run.lastKey = written.valueAt(count - 1, key).toLongLong();
     }
     return run;
 }
 
-ItemCrossRun ItemCross::rewards(const QString &fromMonth, const QString &toMonth) const
+ItemCrossRun ItemCross::rewards(const QString &fromMonth, const QString &toMonth, RecordSet *shown) const
 {
     const ItemCrossLayout layout = rewardLayout();
-    return run(layout, rewardSelect(layout, fromMonth, toMonth));
+    return run(layout, rewardSelect(layout, fromMonth, toMonth), shown);
 }
 
-ItemCrossRun ItemCross::insurance(Months months, const QDate &from, const QDate &to) const
+ItemCrossRun ItemCross::insurance(Months months, const QDate &from, const QDate &to, RecordSet *shown) const
 {
     const ItemCrossLayout layout = insuranceLayout();
-    return run(layout, insuranceSelect(layout, months, from, to));
+    return run(layout, insuranceSelect(layout, months, from, to), shown);
 }
 
 bool ItemCross::holds(const ItemCrossRun &run) const

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class Db;
+class RecordSet;
 
 // The per-employee item cross-tabs: one row per employee and department (and
 // job texts) of the records in the operator's scope, with a group of value
@@ -106,10 +107,13 @@ public:
     ItemCrossStatement insuranceSelect(const ItemCrossLayout &layout, Months months, const QDate &from,
                                        const QDate &to) const;
 
-    // The runs: the layout read, the operator's rows replaced in one
-    // transaction and read back. Throw DbError with the database's message.
-    ItemCrossRun rewards(const QString &fromMonth, const QString &toMonth) const;
-    ItemCrossRun insurance(Months months, const QDate &from, const QDate &to) const;
+    // The runs: the layout read, the operator's rows replaced in one run
+    // (ScratchRun) that hands them back as written, opened into `shown`
+    // (every column of table(), as its selectSql in key order reads them)
+    // when it is given. Throw DbError with the database's message; `shown`
+    // stays as it was then.
+    ItemCrossRun rewards(const QString &fromMonth, const QString &toMonth, RecordSet *shown = nullptr) const;
+    ItemCrossRun insurance(Months months, const QDate &from, const QDate &to, RecordSet *shown = nullptr) const;
 
     // Whether the operator's rows are still those `run` wrote: it wrote some
     // and no run of either window has replaced them since.
@@ -119,7 +123,7 @@ public:
     ItemCrossStatement departmentSummary(const ItemCrossRun &run, const QList<int> &values) const;
 
 private:
-    ItemCrossRun run(const ItemCrossLayout &layout, const ItemCrossStatement &select) const;
+    ItemCrossRun run(const ItemCrossLayout &layout, const ItemCrossStatement &select, RecordSet *shown) const;
 
     Db &m_db;
     QString m_opr;

@@ -143,10 +143,8 @@ void ItemCrossForm::runStat()
     wait->setPosition(0);
     ItemCrossRun run;
     try {
-        run = compute(cross());
+        run = compute(cross(), recordSet());
         wait->setPosition(80);
-        recordSet().close();
-        recordSet().open(ItemCross::table().selectSql(u"[sid]"_s), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
@@ -209,9 +207,9 @@ bool TfrmFenxiJchx::checkInputs()
     return range.has_value();
 }
 
-ItemCrossRun TfrmFenxiJchx::compute(const ItemCross &cross)
+ItemCrossRun TfrmFenxiJchx::compute(const ItemCross &cross, RecordSet &shown)
 {
-    return cross.rewards(m_months.first, m_months.second);
+    return cross.rewards(m_months.first, m_months.second, &shown);
 }
 
 TfrmfenxibxHx::TfrmfenxibxHx(ShellContext &ctx, QWidget *parent)
@@ -249,10 +247,10 @@ bool TfrmfenxibxHx::checkInputs()
     return dates.has_value();
 }
 
-ItemCrossRun TfrmfenxibxHx::compute(const ItemCross &cross)
+ItemCrossRun TfrmfenxibxHx::compute(const ItemCross &cross, RecordSet &shown)
 {
     const auto months = m_accumulated->isChecked() ? ItemCross::Months::Accumulated : ItemCross::Months::Current;
-    return cross.insurance(months, m_dates.first, m_dates.second);
+    return cross.insurance(months, m_dates.first, m_dates.second, &shown);
 }
 
 TfrmFenxibxBm::TfrmFenxibxBm(ShellContext &ctx, QWidget *parent)

@@ -50,8 +50,9 @@ protected:
     // The window's checks of its controls before anything runs; a failing
     // check has shown its message.
     virtual bool checkInputs() { return true; }
-    // The window's run once its checks passed. Throws DbError.
-    virtual ItemCrossRun compute(const ItemCross &cross) = 0;
+    // The window's run once its checks passed, its rows opened into
+    // `shown`. Throws DbError.
+    virtual ItemCrossRun compute(const ItemCross &cross, RecordSet &shown) = 0;
     ItemCross cross() const;
     // The row above the grid for the window's controls.
     QHBoxLayout *controlRow() const { return m_controls; }
@@ -76,7 +77,7 @@ public:
 protected:
     void presetControls() override;
     bool checkInputs() override;
-    ItemCrossRun compute(const ItemCross &cross) override;
+    ItemCrossRun compute(const ItemCross &cross, RecordSet &shown) override;
 
 private:
     MonthRangeBar *m_range;
@@ -98,7 +99,7 @@ protected:
     void presetControls() override;
     // Both date boxes hold dates.
     bool checkInputs() override;
-    ItemCrossRun compute(const ItemCross &cross) override;
+    ItemCrossRun compute(const ItemCross &cross, RecordSet &shown) override;
 
 private:
     QRadioButton *m_current;

@@ -105,15 +105,18 @@ const ScratchTable &mergedTable()
 void fillMergedRows(Db &db, const QString &opr, const QList<MergedItem> &items, const QString &fromMonth,
                     const QString &toMonth)
 {
-    const QString purpose = u"fill the scratch table 工资汇总表"_s;
-    Transaction tx(db);
-    db.exec(u"delete from [工资汇总表] where [opr]=?"_s, {opr}, purpose);
-    for (const MergedItem &item : items) {
-        db.exec(u"insert into [工资汇总表] ([员工编号],[员工姓名],[所属部门],[所属月份],[金额],[职务],[职称],[工种],[等级],[opr]) "
-                  "select [员工编号],[员工姓名],[所属部门],[所属月份],%1,[职务],[职称],[工种],[等级],? from [工资管理] "
-                  "where [工资帐套]=? and [所属月份] between ? and ?"_s
-                    .arg(bracket(salaryItemColumn(item.number))),
-                {opr, item.set, fromMonth, toMonth}, purpose);
+    if (items.isEmpty()) {
+        mergedTable().replace(db, opr, {});
+        return;
     }
-    tx.commit();
+    // Every item's sheet rows in one SELECT, item after item.
+    QStringList selects;
+    QVariantList binds;
+    for (const MergedItem &item : items) {
+        selects << u"select [员工编号],[员工姓名],[所属部门],[所属月份],%1,[职务],[职称],[工种],[等级],? from [工资管理] "
+                   "where [工资帐套]=? and [所属月份] between ? and ?"_s
+                       .arg(bracket(salaryItemColumn(item.number)));
+        binds << opr << item.set << fromMonth << toMonth;
+    }
+    mergedTable().replaceFrom(db, opr, selects.join(u" union all "_s), binds);
 }

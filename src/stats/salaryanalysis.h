@@ -52,7 +52,7 @@ struct MergedItem {
 // The operator's rows of [工资汇总表].
 const ScratchTable &mergedTable();
 // Replaces the operator's rows of [工资汇总表] by a copy of every sheet row
-// in the range of each item's set, 金额 the item's column: one INSERT … SELECT
-// per item, all in one transaction. Throws DbError.
+// in the range of each item's set, 金额 the item's column, item after item:
+// one run (ScratchRun) of one INSERT … SELECT. Throws DbError.
 void fillMergedRows(Db &db, const QString &opr, const QList<MergedItem> &items, const QString &fromMonth,
                     const QString &toMonth);

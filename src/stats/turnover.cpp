@@ -118,8 +118,8 @@ expr::Options options(const QString &rate)
 
 QString read(Db &db, const QString &rate)
 {
-    const Rows rows = db.query(u"select [公式] from [统计分析流动公式] where [名称]=? order by [sid]"_s, {rate},
-                               u"read the formula of %1"_s.arg(rate));
+    const Rows rows = db.queryPrepared(u"select [公式] from [统计分析流动公式] where [名称]=? order by [sid]"_s, {rate},
+                                       u"read the formula of %1"_s.arg(rate));
     if (rows.isEmpty())
         return {};
     const QVariant v = rows.data.first().at(0);
@@ -152,25 +152,45 @@ QString problem(Db &db, const QString &text, const QString &rate)
     return {};
 }
 
-void applyRate(Db &db, const QString &opr, const QString &rate)
+std::optional<QString> rateValue(Db &db, const QString &rate)
 {
     const QString formula = read(db, rate).trimmed();
     if (formula.isEmpty())
-        return;
+        return std::nullopt;
     const QString sql = expr::parse(formula, options(rate)).sql();
     // Every rate is stored as a decimal column of the rate's scale would
     // store it, so that a value out of that range (the counts multiplied by
     // large literals) is refused alike on both engines, never stored as an
     // infinity or a number the grid writes with an exponent.
     const int scale = decimalScale(turnoverTable().table(), rate);
+    return db.dialect().readBack(db.dialect().round(sql, 2), scale);
+}
+
+void applyRate(Db &db, const QString &opr, const QString &rate)
+{
+    const std::optional<QString> value = rateValue(db, rate);
+    if (!value)
+        return;
+    const int scale = decimalScale(turnoverTable().table(), rate);
     try {
-        db.exec(u"update [统计分析流动] set [%1]=%2 where [opr]=?"_s.arg(rate, db.dialect().readBack(db.dialect().round(sql, 2), scale)),
-                {opr}, u"compute %1"_s.arg(rate));
+        // Undone alone when refused, inside a caller's transaction too.
+        Transaction step(db);
+        db.exec(u"update [统计分析流动] set [%1]=%2 where [opr]=?"_s.arg(rate, *value), {opr}, u"compute %1"_s.arg(rate));
+        step.commit();
     } catch (const NumberOutOfRange &) {
         throw DbError(u"compute %1"_s.arg(rate),
                       u"公式【"_s + rate + u"】有误："_s + expr::outOfRangeReason({}, kDecimalPrecision - scale));
     }
 }
+
+namespace {
+
+QString rateFailure(const DbError &e, const QString &rate)
+{
+    return toldMessage(e, u"计算【"_s + rate + u"】失败，没有保存该项的结果。"_s);
+}
+
+} // namespace
 
 QStringList applyRates(Db &db, const QString &opr)
 {
@@ -181,10 +201,54 @@ QStringList applyRates(Db &db, const QString &opr)
         } catch (const expr::ExprError &e) {
             failures << e.message();
         } catch (const DbError &e) {
-            failures << toldMessage(e, u"计算【"_s + rate + u"】失败，没有保存该项的结果。"_s);
+            failures << rateFailure(e, rate);
         }
     }
     return failures;
 }
 
 } // namespace TurnoverFormula
+
+QStringList writeTurnover(Db &db, const QString &opr, const QList<DepRow> &deps, const QList<TurnoverRow> &rows,
+                          const std::function<void(RowReader &)> &show)
+{
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const TurnoverRow &r : rows)
+        values.append(turnoverValues(r));
+    QStringList failures;
+    QList<ScratchValue> rates;
+    for (const QString &rate : {TurnoverFormula::kIntake, TurnoverFormula::kLeaving}) {
+        try {
+            if (const std::optional<QString> value = TurnoverFormula::rateValue(db, rate))
+                rates.append({rate, *value});
+        } catch (const expr::ExprError &e) {
+            failures << e.message();
+        } catch (const DbError &e) {
+            failures << TurnoverFormula::rateFailure(e, rate);
+        }
+    }
+    // The counts and the rates computed as each row is written.
+    ScratchRun run(db, opr);
+    run.replace(depNameTable(), depNameValues(deps));
+    run.replace(turnoverTable(), values, rates);
+    try {
+        run.writeAndRead(turnoverTable(), show);
+        return failures;
+    } catch (const DbError &) {
+        if (rates.isEmpty())
+            throw;
+    }
+    // The database refused a rate: the counts, then each rate on its own,
+    // which says which one and why.
+    Transaction tx(db);
+    ScratchRun counts(db, opr);
+    counts.replace(depNameTable(), depNameValues(deps));
+    counts.replace(turnoverTable(), values);
+    counts.write();
+    failures = TurnoverFormula::applyRates(db, opr);
+    db.readPrepared(turnoverTable().selectSql(u"[编号]"_s), {opr},
+                    u"read the scratch table %1"_s.arg(turnoverTable().table()), show);
+    tx.commit();
+    return failures;
+}

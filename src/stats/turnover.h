@@ -2,6 +2,7 @@
 
 #include "deprows.h"
 
+#include "platform/db/db.h"
 #include "platform/expr/expr.h"
 
 #include <QDate>
@@ -9,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
+#include <optional>
 
 class Db;
 
@@ -81,4 +85,22 @@ void applyRate(Db &db, const QString &opr, const QString &rate);
 // the other. Returns the messages of the failures, in order.
 QStringList applyRates(Db &db, const QString &opr);
 
+// What applyRate stores for the rate, as an SQL value over the count
+// columns of a row; nothing when the formula is empty. Throws
+// expr::ExprError for a formula outside the grammar, DbError when the
+// formula cannot be read.
+std::optional<QString> rateValue(Db &db, const QString &rate);
+
 } // namespace TurnoverFormula
+
+// Replaces the operator's rows of [部门名] with `deps` and of [统计分析流动]
+// with `rows`, each row with its two rates computed from the stored
+// formulas as applyRates computes them, in one run (ScratchRun), and hands
+// `show` the operator's rows of [统计分析流动] as written (every column, in
+// key order). A rate whose formula the grammar refuses is left Null; when
+// the database refuses a rate, the counts are written with each rate on its
+// own (applyRates) in one transaction, the refused one left Null. Returns
+// the messages of the rates that failed, in order. Throws DbError when the
+// counts cannot be written; the operator's rows stay as they were then.
+QStringList writeTurnover(Db &db, const QString &opr, const QList<DepRow> &deps, const QList<TurnoverRow> &rows,
+                          const std::function<void(RowReader &)> &show);

@@ -455,6 +455,32 @@ TEST_P(RecordSetTest, BlobsAreReadWhenAskedFor)
     EXPECT_EQ(again.fieldNames().size(), 117);
 }
 
+TEST_P(RecordSetTest, RowsGivenByAStatementAreHeldAsTheSelectWouldHoldThem)
+{
+    addPick(u"1"_s, u"总公司"_s);
+    addPick(u"2"_s, u"总公司\\销售部"_s);
+    const QString sql = u"select * from [选择员工] where [操作员]=? order by [sid]"_s;
+    RecordSet read(db());
+    read.open(sql, {u"admin"_s});
+    RecordSet given(db());
+    db().readPrepared(sql, {u"admin"_s}, {}, [&](RowReader &rows) { given.open(sql, {u"admin"_s}, rows); });
+    EXPECT_EQ(given.fieldNames(), read.fieldNames());
+    EXPECT_EQ(given.keyFields(), read.keyFields());
+    ASSERT_EQ(given.recordCount(), 2);
+    EXPECT_EQ(given.recNo(), 1);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < read.fieldNames().size(); ++c)
+            EXPECT_EQ(given.valueAt(r, c), read.valueAt(r, c)) << r << ' ' << c;
+    EXPECT_EQ(given.fieldKind(u"所属部门"_s), read.fieldKind(u"所属部门"_s));
+    // A refresh runs the statement; an edit is written by the row's key.
+    addPick(u"3"_s, u"总公司"_s);
+    given.refresh();
+    EXPECT_EQ(given.recordCount(), 3);
+    given.setValue(u"所属部门"_s, u"总公司\\财务部"_s);
+    given.post();
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [选择员工] where [员工编号]='1'"_s).toString(), u"总公司\\财务部"_s);
+}
+
 TEST_P(RecordSetTest, JoinedListsAreReadOnly)
 {
     addPick(u"1"_s, u"A"_s);

@@ -65,19 +65,19 @@ protected:
         addEmployee(u"5"_s, u"总公司\\销售部二"_s, u"博士"_s, 50);
         addEmployee(u"6"_s, u"总公司\\销售部二"_s, u"大专"_s, 25);
     }
+    // The department rows of a department view, as the window reads them.
+    QList<DepRow> deps(const QString &row, bool expand)
+    {
+        return row == u"一级部门"_s || row == u"展开部门"_s ? departmentRows(db(), expand) : QList<DepRow>{};
+    }
     CrossTab run(const QString &row, const QString &col, bool expand = false)
     {
-        if (row == u"一级部门"_s || row == u"展开部门"_s)
-            getDep(db(), QString::fromLatin1(opr), expand);
-        return crossTab(db(), CrossTabSpec{.rowField = row, .colField = col}, QString::fromLatin1(opr),
-                        archiveTotals(db()).total);
+        return crossTab(db(), CrossTabSpec{.rowField = row, .colField = col}, deps(row, expand), archiveTotals(db()).total);
     }
     CrossTab moduleRun(const QString &row, const QString &col, const QString &table = u"合同管理"_s)
     {
-        if (row == u"一级部门"_s || row == u"展开部门"_s)
-            getDep(db(), QString::fromLatin1(opr), row == u"展开部门"_s);
         return crossTab(db(), CrossTabSpec{.rowField = row, .colField = col, .tabName = table, .archive = false},
-                        QString::fromLatin1(opr), 0);
+                        deps(row, row == u"展开部门"_s), 0);
     }
     void addContract(const QString &dep, const QVariant &state, const QVariant &title = QVariant())
     {

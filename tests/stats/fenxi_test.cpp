@@ -5,6 +5,7 @@
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
 #include "runshown.h"
+#include "support/commitcount.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
 
@@ -249,6 +250,37 @@ TEST_P(ArchiveStatsWindow, DepartmentRowsWithTheirShadingAndFooter)
     EXPECT_NE(grid()->cellBackground(2, 1), QColor(0xEF, 0xFE, 0xFE));
     EXPECT_EQ(grid()->cellBackground(3, 1), firstLevel);
     EXPECT_FALSE(form->statFooterShown());
+}
+
+TEST_P(ArchiveStatsWindow, ADepartmentRunCommitsItsDepartmentRowsWithItsCountsOnce)
+{
+    const int root = rootDepartmentId(db());
+    const int tech = insertDepartment(db(), root, u"技术部"_s, 1);
+    insertDepartment(db(), tech, u"研发室"_s, 1);
+    addEmployee(u"1"_s, u"男"_s, 30, u"A"_s, u"总公司\\技术部\\研发室"_s);
+    open();
+    const auto depNames = [&] {
+        return tableRows(db(), u"部门名"_s, {u"部门名"_s}, u"where [opr]='admin' order by [sid]"_s);
+    };
+    {
+        const CommitCount commits(db());
+        clickItem(u"展开部门"_s);
+        EXPECT_EQ(commits.count(), 1);
+    }
+    EXPECT_EQ(column(1), (QStringList{u"总公司\\技术部"_s, u"总公司\\技术部\\研发室"_s}));
+    EXPECT_EQ(depNames(), column(1));
+    {
+        const CommitCount commits(db());
+        clickItem(u"职务"_s);
+        EXPECT_EQ(commits.count(), 1);
+    }
+    // A department run that fails leaves both tables as the last run left them.
+    db().exec(u"drop table [统计分析]"_s);
+    clickItem(u"一级部门"_s);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
+    EXPECT_EQ(depNames(), (QStringList{u"总公司\\技术部"_s, u"总公司\\技术部\\研发室"_s}));
+    EXPECT_EQ(column(1), QStringList{u"A"_s});
 }
 
 TEST_P(ArchiveStatsWindow, TheGridTitlesStandOnTwoLevels)

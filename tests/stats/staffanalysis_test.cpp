@@ -1,6 +1,7 @@
 // The establishment and turnover counts, the rate formulas and the
 // operator's rows, computed without a window on both engines.
 #include "staffanalysis_fixture.h"
+#include "support/commitcount.h"
 #include "support/tablerows.h"
 
 #include "platform/db/dberror.h"
@@ -108,14 +109,13 @@ protected:
     {
         return {r.start, r.joined, r.rehired, r.left, r.in, r.out, r.end};
     }
-    // Runs May for `opr` into the scratch rows and computes the rates.
+    // Runs May for `opr` into the scratch rows with the rates, as the
+    // window runs it; the messages of the rates that failed.
     QStringList fillMay(Db &on, const QString &opr)
     {
-        QList<QVariantList> values;
-        for (const TurnoverRow &r : turnoverRows(on, departmentRows(on, false), QDate(2024, 5, 1), QDate(2024, 5, 31)))
-            values << turnoverValues(r);
-        turnoverTable().replace(on, opr, values);
-        return TurnoverFormula::applyRates(on, opr);
+        const QList<DepRow> deps = departmentRows(on, false);
+        return writeTurnover(on, opr, deps, turnoverRows(on, deps, QDate(2024, 5, 1), QDate(2024, 5, 31)),
+                             [](RowReader &) {});
     }
     QStringList rates(const QString &opr)
     {
@@ -265,6 +265,37 @@ TEST_P(Turnover, LargeNumbersInARateHaveOneVerdictOnBothEngines)
     // The last formula, a constant, as the grid writes it.
     EXPECT_EQ(formatFloat({}, db().scalar(u"select [新进率] from [统计分析流动] where [所属部门]='全部'"_s).toDouble()),
               u"999999999999999"_s);
+}
+
+TEST_P(Turnover, ARunWritesItsCountsAndRatesInOneCommitAndShowsThemAsStored)
+{
+    addDepartments();
+    addMayEvents();
+    const QList<DepRow> deps = departmentRows(db(), false);
+    const QList<TurnoverRow> rows = turnoverRows(db(), deps, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    Rows shown;
+    const auto show = [&](RowReader &reader) { shown = Rows::readAll(reader); };
+    QStringList failures;
+    {
+        const CommitCount commits(db());
+        failures = writeTurnover(db(), u"admin"_s, deps, rows, show);
+        EXPECT_EQ(commits.count(), 1);
+    }
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(rates(u"admin"_s), (QStringList{kProduction + u"|28.57|14.29"_s, kProductionTwo + u"|0|0"_s,
+                                              u"全部|42.86|28.57"_s}));
+    EXPECT_EQ(shown.data, db().query(turnoverTable().selectSql(u"[编号]"_s), {u"admin"_s}).data);
+    EXPECT_EQ(tableRows(db(), u"部门名"_s, {u"部门名"_s}, u"where [opr]='admin' order by [sid]"_s),
+              (QStringList{kProduction, kProductionTwo}));
+
+    // A rate the database refuses for a row: the counts and the other rate
+    // are written all the same, the refused rate left empty and named.
+    setFormula(TurnoverFormula::kIntake, u"月初人数*999999999999999"_s);
+    failures = writeTurnover(db(), u"admin"_s, deps, rows, show);
+    EXPECT_EQ(failures, QStringList{u"公式【新进率】有误：计算结果超出允许的范围（整数部分最多15位）"_s});
+    EXPECT_EQ(rates(u"admin"_s), (QStringList{kProduction + u"|<null>|14.29"_s, kProductionTwo + u"|<null>|0"_s,
+                                              u"全部|<null>|28.57"_s}));
+    EXPECT_EQ(shown.data, db().query(turnoverTable().selectSql(u"[编号]"_s), {u"admin"_s}).data);
 }
 
 TEST_P(Turnover, AMissingFormulaRowIsCreatedWithItsName)

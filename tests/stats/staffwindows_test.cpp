@@ -4,6 +4,7 @@
 #include "chartlabels.h"
 #include "frame/dialogs/dialogtest.h"
 #include "staffanalysis_fixture.h"
+#include "support/commitcount.h"
 #include "support/gridtexts.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
@@ -299,6 +300,36 @@ TEST_P(StaffWindows, AFailedEstablishmentRunKeepsThePreviousRows)
     EXPECT_EQ(w->recordSet().recordCount(), 2);
     EXPECT_EQ(tableRows(db(), u"编制分析"_s, {u"部门名称"_s}, u"order by [sid]"_s).size(), 2);
     EXPECT_EQ(WaitWindow::openCount(), 0);
+}
+
+TEST_P(StaffWindows, EachRunCommitsItsDepartmentRowsCountsAndRatesOnce)
+{
+    addDepartments();
+    addMayEvents();
+    TfrmFenxiBz *bz = establishment();
+    {
+        const CommitCount commits(db());
+        child<QToolButton>(bz, "SpeedButton1")->click();
+        EXPECT_EQ(commits.count(), 1);
+    }
+    EXPECT_EQ(bz->recordSet().recordCount(), 2);
+    EXPECT_EQ(tableRows(db(), u"部门名"_s, {u"部门名"_s}, u"where [opr]='admin' order by [sid]"_s),
+              (QStringList{kProduction, kProductionTwo}));
+    EXPECT_EQ(bz->recordSet().recordCount(), tableRows(db(), u"编制分析"_s, {u"部门名称"_s}, u"where [opr]='admin'"_s).size());
+    bz->close();
+
+    TfrmFenxiLd *ld = nullptr;
+    {
+        const CommitCount commits(db());
+        ld = runMay(true);
+        EXPECT_EQ(commits.count(), 1);
+    }
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    ASSERT_EQ(ld->recordSet().recordCount(), 4);
+    EXPECT_EQ(ld->grid()->cellText(0, 9), u"28.57"_s);
+    EXPECT_EQ(ld->grid()->cellText(3, 10), u"28.57"_s);
+    EXPECT_EQ(tableRows(db(), u"部门名"_s, {u"部门名"_s}, u"where [opr]='admin' order by [sid]"_s),
+              (QStringList{kProduction, kWorkshop, kProductionTwo}));
 }
 
 TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)

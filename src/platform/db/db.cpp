@@ -521,9 +521,7 @@ int Db::execPrepared(const QString &sql, const QVariantList &binds, const QStrin
     return changed;
 }
 
-namespace {
-
-Rows collect(RowReader &reader)
+Rows Rows::readAll(RowReader &reader)
 {
     Rows rows;
     rows.columns = reader.columns();
@@ -538,14 +536,21 @@ Rows collect(RowReader &reader)
     return rows;
 }
 
-} // namespace
+void Db::readPrepared(const QString &sql, const QVariantList &binds, const QString &purpose,
+                      const std::function<void(RowReader &)> &use)
+{
+    runPrepared(sql, binds, purpose, [&](QSqlQuery &q) {
+        RowReader reader(*this, &q, purpose, sql);
+        use(reader);
+    });
+}
 
 Rows Db::queryPrepared(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
     Rows rows;
     runPrepared(sql, binds, purpose, [&](QSqlQuery &q) {
         RowReader reader(*this, &q, purpose, sql);
-        rows = collect(reader);
+        rows = Rows::readAll(reader);
     });
     return rows;
 }
@@ -553,7 +558,7 @@ Rows Db::queryPrepared(const QString &sql, const QVariantList &binds, const QStr
 Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
     RowReader reader = read(sql, binds, purpose);
-    return collect(reader);
+    return Rows::readAll(reader);
 }
 
 RowReader Db::read(const QString &sql, const QVariantList &binds, const QString &purpose)
@@ -847,7 +852,7 @@ Rows Db::queryLocked(const QString &select, const QVariantList &binds, const QSt
                      run(translate(select) + (mode == RowLock::Share ? u" for share"_s : u" for update"_s),
                          binds, purpose, select),
                      purpose, select);
-    return collect(reader);
+    return Rows::readAll(reader);
 }
 
 void retryConflicts(Db &db, const std::function<void()> &action)

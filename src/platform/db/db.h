@@ -15,12 +15,17 @@
 class QSqlError;
 class QSqlQuery;
 
+class RowReader;
+
 // Rows of a query, all fetched. Date and time values arrive as text
 // ('yyyy-MM-dd', 'yyyy-MM-dd HH:mm:ss') on both engines.
 class Rows {
 public:
     QStringList columns;
     QList<QVariantList> data;
+
+    // Every row `reader` has left, as query() holds them.
+    static Rows readAll(RowReader &reader);
 
     qsizetype size() const { return data.size(); }
     bool isEmpty() const { return data.isEmpty(); }
@@ -122,6 +127,11 @@ public:
     Rows queryPrepared(const QString &sql, const QVariantList &binds, const QString &purpose = {});
     // Runs a SELECT and reads its rows one at a time.
     RowReader read(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
+    // queryPrepared() whose rows are handed to `use` one at a time, none of
+    // them held here: for rows that another holder takes in straight (a
+    // record set). The reader is valid only inside `use`.
+    void readPrepared(const QString &sql, const QVariantList &binds, const QString &purpose,
+                      const std::function<void(RowReader &)> &use);
     // The first column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     // Runs an INSERT and returns the value the engine gave `keyColumn`.

@@ -1,5 +1,6 @@
 #include "recordset.h"
 
+#include "jsonrows.h"
 #include "schema.h"
 #include "sqldialect.h"
 #include "sqllexer.h"
@@ -165,24 +166,28 @@ void RecordSet::open()
     detectTableAndKeys();
     const QString select = selectText();
     RowReader reader = m_db.read(select, m_binds, u"open the list"_s);
+    load(reader, select != m_sql);
+}
 
-    // Read into locals: a failure part way leaves the set closed, never half open.
-    const QStringList fields = reader.columns();
-    QStringList kinds;
-    QSet<QString> blobFields;
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
-    const bool blobsLeftOut = select != m_sql;
-    for (const QString &f : fields) {
-        const ColumnDef *c = def ? def->column(f) : nullptr;
-        kinds.append(c ? c->kind : m_columnKinds.value(f));
-        if (c && c->kind == QLatin1String("blob") && blobsLeftOut)
-            blobFields.insert(schemaName(f));
+void RecordSet::open(const QString &sql, const QVariantList &binds, RowReader &rows)
+{
+    setSql(sql, binds);
+    if (isOpen())
+        close();
+    detectTableAndKeys();
+    // A SELECT that leaves pictures out is not the one the rows answer: run it.
+    if (selectText() != m_sql) {
+        open();
+        return;
     }
-    QList<bool> isBool;
-    for (const QString &kind : std::as_const(kinds))
-        isBool.append(kind == QLatin1String("boolean"));
+    load(rows, false);
+}
 
-    const int n = static_cast<int>(fields.size());
+void RecordSet::load(RowReader &reader, bool blobsLeftOut)
+{
+    // Read into locals: a failure part way leaves the set closed, never half open.
+    const Layout layout = layoutOf(reader.columns(), blobsLeftOut);
+    const int n = static_cast<int>(layout.fields.size());
     QList<CellColumn> columns(n);
     CellColumn *column = columns.data();
     // Most cells of a wide list are Null. After a Null, a column's next cell
@@ -200,19 +205,19 @@ void RecordSet::open()
                 afterNull[static_cast<size_t>(c)] = 0;
             }
             const QVariant v = reader.value(c);
-            if (isBool.at(c) && !v.isNull())
+            if (layout.isBool.at(c) && !v.isNull())
                 afterNull[static_cast<size_t>(c)] = column[c].append(QVariant(v.toBool()));
             else
                 afterNull[static_cast<size_t>(c)] = column[c].append(v);
         }
     }
-    const qsizetype count = n == 0 ? 0 : columns.constFirst().size();
+    const qsizetype count = columns.isEmpty() ? 0 : columns.constFirst().size();
     if (count > std::numeric_limits<qint32>::max())
         throw DbError(u"open the list"_s, u"列表的行数超过了上限！"_s);
 
-    setFields(fields);
-    m_kinds = kinds;
-    m_blobFields = blobFields;
+    setFields(layout.fields);
+    m_kinds = layout.kinds;
+    m_blobFields = layout.blobFields;
     m_columns = std::move(columns);
     m_order.resize(count);
     for (qsizetype i = 0; i < count; ++i)
@@ -231,6 +236,22 @@ void RecordSet::open()
     Q_EMIT reset();
     Q_EMIT stateChanged(m_state);
     Q_EMIT currentChanged(recNo());
+}
+
+RecordSet::Layout RecordSet::layoutOf(const QStringList &fields, bool blobsLeftOut) const
+{
+    Layout layout;
+    layout.fields = fields;
+    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    for (const QString &f : fields) {
+        const ColumnDef *c = def ? def->column(f) : nullptr;
+        layout.kinds.append(c ? c->kind : m_columnKinds.value(f));
+        if (c && c->kind == QLatin1String("blob") && blobsLeftOut)
+            layout.blobFields.insert(schemaName(f));
+    }
+    for (const QString &kind : std::as_const(layout.kinds))
+        layout.isBool.append(kind == QLatin1String("boolean"));
+    return layout;
 }
 
 void RecordSet::openEmpty(const QString &table, const QStringList &fields)
@@ -1052,59 +1073,6 @@ bool sameBound(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
-// `v` appended to `out` as a JSON value that both engines read back as the
-// value bound would be stored: a whole number as one, a fraction with its
-// point (so the local file keeps it a floating number), a text or a date as
-// a string; false for a value that has no such form (bytes, a time).
-bool appendJson(QString &out, const QVariant &v)
-{
-    if (v.isNull()) {
-        out += QLatin1String("null");
-        return true;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        out += v.toBool() ? QLatin1String("true") : QLatin1String("false");
-        return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        out += QString::number(v.toLongLong());
-        return true;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            return false;
-        const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
-        out += text;
-        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-            out += QLatin1String(".0");
-        return true;
-    }
-    case QMetaType::QDate:
-        // Bound, a date goes to both engines as its ISO text.
-        return appendJson(out, DateText::date(v.toDate()));
-    case QMetaType::QString: {
-        const QString &text = *static_cast<const QString *>(v.constData());
-        out += QLatin1Char('"');
-        for (const QChar ch : text) {
-            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
-                out += QLatin1Char('\\');
-                out += ch;
-            } else if (ch.unicode() < 0x20) {
-                out += u"\\u%1"_s.arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-            } else {
-                out += ch;
-            }
-        }
-        out += QLatin1Char('"');
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 // The rows [from, to) of `rows` (one set of columns) as one INSERT ... SELECT
@@ -1137,9 +1105,9 @@ std::optional<std::pair<QString, QVariantList>> RecordSet::jsonInsert(const QLis
             if (!firstMember)
                 json += QLatin1Char(',');
             firstMember = false;
-            appendJson(json, columns.at(i).name);
+            appendJsonValue(json, columns.at(i).name);
             json += QLatin1Char(':');
-            if (!appendJson(json, rows.at(r).binds.at(i)))
+            if (!appendJsonValue(json, rows.at(r).binds.at(i)))
                 return std::nullopt;
         }
         json += QLatin1Char('}');

@@ -73,6 +73,11 @@ public:
     void open();
     // setSql + open.
     void open(const QString &sql, const QVariantList &binds = {});
+    // setSql, then holds the rows of `rows` as open() would hold what the
+    // SELECT gives, running nothing: the rows a statement of the same result
+    // is giving (those a write hands back as it writes them). A refresh runs
+    // the SELECT. A SELECT that would leave pictures out is run instead.
+    void open(const QString &sql, const QVariantList &binds, RowReader &rows);
     // Opens the set without rows, for appending rows to `table`: the columns
     // `fields`, their kinds from the schema, and no statement run.
     void openEmpty(const QString &table, const QStringList &fields);
@@ -222,6 +227,17 @@ private:
     void requireBrowse(const char *what) const;
     void detectTableAndKeys();
     QString selectText() const;
+    // The fields of a result, their schema kinds, the pictures left out and
+    // which are booleans.
+    struct Layout {
+        QStringList fields;
+        QStringList kinds;
+        QSet<QString> blobFields;
+        QList<bool> isBool;
+    };
+    Layout layoutOf(const QStringList &fields, bool blobsLeftOut) const;
+    // Reads every row of `reader` and takes them as the set's.
+    void load(RowReader &reader, bool blobsLeftOut);
     QVariant normalise(int column, const QVariant &v) const;
     QVariant bindValue(int column, const QVariant &v) const;
     // The digits after the point a decimal column keeps (the schema's scale).

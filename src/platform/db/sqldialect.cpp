@@ -62,6 +62,20 @@ QString SqlDialect::orderNullsSmallest(const QString &expr, bool descending) con
     return descending ? expr + u" desc nulls last"_s : expr + u" asc nulls first"_s;
 }
 
+QString SqlDialect::jsonRowsOf(const QString &table, const QStringList &columns, const QString &alias) const
+{
+    if (m_engine == Engine::Postgres)
+        return u"json_populate_recordset(cast(null as [%1]),cast(? as json)) with ordinality as %2"_s.arg(table, alias);
+    QStringList values;
+    values.reserve(columns.size() + 1);
+    for (const QString &c : columns)
+        // A member named in a JSON path is quoted: the names hold any character but '"'.
+        values.append(u"json_extract(value,'$.\""_s + QString(c).replace(QLatin1Char('\''), QLatin1String("''")) + u"\"') as ["_s
+                      + c + QLatin1Char(']'));
+    values.append(u"key as [ordinality]"_s);
+    return u"(select %1 from json_each(?)) as %2"_s.arg(values.join(QLatin1Char(',')), alias);
+}
+
 QString SqlDialect::jsonTexts(const QString &alias) const
 {
     return m_engine == Engine::Postgres ? u"json_array_elements_text(cast(? as json)) as %1(value)"_s.arg(alias)

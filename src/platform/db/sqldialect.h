@@ -69,6 +69,15 @@ public:
         bool fromJson = true;
     };
     QString selectJsonRows(const QString &table, const QList<JsonColumn> &columns) const;
+    // A FROM item "<rows> as <alias>" of the rows of a JSON array of objects
+    // bound at its place, one row per object: the columns `columns` of
+    // `table`, each read from the objects' member of its name as the engine
+    // reads a value bound to the column and named as the column, so that
+    // expressions over the columns by their names read them as from the
+    // table; and [ordinality], the object's place in the array, to keep
+    // their order by. On the server the rows carry the table's other
+    // columns too, Null.
+    QString jsonRowsOf(const QString &table, const QStringList &columns, const QString &alias) const;
     // A FROM item of the texts of one bound JSON array of strings, each row
     // with the column "value": thousands of values in one statement with one
     // bound value ("json_each(?) as j" on the local file).
