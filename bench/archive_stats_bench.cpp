@@ -1,8 +1,11 @@
 // 人事统计分析 over 20,000 employees: the items 一级部门, 展开部门 and the field
 // 职务 run in the window (the grouping query, the department roll-up, the
-// operator's rows of [统计分析] written and read back, grid and charts)
-// against the bare GROUP BY of the same cells fetched with plain QSqlQuery on
-// the same engine; the best of the runs, taken in turns on the same data.
+// run that writes the operator's rows of [部门名] and [统计分析] and hands
+// them back, grid and charts) against the bare GROUP BY of the same cells
+// fetched with plain QSqlQuery on the same engine, in the fastest form
+// measured on both engines (per value and sex for 职务, the sexes added up
+// afterwards; per department with the sexes split by aggregate filters);
+// the best of the runs, taken in turns on the same data.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_stats_bench [--employees N] [--runs N]
 //
@@ -13,9 +16,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDatabase>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -36,16 +41,20 @@ void prepareCompany(Db &db, const Options &o)
     db.exec(u"update [人事档案] set [职务]='职务'||([年龄]-20)"_s);
 }
 
-const QString kBareCells = u"sum(case when \"性别\"='男' then 1 else 0 end),sum(case when \"性别\"='女' then 1 else 0 end),count(*),"
-    "sum(case when \"性别\"='男' then \"年龄\" else 0 end),sum(case when \"性别\"='女' then \"年龄\" else 0 end),"
-    "sum(case when \"年龄\" is null then 0 else \"年龄\" end),"
-    "sum(case when \"性别\"='男' and \"年龄\" is not null then 1 else 0 end),"
-    "sum(case when \"性别\"='女' and \"年龄\" is not null then 1 else 0 end),count(\"年龄\")"_s;
+// The cells of a department's row, the sexes split by aggregate filters.
+const QString kBareCells = u"count(*) filter (where \"性别\"='男'),count(*) filter (where \"性别\"='女'),count(*),"
+    "sum(\"年龄\") filter (where \"性别\"='男'),sum(\"年龄\") filter (where \"性别\"='女'),sum(\"年龄\"),"
+    "count(\"年龄\") filter (where \"性别\"='男'),count(\"年龄\") filter (where \"性别\"='女'),count(\"年龄\")"_s;
 
 struct Item {
     QString name;
     QString column; // the grouped column of the bare query
     int rows;       // the rows the window must list
+    // Counted per value and sex, the sexes added up afterwards (the
+    // fastest form for a field of many values on both engines); else per
+    // value with the sexes split by filters (the fastest for the department
+    // column, which the server groups in its index's order).
+    bool bySex;
 };
 
 double ours(TfrmFenxi &w, const Item &item)
@@ -65,9 +74,34 @@ double ours(TfrmFenxi &w, const Item &item)
 
 double bare(BenchDatabase &bench, const Item &item)
 {
-    return timedHeldBareFetch(
-        bench, {u"select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc"_s
-                    .arg(item.column, kBareCells)});
+    if (!item.bySex)
+        return timedHeldBareFetch(
+            bench, {u"select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\""_s.arg(item.column, kBareCells)});
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
+        QElapsedTimer t;
+        t.start();
+        const QList<QVariantList> rows =
+            bareFetch(db, u"select \"%1\",\"性别\",count(*),sum(\"年龄\"),count(\"年龄\") from \"人事档案\" "
+                            "where \"%1\" is not null group by \"%1\",\"性别\""_s
+                              .arg(item.column));
+        // The nine cells of each value: 男, 女 and all, each counted, its ages summed and counted.
+        QHash<QString, std::array<double, 9>> cells;
+        for (const QVariantList &r : rows) {
+            std::array<double, 9> &c = cells[r.at(0).toString()];
+            const QString sex = r.at(1).toString();
+            const int part = sex == u"男"_s ? 0 : sex == u"女"_s ? 1 : -1;
+            for (int k = 0; k < 3; ++k) {
+                const double v = r.at(2 + k).toDouble();
+                c[size_t(k * 3 + 2)] += v;
+                if (part >= 0)
+                    c[size_t(k * 3 + part)] += v;
+            }
+        }
+        const double ms = msSince(t);
+        if (cells.size() != item.rows)
+            throw std::runtime_error("the bare statement lists other rows than the window");
+        return ms;
+    });
 }
 
 void measure(Engine engine, const Options &o)
@@ -79,7 +113,8 @@ void measure(Engine engine, const Options &o)
     auto *w = windows.as<TfrmFenxi>(u"TfrmFenxi"_s);
     w->show();
     QApplication::processEvents();
-    const Item items[] = {{u"一级部门"_s, u"所属部门"_s, 3}, {u"展开部门"_s, u"所属部门"_s, 5}, {u"职务"_s, u"职务"_s, 40}};
+    const Item items[] = {{u"一级部门"_s, u"所属部门"_s, 3, false}, {u"展开部门"_s, u"所属部门"_s, 5, false},
+                          {u"职务"_s, u"职务"_s, 40, true}};
     for (const Item &item : items)
         printResult(engine, u"人事统计分析 %1, %2 employees:"_s.arg(item.name).arg(o.employees),
                     bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, item); }),

@@ -75,13 +75,12 @@ QList<Item> items()
     };
 }
 
-double ours(CrossTabForm &w, TDataModule1 &dm, const Item &item)
+double ours(CrossTabForm &w, const Item &item)
 {
     QElapsedTimer t;
     t.start();
-    getDep(dm.db(), dm.op.oprName, item.rowField == u"展开部门"_s);
-    w.rowField = item.rowField;
-    w.colField = item.colField;
+    if (!w.setStatistic(item.rowField, item.colField))
+        throw std::runtime_error("the window cannot read the department rows");
     w.getGjData();
     QApplication::processEvents();
     const double ms = msSince(t);
@@ -100,7 +99,6 @@ void measure(Engine engine, const Options &o)
     BenchDatabase bench(engine);
     prepareCompany(bench.db(), o);
     StatBenchShell shell(bench);
-    TDataModule1 &dm = shell.dm;
     WindowRegistry &windows = shell.windows;
     auto *archive = windows.as<CrossTabForm>(u"TfrmFenxiGj"_s);
     auto *module = windows.as<CrossTabForm>(u"TfrmfenxiGjelse"_s);
@@ -108,7 +106,7 @@ void measure(Engine engine, const Options &o)
     for (const Item &item : items()) {
         CrossTabForm *w = item.colField == u"合同状态"_s ? module : archive;
         printResult(engine, u"%1, %2 employees:"_s.arg(item.name).arg(o.employees),
-                    bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, dm, item); }),
+                    bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, item); }),
                     {.after = " (target: at most 2x)"});
     }
 }
