@@ -104,14 +104,14 @@ ItemCrossLayout ItemCross::rewardLayout() const
     }
     const auto addGroup = [&](const QString &kind, const QStringList &items) {
         for (const QString &item : items)
-            layout.columns << ItemCrossColumn{kind + QLatin1Char('|') + item + u"|金额"_s}
+            layout.columns << ItemCrossColumn{kind + QLatin1Char('|') + item + u"|金额"_s, 0, true}
                            << ItemCrossColumn{kind + QLatin1Char('|') + item + u"|次数"_s};
-        layout.columns << ItemCrossColumn{kind + u"|合计|金额"_s, kItemCrossSubtotalColour}
+        layout.columns << ItemCrossColumn{kind + u"|合计|金额"_s, kItemCrossSubtotalColour, true}
                        << ItemCrossColumn{kind + u"|合计|次数"_s, kItemCrossSubtotalColour};
     };
     addGroup(kReward, layout.items);
     addGroup(kPenalty, layout.penalties);
-    layout.columns << ItemCrossColumn{u"总合计|总金额"_s, kItemCrossTotalColour}
+    layout.columns << ItemCrossColumn{u"总合计|总金额"_s, kItemCrossTotalColour, true}
                    << ItemCrossColumn{u"总合计|总次数"_s, kItemCrossTotalColour};
     return layout;
 }
@@ -128,11 +128,11 @@ ItemCrossLayout ItemCross::insuranceLayout() const
             continue;
         }
         layout.items << type;
-        layout.columns << ItemCrossColumn{type + u"|基数"_s, kItemCrossSubtotalColour}
-                       << ItemCrossColumn{type + u"|个人支付"_s} << ItemCrossColumn{type + u"|单位支付"_s};
+        layout.columns << ItemCrossColumn{type + u"|基数"_s, kItemCrossSubtotalColour, true}
+                       << ItemCrossColumn{type + u"|个人支付"_s, 0, true} << ItemCrossColumn{type + u"|单位支付"_s, 0, true};
     }
-    layout.columns << ItemCrossColumn{u"合计|个人支付"_s, kItemCrossTotalColour}
-                   << ItemCrossColumn{u"合计|单位支付"_s, kItemCrossTotalColour};
+    layout.columns << ItemCrossColumn{u"合计|个人支付"_s, kItemCrossTotalColour, true}
+                   << ItemCrossColumn{u"合计|单位支付"_s, kItemCrossTotalColour, true};
     return layout;
 }
 

@@ -26,11 +26,12 @@ inline constexpr int kItemCrossValues = 60;
 inline constexpr int kItemCrossSubtotalColour = 13039613;
 inline constexpr int kItemCrossTotalColour = 16448488;
 
-// One value column: its title with "|" between the levels and its
-// background (0: none).
+// One value column: its title with "|" between the levels, its background
+// (0: none) and whether it holds money (shown with two decimals) or a count.
 struct ItemCrossColumn {
     QString title;
     int colour = 0;
+    bool amount = false;
 
     bool operator==(const ItemCrossColumn &) const = default;
 };

@@ -130,6 +130,7 @@ void ItemCrossForm::applyLayout(const ItemCrossLayout &layout)
         c.visible = used;
         c.title = used ? layout.columns.at(k - 1).title : c.field;
         c.color = used && layout.columns.at(k - 1).colour ? winColor(layout.columns.at(k - 1).colour) : QColor();
+        c.amount = used && layout.columns.at(k - 1).amount;
     }
     grid()->setColumns(columns);
 }
@@ -164,11 +165,11 @@ void ItemCrossForm::countByDepartment()
 {
     const ItemCross c = cross();
     QList<int> values;
-    QStringList titles;
+    QList<GridColumn> shown;
     for (int k = 1; k <= kItemCrossValues; ++k) {
         if (grid()->isColumnVisible(valueGridColumn(k))) {
             values << k;
-            titles << grid()->columnTitle(valueGridColumn(k));
+            shown << grid()->columns().at(valueGridColumn(k) - 1);
         }
     }
     try {
@@ -183,7 +184,7 @@ void ItemCrossForm::countByDepartment()
         return;
     }
     if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(u"TfrmFenxibxBm"_s))
-        summary->open(c.departmentSummary(m_run, values), values, titles);
+        summary->open(c.departmentSummary(m_run, values), shown);
 }
 
 TfrmFenxiJchx::TfrmFenxiJchx(ShellContext &ctx, QWidget *parent)
@@ -271,7 +272,7 @@ TfrmFenxibxBm::TfrmFenxibxBm(ShellContext &ctx, QWidget *parent)
     setStatFooter(true);
 }
 
-int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<int> &values, const QStringList &titles)
+int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<GridColumn> &values)
 {
     try {
         recordSet().close();
@@ -282,9 +283,9 @@ int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<int> &v
     }
     QList<GridColumn> columns{GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s,
                                          .footer = GridColumn::Footer::Text, .footerText = u"合计"_s}};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        columns << GridColumn{.field = u"考勤%1"_s.arg(values.at(i)), .title = titles.value(i),
-                              .footer = GridColumn::Footer::Sum};
+    for (const GridColumn &value : values)
+        columns << GridColumn{.field = value.field, .title = value.title, .footer = GridColumn::Footer::Sum,
+                              .amount = value.amount};
     DataGrid *g = grid();
     g->setColumns(columns);
     g->autoFitColumns();

@@ -117,8 +117,9 @@ class TfrmFenxibxBm : public StatForm {
 public:
     explicit TfrmFenxibxBm(ShellContext &ctx, QWidget *parent = nullptr);
 
-    // Opens the summary's rows (ADOQuery5), titles value column i with
-    // titles[i], fits the widths and shows the window modally. A database
-    // error is shown and nothing opens.
-    int open(const ItemCrossStatement &statement, const QList<int> &values, const QStringList &titles);
+    // Opens the summary's rows (ADOQuery5), one column per value column of
+    // the cross-tab (its field, title and whether it holds amounts), fits
+    // the widths and shows the window modally. A database error is shown and
+    // nothing opens.
+    int open(const ItemCrossStatement &statement, const QList<GridColumn> &values);
 };

@@ -204,10 +204,10 @@ TEST_P(ItemCrossWindows, TheRewardWindowLaysOutItsItemsAndRunsTheRange)
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(gridRows(g).size(), 1);
     EXPECT_EQ(g->cellText(0, 1), u"E1"_s);
-    EXPECT_EQ(valueCells(rewards, 0), (QStringList{u"240"_s, u"3"_s, u"240"_s, u"3"_s, u"0"_s, u"0"_s, u"-40"_s, u"2"_s,
-                                                   u"-40"_s, u"2"_s, u"200"_s, u"5"_s}));
+    EXPECT_EQ(valueCells(rewards, 0), (QStringList{u"240.00"_s, u"3"_s, u"240.00"_s, u"3"_s, u"0.00"_s, u"0"_s, u"-40.00"_s, u"2"_s,
+                                                   u"-40.00"_s, u"2"_s, u"200.00"_s, u"5"_s}));
     EXPECT_EQ(g->footerText(1), u"1"_s);
-    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(11)), u"200"_s);
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(11)), u"200.00"_s);
     // Subtotals and totals in their colours whatever the row; plain cells plain.
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(3)), QColor(0xFD, 0xF7, 0xC6));
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(11)), QColor(0xE8, 0xFB, 0xFA));
@@ -241,7 +241,7 @@ TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
     EXPECT_EQ(prompts.last().text, u"奖惩项目超过27个，以下项目未单独列出，只计入合计：项目28、项目29、项目30"_s);
     EXPECT_EQ(prompts.last().caption, u"提示"_s);
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(valueCells(rewards, 0).mid(54), (QStringList{u"5"_s, u"1"_s, u"0"_s, u"0"_s, u"5"_s, u"1"_s}));
+    EXPECT_EQ(valueCells(rewards, 0).mid(54), (QStringList{u"5.00"_s, u"1"_s, u"0.00"_s, u"0"_s, u"5.00"_s, u"1"_s}));
 
     prompts.clear();
     const QStringList before = gridRows(rewards->grid());
@@ -269,19 +269,19 @@ TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
     EXPECT_EQ(valueTitles(insurance),
               (QStringList{u"养老保险|基数"_s, u"养老保险|个人支付"_s, u"养老保险|单位支付"_s, u"合计|个人支付"_s, u"合计|单位支付"_s}));
     click(insurance, "SpeedButton1");
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"80"_s, u"160"_s, u"80"_s, u"160"_s}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000.00"_s, u"80.00"_s, u"160.00"_s, u"80.00"_s, u"160.00"_s}));
     insurance->accumulated()->setChecked(true);
     typeInto(insurance->fromDate(), u"20231210"_s);
     typeInto(insurance->toDate(), u"2024-03-31"_s);
     click(insurance, "SpeedButton1");
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000.00"_s, u"240.00"_s, u"480.00"_s, u"240.00"_s, u"480.00"_s}));
     // A box holding no date stops the run naming it; the cells stay.
     typeInto(insurance->fromDate(), u"2023-12"_s);
     click(insurance, "SpeedButton1");
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.last().text, u"【开始日期】不是正确的日期！"_s);
     EXPECT_EQ(insurance->focusWidget(), insurance->fromDate());
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000.00"_s, u"240.00"_s, u"480.00"_s, u"240.00"_s, u"480.00"_s}));
     prompts.clear();
     typeInto(insurance->fromDate(), u"2023-12-10"_s);
     DataGrid *g = insurance->grid();
@@ -296,7 +296,7 @@ TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
     EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_FALSE(prompts.last().text.isEmpty());
     EXPECT_EQ(valueTitles(insurance).size(), 5);
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000.00"_s, u"240.00"_s, u"480.00"_s, u"240.00"_s, u"480.00"_s}));
 }
 
 // 按部门统计: refused before a run; after one a row per full path under the
@@ -326,9 +326,9 @@ TEST_P(ItemCrossWindows, TheDepartmentSummaryShowsTheCallersColumns)
         EXPECT_EQ(gridTitles(g), (QStringList{u"所属部门"_s, u"奖励|加班|金额"_s, u"奖励|加班|次数"_s, u"奖励|合计|金额"_s,
                                               u"奖励|合计|次数"_s, u"惩罚|合计|金额"_s, u"惩罚|合计|次数"_s, u"总合计|总金额"_s,
                                               u"总合计|总次数"_s}));
-        EXPECT_EQ(gridRows(g), (QStringList{u"总公司\\生产部|110|2|110|2|0|0|110|2"_s,
-                                            u"总公司\\生产部\\一车间|20|1|20|1|0|0|20|1"_s}));
-        EXPECT_EQ(gridFooter(g), (QStringList{u"合计"_s, u"130"_s, u"3"_s, u"130"_s, u"3"_s, u"0"_s, u"0"_s, u"130"_s, u"3"_s}));
+        EXPECT_EQ(gridRows(g), (QStringList{u"总公司\\生产部|110.00|2|110.00|2|0.00|0|110.00|2"_s,
+                                            u"总公司\\生产部\\一车间|20.00|1|20.00|1|0.00|0|20.00|1"_s}));
+        EXPECT_EQ(gridFooter(g), (QStringList{u"合计"_s, u"130.00"_s, u"3"_s, u"130.00"_s, u"3"_s, u"0.00"_s, u"0"_s, u"130.00"_s, u"3"_s}));
         g->clickTitle(2);
         EXPECT_EQ(g->cellText(0, 1), u"总公司\\生产部\\一车间"_s);
         summary->close();
@@ -352,16 +352,16 @@ TEST_P(ItemCrossWindows, AnEmployeeInTwoDepartmentsIsCountedOnce)
     DataGrid *g = rewards->grid();
     ASSERT_EQ(gridRows(g).size(), 2);
     EXPECT_EQ(g->cellText(0, 3), u"总公司\\生产部"_s);
-    EXPECT_EQ(valueCells(rewards, 0), (QStringList{u"80"_s, u"1"_s, u"80"_s, u"1"_s, u"0"_s, u"0"_s, u"80"_s, u"1"_s}));
+    EXPECT_EQ(valueCells(rewards, 0), (QStringList{u"80.00"_s, u"1"_s, u"80.00"_s, u"1"_s, u"0.00"_s, u"0"_s, u"80.00"_s, u"1"_s}));
     EXPECT_EQ(g->cellText(1, 3), u"总公司\\生产部\\一车间"_s);
-    EXPECT_EQ(valueCells(rewards, 1), (QStringList{u"20"_s, u"1"_s, u"20"_s, u"1"_s, u"0"_s, u"0"_s, u"20"_s, u"1"_s}));
+    EXPECT_EQ(valueCells(rewards, 1), (QStringList{u"20.00"_s, u"1"_s, u"20.00"_s, u"1"_s, u"0.00"_s, u"0"_s, u"20.00"_s, u"1"_s}));
     EXPECT_EQ(g->footerText(1), u"2"_s);
-    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(1)), u"100"_s);
-    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(7)), u"100"_s);
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(1)), u"100.00"_s);
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(7)), u"100.00"_s);
     EXPECT_EQ(summaryRows(rewards),
               (QStringList{u"所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数"_s,
-                           u"总公司\\生产部|80|1|80|1|0|0|80|1"_s, u"总公司\\生产部\\一车间|20|1|20|1|0|0|20|1"_s,
-                           u"合计|100|2|100|2|0|0|100|2"_s}));
+                           u"总公司\\生产部|80.00|1|80.00|1|0.00|0|80.00|1"_s, u"总公司\\生产部\\一车间|20.00|1|20.00|1|0.00|0|20.00|1"_s,
+                           u"合计|100.00|2|100.00|2|0.00|0|100.00|2"_s}));
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
@@ -399,7 +399,7 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
     click(insurance, "SpeedButton1");
     refused(rewards);
     EXPECT_EQ(summaryRows(insurance),
-              (QStringList{insuranceHead, u"总公司\\生产部|5000|80|160|80|160"_s, u"合计|5000|80|160|80|160"_s}));
+              (QStringList{insuranceHead, u"总公司\\生产部|5000.00|80.00|160.00|80.00|160.00"_s, u"合计|5000.00|80.00|160.00|80.00|160.00"_s}));
 
     // A new opening forgets the run even though the rows are still its own.
     show(insurance);
@@ -425,7 +425,7 @@ TEST_P(ItemCrossWindows, AReopeningOnOtherItemsShowsNoValueUnderAnotherTitle)
     const QStringList ran = {
         u"员工编号 / 员工姓名 / 所属部门 / 奖励|加班|金额 / 奖励|加班|次数 / 奖励|合计|金额 / 奖励|合计|次数 / 惩罚|迟到|金额 / "
         "惩罚|迟到|次数 / 惩罚|合计|金额 / 惩罚|合计|次数 / 总合计|总金额 / 总合计|总次数"_s,
-        u"E1 / 姓名E1 / 总公司\\生产部 / 80 / 1 / 80 / 1 / -30 / 1 / -30 / 1 / 50 / 2"_s};
+        u"E1 / 姓名E1 / 总公司\\生产部 / 80.00 / 1 / 80.00 / 1 / -30.00 / 1 / -30.00 / 1 / 50.00 / 2"_s};
     EXPECT_EQ(shownGrid(rewards), ran);
     show(rewards);
     EXPECT_EQ(shownGrid(rewards), ran);
@@ -440,7 +440,7 @@ TEST_P(ItemCrossWindows, AReopeningOnOtherItemsShowsNoValueUnderAnotherTitle)
     setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
     click(rewards, "SpeedButton1");
     EXPECT_EQ(shownGrid(rewards),
-              (QStringList{titles, u"E1 / 姓名E1 / 总公司\\生产部 / 80 / 1 / 0 / 0 / 80 / 1 / -30 / 1 / -30 / 1 / 50 / 2"_s}));
+              (QStringList{titles, u"E1 / 姓名E1 / 总公司\\生产部 / 80.00 / 1 / 0.00 / 0 / 80.00 / 1 / -30.00 / 1 / -30.00 / 1 / 50.00 / 2"_s}));
 
     clearShippedKinds(db());
     db().exec(u"insert into [保险类型] ([保险类型]) values ('养老保险')"_s);
@@ -454,7 +454,7 @@ TEST_P(ItemCrossWindows, AReopeningOnOtherItemsShowsNoValueUnderAnotherTitle)
               QStringList{u"员工编号 / 员工姓名 / 所属部门 / 养老保险|基数 / 养老保险|个人支付 / 养老保险|单位支付 / 医疗保险|基数 / "
                           "医疗保险|个人支付 / 医疗保险|单位支付 / 合计|个人支付 / 合计|单位支付"_s});
     click(insurance, "SpeedButton1");
-    EXPECT_EQ(shownGrid(insurance).value(1), u"E1 / 姓名E1 / 总公司\\生产部 / 5000 / 80 / 160 / 0 / 0 / 0 / 80 / 160"_s);
+    EXPECT_EQ(shownGrid(insurance).value(1), u"E1 / 姓名E1 / 总公司\\生产部 / 5000.00 / 80.00 / 160.00 / 0.00 / 0.00 / 0.00 / 80.00 / 160.00"_s);
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
