@@ -26,8 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// 总公司 with fifteen centres 华东区域市场营销与品牌推广中心1..15, each with
-// two groups 渠道拓展与大客户管理一组 and 二组: 45 departments, one employee in each group.
 // The text painted inside `cell`: its runs (a path is painted in several,
 // one per font its characters take) in order along the line. Empty when a
 // run is cut by its clip or crosses the cell's edges.
@@ -50,6 +48,8 @@ QString textIn(const QList<PaintedText> &painted, const QRect &cell)
     return text;
 }
 
+// 总公司 with fifteen centres 华东区域市场营销与品牌推广中心1..15, each with
+// two groups 渠道拓展与大客户管理一组 and 二组: 45 departments, one employee in each group.
 class DepartmentColumn : public StaffAnalysisTest {
 protected:
     void prepare() override
