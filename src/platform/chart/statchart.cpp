@@ -5,7 +5,6 @@
 #include <QResizeEvent>
 #include <QChart>
 #include <QLineSeries>
-#include <QLegendMarker>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
