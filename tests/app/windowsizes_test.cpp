@@ -132,6 +132,11 @@ TEST_P(WindowSizes, EveryWindowAndEveryEditWindowFitsA1366x768Screen)
             continue;
         if (window->isWindow()) {
             window->show();
+            // A window's own timers (the main window's reminder after
+            // sign-in) would open other windows modally while this one is
+            // measured on a slow machine.
+            for (QTimer *timer : window->findChildren<QTimer *>())
+                timer->stop();
             QCoreApplication::processEvents();
         }
         check(name, window);
