@@ -36,9 +36,11 @@ struct Options {
 // The departments fillCompany spreads the employees over, and 40 values of 职务.
 void prepareCompany(Db &db, const Options &o)
 {
-    createCompany(db, o.employees);
+    // The values written with the rows: an UPDATE of every row would leave
+    // the server's table twice its size until autovacuum came by, at a
+    // moment the runs would not share.
+    createCompany(db, o.employees, {}, 40);
     addCompanyDepartments(db);
-    db.exec(u"update [人事档案] set [职务]='职务'||([年龄]-20)"_s);
 }
 
 // The cells of a department's row, the sexes split by aggregate filters.
@@ -118,7 +120,7 @@ void measure(Engine engine, const Options &o)
     for (const Item &item : items)
         printResult(engine, u"人事统计分析 %1, %2 employees:"_s.arg(item.name).arg(o.employees),
                     bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, item); }),
-                    {.after = " (target: at most 2x)"});
+                    {.after = " (target: at most 1.5x)"});
     w->hide();
 }
 

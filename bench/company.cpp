@@ -160,7 +160,7 @@ QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
     return db;
 }
 
-void fillCompany(Db &db, int rows)
+void fillCompany(Db &db, int rows, int positions)
 {
     const QStringList deps = {u"总公司\\销售部"_s, u"总公司\\生产部\\一车间"_s,
                               u"总公司\\生产部\\二车间"_s, u"总公司\\财务部"_s};
@@ -176,7 +176,7 @@ void fillCompany(Db &db, int rows)
               << u"11010119800101%1"_s.arg(i % 10000, 4, 10, QLatin1Char('0'))
               << (i % 2 ? u"男"_s : u"女"_s) << 20 + i % 40
               << u"%1-%2-%3"_s.arg(1960 + i % 40).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-              << deps.at(i % deps.size()) << u"职员"_s << u"本科"_s << 3000.0 + (i % 500) * 10.5
+              << deps.at(i % deps.size()) << (positions > 0 ? u"职务%1"_s.arg(i % positions) : u"职员"_s) << u"本科"_s << 3000.0 + (i % 500) * 10.5
               << u"在职"_s << u"2020-01-01"_s << u"ZS"_s;
     });
 }
@@ -193,9 +193,9 @@ QString companyNumber(int i)
     return u"%1"_s.arg(i + 1, 6, 10, QLatin1Char('0'));
 }
 
-void createCompany(Db &db, int rows, const QStringList &linkedTables)
+void createCompany(Db &db, int rows, const QStringList &linkedTables, int positions)
 {
-    fillCompany(db, rows);
+    fillCompany(db, rows, positions);
     const QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s};
     const Rows employees = db.query(u"select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"_s);
     for (const QString &table : linkedTables) {

@@ -53,8 +53,10 @@ private:
 };
 
 // Adds `rows` employees of [人事档案] with their usual columns filled, spread
-// over four departments of 总公司, in one transaction.
-void fillCompany(Db &db, int rows);
+// over four departments of 总公司, in one transaction. Their [职务] is 职员, or
+// with `positions` > 0 one of that many values, 职务0 ... (employee i's is
+// 职务<i % positions>, which makes it 职务<年龄-20> for 40).
+void fillCompany(Db &db, int rows, int positions = 0);
 
 // Inserts `rows` tuples of `columns` into `table` through multi-row INSERTs
 // in one transaction; `values` appends the values of row `i`.
@@ -67,7 +69,7 @@ void createCompany(const QString &file, int rows);
 // The company of fillCompany on any engine (a BenchDatabase's SQLite file or
 // PostgreSQL database), each employee with one row in each of `linkedTables`
 // ([员工编号], [员工姓名], [所属部门]), all in one transaction per table.
-void createCompany(Db &db, int rows, const QStringList &linkedTables = {});
+void createCompany(Db &db, int rows, const QStringList &linkedTables = {}, int positions = 0);
 
 // The number fillCompany gives employee `i` (0-based): six digits from 000001.
 QString companyNumber(int i);

@@ -164,7 +164,7 @@ void measure(Engine engine, const Options &o)
                                     throw std::runtime_error("the side view does not show the first row's jobs");
                                 return ms;
                             }),
-                {.after = " (target: at most 2x)"});
+                {.after = " (target: at most 1.5x)"});
     bz->hide();
 
     auto *ld = windows.as<TfrmFenxiLd>(u"TfrmFenxiLd"_s);
@@ -181,7 +181,7 @@ void measure(Engine engine, const Options &o)
                                     throw std::runtime_error("the window does not list every department");
                                 return ms;
                             }),
-                {.after = " (target: at most 2x)"});
+                {.after = " (target: at most 1.5x)"});
     ld->hide();
 }
 

@@ -112,7 +112,6 @@ void TfrmHistory::loadWindowData()
 void TfrmHistory::openList(const HistoryStatement &statement)
 {
     m_grid->clearMarks();
-    m_rs.close();
     m_rs.open(statement.sql, statement.binds);
     m_grid->setColumnsFromFields();
     getGrid();

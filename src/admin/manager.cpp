@@ -259,7 +259,6 @@ void TfrmManager::formShow()
 {
     setEditingState(false);
     try {
-        m_rs.close();
         m_rs.open(operatorListSql());
     } catch (const DbError &e) {
         showDbError(e);

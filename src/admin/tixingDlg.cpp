@@ -319,7 +319,6 @@ void TfrmTixing::DataSource1DataChange()
     if (!statement)
         return;
     try {
-        m_details.close();
         m_details.open(statement->sql, statement->binds);
     } catch (const DbError &e) {
         m_detailGrid->setColumnsFromFields();

@@ -204,7 +204,6 @@ void TfrmZzjgt::showEvent(QShowEvent *event)
 
 void TfrmZzjgt::loadWindowData()
 {
-    m_rows.close();
     m_rows.open(kSelect);
     m_bindings->loadAll();
     rebuildChart();

@@ -75,7 +75,6 @@ void applyToEveryRow(RecordSet &rs, Bulk action)
 
 int shownCount(RecordSet &check)
 {
-    check.close();
     check.open(checkSql());
     int shown = 0;
     for (int r = 0; r < check.recordCount(); ++r) {

@@ -121,7 +121,6 @@ void TfrmRenshiJm::showEvent(QShowEvent *event)
 void TfrmRenshiJm::reload()
 {
     try {
-        m_rs.close();
         m_rs.open(RenshiJm::editSql());
     } catch (const DbError &e) {
         showError(e);

@@ -51,7 +51,6 @@ void popQueryMenu(RecordListForm &list)
 void reopen(RecordListForm &list, const QString &sql, const QVariantList &binds)
 {
     try {
-        list.recordSet().close();
         list.recordSet().open(sql, binds);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

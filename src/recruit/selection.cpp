@@ -108,7 +108,6 @@ QueryFields talentQueryFields()
 void openTalents(RecordEditForm &form, const QString &sql, const QVariantList &binds = {})
 {
     RecordSet *talents = form.ownRows(kTalents);
-    talents->close();
     talents->open(sql, binds);
 }
 

@@ -89,7 +89,6 @@ QStringList identityColumns()
 
 void openRows(RecordSet &rows, const ListStatement &statement)
 {
-    rows.close();
     rows.open(statement.sql, statement.binds);
 }
 

@@ -153,7 +153,6 @@ void CrossTabForm::getGjData()
             scratch.replace(depNameTable(), depNameValues(m_deps));
         scratch.replace(crossTabTable(), values);
         scratch.writeAndRead(crossTabTable(), [&](RowReader &shown) {
-            recordSet().close();
             recordSet().open(crossTabTable().selectSql(u"[sid]"_s), {opr}, shown);
         });
     } catch (const DbError &e) {

@@ -262,7 +262,6 @@ void TfrmFenxi::getData(const QString &item)
             values.append(statValues(r));
         run.replace(statTable(), values);
         run.writeAndRead(statTable(), [&](RowReader &shown) {
-            recordSet().close();
             recordSet().open(statTable().selectSql(u"[sid]"_s), {opr}, shown);
         });
     } catch (const DbError &e) {
@@ -284,7 +283,6 @@ void TfrmFenxi::getData(const QString &item)
 void TfrmFenxi::dataSort(const QString &field, const QString &direction)
 {
     try {
-        recordSet().close();
         recordSet().open(statTable().selectSql(u"[%1] %2,[sid]"_s.arg(field, direction)), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

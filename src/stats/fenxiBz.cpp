@@ -196,7 +196,6 @@ void TfrmFenxiBz::getData()
         run.replace(depNameTable(), depNameValues(deps));
         run.replace(establishmentTable(), values);
         run.writeAndRead(establishmentTable(), [&](RowReader &shown) {
-            recordSet().close();
             recordSet().open(establishmentTable().selectSql(u"[sid]"_s), {opr}, shown);
         });
     } catch (const DbError &e) {
@@ -238,9 +237,7 @@ void TfrmFenxiBz::DataSource1DataChange()
     chart(0)->setPoints(points);
     chart(1)->setPoints(points);
     try {
-        m_positions.close();
         m_positions.open(positionStaffSql(), {path});
-        m_actual.close();
         m_actual.open(actualStaffSql(m_ctx.dm.db().dialect(), path));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

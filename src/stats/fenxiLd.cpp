@@ -155,7 +155,6 @@ void TfrmFenxiLd::runStat()
         // in one run, and shown as it wrote them.
         failures = writeTurnover(db, opr, deps, rows, [&](RowReader &shown) {
             grid()->setColumnTitle(1, expand ? kExpandedView : kFirstLevelView);
-            recordSet().close();
             recordSet().open(turnoverTable().selectSql(u"[编号]"_s), {opr}, shown);
         });
     } catch (const DbError &e) {

@@ -237,7 +237,6 @@ ItemCrossRun ItemCross::run(const ItemCrossLayout &layout, const ItemCrossStatem
     RecordSet own(m_db);
     RecordSet &written = shown ? *shown : own;
     writer.writeAndRead(table(), [&](RowReader &reader) {
-        written.close();
         written.open(table().selectSql(u"[sid]"_s), {m_opr}, reader);
     });
     // The run's own columns of each row, and the keys (rising) it gave them.

@@ -275,7 +275,6 @@ TfrmFenxibxBm::TfrmFenxibxBm(ShellContext &ctx, QWidget *parent)
 int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<GridColumn> &values)
 {
     try {
-        recordSet().close();
         recordSet().open(statement.sql, statement.binds);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

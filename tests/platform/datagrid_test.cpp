@@ -1,4 +1,5 @@
 #include "support/dbtest.h"
+#include "support/paintcount.h"
 #include "support/paintedtexts.h"
 
 #include "platform/media/jpeg.h"
@@ -119,6 +120,41 @@ TEST_P(GridTest, FooterFollowsPostsAndDeletes)
     rs->deleteCurrent();
     EXPECT_EQ(grid->footerText(3), u"￥1,900.25"_s);
     EXPECT_EQ(grid->footerText(2), u"3"_s);
+}
+
+// Rows read again, in the same list or another, with or without a new
+// column title, are laid out before the grid paints: it paints them once,
+// and what it paints is the new rows.
+TEST_P(GridTest, RowsReadAgainArePaintedOnce)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    const struct {
+        const char *what;
+        QString sql;
+        QString title;
+        QStringList numbers;
+    } cases[] = {
+        {"the same rows again", u"select * from [人事档案] order by [编号]"_s, {},
+         {u"001"_s, u"002"_s, u"003"_s, u"004"_s}},
+        {"fewer rows", u"select * from [人事档案] where [基本工资]>1000 order by [编号]"_s, {}, {u"001"_s, u"003"_s}},
+        {"rows and a new title", u"select * from [人事档案] order by [编号] desc"_s, u"员工姓名"_s,
+         {u"004"_s, u"003"_s, u"002"_s, u"001"_s}},
+    };
+    for (const auto &kase : cases) {
+        SCOPED_TRACE(kase.what);
+        settleEvents();
+        PaintCount paints(grid->view()->viewport());
+        rs->open(kase.sql);
+        if (!kase.title.isEmpty())
+            grid->setColumnTitle(2, kase.title);
+        settleEvents();
+        EXPECT_EQ(paints.count(), 1);
+        QStringList numbers;
+        for (const PaintedText &t : paintedTexts(grid->view()->viewport()))
+            if (t.text.size() == 3 && t.text.startsWith(u"00"_s))
+                numbers << t.text;
+        EXPECT_EQ(numbers, kase.numbers);
+    }
 }
 
 TEST_P(GridTest, TitleClicksToggleEachColumnsOwnMarker)

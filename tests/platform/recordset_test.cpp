@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 
 #include <clocale>
 
@@ -39,6 +40,28 @@ TEST_P(RecordSetTest, InsertReturnsTheNewKeyAndReadsDefaultsBack)
     EXPECT_EQ(rs.value(u"系统设置"_s), QVariant(false));
     EXPECT_EQ(db().scalar(u"select [用户名] from [管理员] where [sid]=?"_s, {key}).toString(),
               u"王五"_s);
+}
+
+// An open set read again takes its new rows with one reset, which the
+// views follow once; a read that fails leaves it closed and says so.
+TEST_P(RecordSetTest, AnOpenSetTakesNewRowsInOneResetAndAFailedReadClosesIt)
+{
+    RecordSet rs(db());
+    rs.open(u"select * from [管理员] order by [sid]"_s);
+    QSignalSpy resets(&rs, &RecordSet::reset);
+    rs.open(u"select * from [管理员] where 1=0"_s);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.recordCount(), 0);
+    rs.open(u"select * from [管理员] order by [sid]"_s);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(rs.recordCount(), 1);
+
+    resets.clear();
+    EXPECT_THROW(rs.open(u"select * from [管理员] where [没有这一列]=1"_s), DbError);
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(resets.count(), 1) << "the views learn that the set is closed";
 }
 
 TEST_P(RecordSetTest, EditThenCancelRestoresTheOldValues)

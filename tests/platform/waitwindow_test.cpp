@@ -1,8 +1,11 @@
 #include "platform/ui/waitwindow.h"
+#include "support/paintcount.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,29 @@ TEST(WaitWindow, FollowsTheCallersSteps)
     wait.setMaximum(100);
     wait.setPosition(50);
     EXPECT_EQ(wait.window()->findChild<QProgressBar *>(u"pb"_s)->value(), 50);
+}
+
+// Steps that come quicker than a tenth of a second apart redraw the bar at
+// most once in each tenth; the first step after a longer one shows at once.
+TEST(WaitWindow, QuickStepsRedrawTheBarAtMostOnceATenthOfASecond)
+{
+    WaitWindow wait;
+    auto *bar = wait.window()->findChild<QProgressBar *>(u"pb"_s);
+    ASSERT_NE(bar, nullptr);
+    wait.setMaximum(1000);
+    PaintCount paints(bar);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 500; ++i)
+        wait.step(i);
+    EXPECT_LE(paints.count(), 1 + clock.elapsed() / 100);
+    EXPECT_EQ(wait.position(), 500);
+
+    QThread::msleep(120);
+    const int before = paints.count();
+    wait.step(900);
+    EXPECT_EQ(paints.count(), before + 1) << "a long step shows at once";
+    EXPECT_EQ(bar->value(), 900);
 }
 
 TEST(WaitWindow, ClosedWhenTheOperationThrows)

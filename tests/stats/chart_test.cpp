@@ -4,6 +4,7 @@
 // markers in a colour per point or one colour, and a chart printed as one
 // page.
 #include "chartlabels.h"
+#include "support/paintcount.h"
 #include "support/previewcapture.h"
 
 #include "platform/chart/axisscale.h"
@@ -23,6 +24,7 @@
 #include <QStackedBarSeries>
 #include <QBarSeries>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QtMath>
@@ -70,6 +72,69 @@ TEST(StatChartLayer, BarsKeepRepeatedLabelsByPositionEachInItsColour)
     }
     EXPECT_EQ(points[0].label, u"A"_s);
     EXPECT_EQ(points[2].value, 2.0);
+}
+
+// New values for as many points move the bars of the series already shown
+// (no new series, as a statistic run again has) and the chart is laid out
+// before it paints: one paint shows them. Another number of points makes a
+// new series.
+TEST(StatChartLayer, NewValuesForAsManyPointsMoveTheBarsAndPaintOnce)
+{
+    using Values = QList<std::pair<QString, double>>;
+    const struct {
+        const char *what;
+        StatChart::Kind kind;
+    } cases[] = {{"bars", StatChart::Kind::Bar}, {"male and female bars", StatChart::Kind::TwoBar},
+                 {"line", StatChart::Kind::Line}};
+    for (const auto &kase : cases) {
+        SCOPED_TRACE(kase.what);
+        StatChart chart(kase.kind, u"柱形图统计人数"_s);
+        chart.resize(500, 400);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        const auto show = [&](const Values &values) {
+            chart.setPoints(values, 0);
+            if (kase.kind == StatChart::Kind::TwoBar)
+                chart.setPoints(values, 1);
+        };
+        show({{u"销售部"_s, 3}, {u"财务部"_s, 5}});
+        settleEvents();
+        const QAbstractSeries *first = chart.builtChart()->series().value(0);
+
+        PaintCount paints(chart.viewport());
+        show({{u"销售部"_s, 7}, {u"财务部"_s, 2}});
+        settleEvents();
+        EXPECT_EQ(chart.builtChart()->series().value(0), first);
+        EXPECT_EQ(paints.count(), 1);
+        const QStringList seven = kase.kind == StatChart::Kind::TwoBar ? QStringList{u"7"_s, u"2"_s, u"7"_s, u"2"_s}
+                                                                        : QStringList{u"7"_s, u"2"_s};
+        if (kase.kind != StatChart::Kind::Line)
+            EXPECT_EQ(chart.valueLabels(), seven);
+        EXPECT_EQ(chart.points().value(0).value, 7.0);
+        if (auto *bars = qobject_cast<QBarSeries *>(chart.builtChart()->series().value(0)))
+            EXPECT_EQ(bars->barSets().at(0)->at(0), 7.0);
+        if (auto *bars = qobject_cast<QStackedBarSeries *>(chart.builtChart()->series().value(0))) {
+            EXPECT_EQ(bars->barSets().at(0)->at(0), 7.0);
+            EXPECT_EQ(bars->barSets().at(1)->at(1), 2.0);
+        }
+        if (auto *line = qobject_cast<QLineSeries *>(chart.builtChart()->series().value(0)))
+            EXPECT_EQ(line->at(1).y(), 2.0);
+
+        show({{u"销售部"_s, 1}, {u"财务部"_s, 2}, {u"生产部"_s, 4}});
+        settleEvents();
+        EXPECT_EQ(chart.axisLabels(), (QStringList{u"销售部"_s, u"财务部"_s, u"生产部"_s}));
+        if (auto *bars = qobject_cast<QStackedBarSeries *>(chart.builtChart()->series().value(0)))
+            EXPECT_EQ(bars->count(), 3);
+        if (auto *bars = qobject_cast<QBarSeries *>(chart.builtChart()->series().value(0)))
+            EXPECT_EQ(bars->barSets().at(0)->count(), 3);
+        if (auto *line = qobject_cast<QLineSeries *>(chart.builtChart()->series().value(0)))
+            EXPECT_EQ(line->count(), 3);
+        QStringList drawn;
+        for (const PaintedText &t : shownChartTexts(&chart).texts)
+            drawn << t.text;
+        for (const QString &name : {u"销售部"_s, u"财务部"_s, u"生产部"_s})
+            EXPECT_TRUE(drawn.contains(name)) << name.toStdString();
+    }
 }
 
 TEST(StatChartLayer, NegativeBarLiesBelowTheAxis)

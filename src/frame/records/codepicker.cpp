@@ -105,7 +105,6 @@ void CodePicker::showEvent(QShowEvent *event)
 void CodePicker::listAll()
 {
     try {
-        m_rs.close();
         m_rs.open(CodePicking::allRowsSql(m_spec));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
@@ -115,7 +114,6 @@ void CodePicker::listAll()
 void CodePicker::filterBy(const QString &column, const QString &text)
 {
     try {
-        m_rs.close();
         m_rs.open(CodePicking::filterSql(m_spec, column), {CodePicking::filterPattern(text)});
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

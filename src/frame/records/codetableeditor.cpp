@@ -240,7 +240,6 @@ void CodeTableEditor::showTable()
         const QString order = !m_spec.order.isEmpty()      ? u" order by "_s + m_spec.order
                               : m_rs.keyFields().isEmpty() ? QString()
                                                            : u" order by [%1]"_s.arg(m_rs.keyFields().first());
-        m_rs.close();
         m_rs.open(u"select * from [%1]"_s.arg(m_spec.table) + order);
     } catch (const DbError &e) {
         showError(e);

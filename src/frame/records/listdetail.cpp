@@ -93,7 +93,6 @@ void ListDetail::follow()
     const DetailSpec &detail = *m_module.detail;
     m_label->setFullText(rs.value(detail.labelColumn).toString());
     KorvanApplication::runShowingFailure([&] {
-        m_rows->close();
         m_rows->open(detail.sql, {rs.value(detail.keyColumn)});
     });
 }

@@ -197,7 +197,6 @@ void RecordListForm::openList(const QString &sql)
 
 void RecordListForm::reopen(const ListStatement &statement)
 {
-    m_rs.close();
     m_rs.open(statement.sql, statement.binds);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBarSet>
 #include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QResizeEvent>
 #include <QChart>
 #include <QLineSeries>
@@ -13,6 +14,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsTextItem>
 #include <QTextDocument>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -41,11 +43,19 @@ constexpr double kLegendShare = 0.55;
 // text item (with a document margin of half a pixel) is taller than that.
 double tickLabelRoom(const QFont &font)
 {
+    // Measured once per font: a text item and its document cost more than
+    // the rest of a chart's build.
+    static QHash<QString, double> rooms;
+    const QString key = font.key();
+    if (const auto found = rooms.constFind(key); found != rooms.cend())
+        return *found;
     QGraphicsTextItem measure;
     measure.document()->setDocumentMargin(0.5);
     measure.setFont(font);
     measure.setHtml(u"0"_s);
-    return measure.boundingRect().height() + 2 * 4;
+    const double room = measure.boundingRect().height() + 2 * 4;
+    rooms.insert(key, room);
+    return room;
 }
 
 // A bar's value as its label shows it: 3, 2.5, -1.
@@ -969,13 +979,24 @@ void StatChart::build()
         buildSeries();
     }
     fitValueAxis();
+    // Qt posts the new chart's layout, which would then come after the next
+    // paint and have the chart painted a second time: lay it out now (a pass
+    // may move the plot and ask for another).
+    for (int pass = 0; pass < 3; ++pass) {
+        QGraphicsLayout *layout = chart()->layout();
+        if (!layout || layout->isActivated())
+            break;
+        layout->activate();
+    }
 }
 
 void StatChart::buildSeries()
 {
     m_dirty = false;
     QChart *c = chart();
-    c->removeAllSeries();
+    QAbstractSeries *refilled = refilledSeries();
+    if (!refilled)
+        c->removeAllSeries();
 
     const QList<ChartPoint> &points = m_points[0];
     if (!m_overlay)
@@ -1038,27 +1059,34 @@ void StatChart::buildSeries()
     ChartOverlay::Line drawn;
     if (m_kind == Kind::Line) {
         // The series places the points; the overlay draws its segments.
-        auto *line = new QLineSeries;
-        line->setPointsVisible(false);
-        line->setPen(Qt::NoPen);
         for (int i = 0; i < points.size(); ++i) {
-            line->append(i, points.at(i).value);
             drawn.points.append(points.at(i).value);
             if (i > 0)
                 drawn.segments.append(points.at(i).color);
         }
-        c->addSeries(line);
-        series = line;
-    } else if (m_kind == Kind::TwoBar) {
-        auto *bars = new QBarSeries;
-        for (int s = 0; s < 2; ++s) {
-            auto *set = new QBarSet(s == 0 ? u"男"_s : u"女"_s);
-            for (const ChartPoint &p : m_points[s])
-                set->append(p.value);
-            set->setBrush(gradientBrush(s == 0 ? QColor(Qt::red) : QColor(Qt::green)));
-            bars->append(set);
+        series = refilled;
+        if (!series) {
+            auto *line = new QLineSeries;
+            line->setPointsVisible(false);
+            line->setPen(Qt::NoPen);
+            for (int i = 0; i < points.size(); ++i)
+                line->append(i, points.at(i).value);
+            c->addSeries(line);
+            series = line;
         }
-        c->addSeries(bars);
+    } else if (m_kind == Kind::TwoBar) {
+        auto *bars = static_cast<QBarSeries *>(refilled);
+        if (!bars) {
+            bars = new QBarSeries;
+            for (int s = 0; s < 2; ++s) {
+                auto *set = new QBarSet(s == 0 ? u"男"_s : u"女"_s);
+                for (const ChartPoint &p : m_points[s])
+                    set->append(p.value);
+                set->setBrush(gradientBrush(s == 0 ? QColor(Qt::red) : QColor(Qt::green)));
+                bars->append(set);
+            }
+            c->addSeries(bars);
+        }
         series = bars;
         // Two bars share a category: each takes half of the series' width.
         const double half = bars->barWidth() / 2;
@@ -1069,20 +1097,27 @@ void StatChart::buildSeries()
     } else {
         // One set per point, holding its value at its own category only:
         // each bar takes its own colour.
-        auto *bars = new QStackedBarSeries;
+        auto *bars = static_cast<QStackedBarSeries *>(refilled);
+        if (!bars)
+            bars = new QStackedBarSeries;
         for (int i = 0; i < points.size(); ++i) {
-            auto *set = new QBarSet(points.at(i).label);
-            for (int j = 0; j < points.size(); ++j)
-                set->append(j == i ? points.at(i).value : 0.0);
-            set->setBrush(gradientBrush(points.at(i).color));
-            bars->append(set);
+            if (!refilled) {
+                auto *set = new QBarSet(points.at(i).label);
+                for (int j = 0; j < points.size(); ++j)
+                    set->append(j == i ? points.at(i).value : 0.0);
+                set->setBrush(gradientBrush(points.at(i).color));
+                bars->append(set);
+            }
             labels.append({double(i), points.at(i).value, valueText(points.at(i).value), points.at(i).color});
         }
-        c->addSeries(bars);
+        if (!refilled)
+            c->addSeries(bars);
         series = bars;
     }
-    series->attachAxis(m_positions);
-    series->attachAxis(m_values);
+    if (!refilled) {
+        series->attachAxis(m_positions);
+        series->attachAxis(m_values);
+    }
     // The tooltip over a point names it whole with its value (both, for the two-series bars).
     QStringList tips;
     for (int i = 0; i < n; ++i) {
@@ -1098,6 +1133,59 @@ void StatChart::buildSeries()
     m_overlay->set(m_kind == Kind::Line ? ChartOverlay::Shape::Line : ChartOverlay::Shape::Bars, series, categories,
                    labels, drawn, scale.min < 0, tips, {});
     fitCategoryLabels();
+}
+
+QAbstractSeries *StatChart::refilledSeries()
+{
+    const QList<QAbstractSeries *> shown = chart()->series();
+    if (m_kind == Kind::Pie || shown.size() != 1)
+        return nullptr;
+    QAbstractSeries *series = shown.first();
+    const QList<ChartPoint> &points = m_points[0];
+    const qsizetype n = points.size();
+    switch (m_kind) {
+    case Kind::Line: {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        if (!line || line->count() != n)
+            return nullptr;
+        QList<QPointF> xy;
+        xy.reserve(n);
+        for (qsizetype i = 0; i < n; ++i)
+            xy.append({double(i), points.at(i).value});
+        line->replace(xy);
+        return line;
+    }
+    case Kind::TwoBar: {
+        auto *bars = qobject_cast<QBarSeries *>(series);
+        if (!bars || bars->count() != 2)
+            return nullptr;
+        const QList<QBarSet *> sets = bars->barSets();
+        for (int s = 0; s < 2; ++s)
+            if (sets.at(s)->count() != m_points[s].size())
+                return nullptr;
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < m_points[s].size(); ++i)
+                if (sets.at(s)->at(i) != m_points[s].at(i).value)
+                    sets.at(s)->replace(i, m_points[s].at(i).value);
+        return bars;
+    }
+    default: {
+        // One set per point, its colour by its place (append).
+        auto *bars = qobject_cast<QStackedBarSeries *>(series);
+        if (!bars || bars->count() != n)
+            return nullptr;
+        const QList<QBarSet *> sets = bars->barSets();
+        for (QBarSet *set : sets)
+            if (set->count() != n)
+                return nullptr;
+        for (qsizetype i = 0; i < n; ++i) {
+            sets.at(i)->setLabel(points.at(i).label);
+            if (sets.at(i)->at(i) != points.at(i).value)
+                sets.at(i)->replace(i, points.at(i).value);
+        }
+        return bars;
+    }
+    }
 }
 
 void StatChart::resizeEvent(QResizeEvent *event)

@@ -124,6 +124,10 @@ private:
     void rebuild();
     void build();
     void buildSeries();
+    // The series of the last build, its values replaced by the points' when
+    // it has their shape (as many sets and values): Qt Charts then moves its
+    // bars instead of making them again. nullptr when a new one is needed.
+    QAbstractSeries *refilledSeries();
     void ensureBuilt() const;
 
     bool m_dirty = false;

@@ -161,26 +161,39 @@ void RecordSet::open(const QString &sql, const QVariantList &binds)
 
 void RecordSet::open()
 {
-    if (isOpen())
-        close();
-    detectTableAndKeys();
-    const QString select = selectText();
-    RowReader reader = m_db.read(select, m_binds, u"open the list"_s);
-    load(reader, select != m_sql);
+    closedOnFailure([this] {
+        detectTableAndKeys();
+        const QString select = selectText();
+        RowReader reader = m_db.read(select, m_binds, u"open the list"_s);
+        load(reader, select != m_sql);
+    });
 }
 
 void RecordSet::open(const QString &sql, const QVariantList &binds, RowReader &rows)
 {
     setSql(sql, binds);
-    if (isOpen())
-        close();
-    detectTableAndKeys();
-    // A SELECT that leaves pictures out is not the one the rows answer: run it.
-    if (selectText() != m_sql) {
-        open();
-        return;
+    closedOnFailure([&] {
+        detectTableAndKeys();
+        // A SELECT that leaves pictures out is not the one the rows answer: run it.
+        if (selectText() != m_sql)
+            open();
+        else
+            load(rows, false);
+    });
+}
+
+void RecordSet::closedOnFailure(const std::function<void()> &read)
+{
+    // An open set takes the new rows with the one reset load() gives: closing
+    // it first would have every view lay itself out for no rows, and paint
+    // so, before the rows come. A read that fails leaves the set closed.
+    try {
+        read();
+    } catch (...) {
+        if (isOpen())
+            close();
+        throw;
     }
-    load(rows, false);
 }
 
 void RecordSet::load(RowReader &reader, bool blobsLeftOut)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -238,6 +239,8 @@ private:
     Layout layoutOf(const QStringList &fields, bool blobsLeftOut) const;
     // Reads every row of `reader` and takes them as the set's.
     void load(RowReader &reader, bool blobsLeftOut);
+    // Runs `read`, which loads the set; closes the set when it throws.
+    void closedOnFailure(const std::function<void()> &read);
     QVariant normalise(int column, const QVariant &v) const;
     QVariant bindValue(int column, const QVariant &v) const;
     // The digits after the point a decimal column keeps (the schema's scale).

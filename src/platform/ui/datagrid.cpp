@@ -238,6 +238,7 @@ DataGrid::DataGrid(QWidget *parent)
         reselectMarks();
         syncCurrentFromRecordSet();
         m_footer->update();
+        layOutNow();
     });
     // New sums or texts may need wider columns.
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
@@ -403,8 +404,23 @@ void DataGrid::moveColumn(int from, int to)
 
 void DataGrid::setColumnTitle(int column, const QString &title)
 {
+    if (m_model->column(column).title == title)
+        return;
     m_model->column(column).title = title;
     Q_EMIT m_model->headerDataChanged(Qt::Horizontal, column, column);
+    layOutNow();
+}
+
+void DataGrid::layOutNow()
+{
+    // A reset or a new title leaves each view and header to lay itself out
+    // on its next timer, which comes after the next paint: the paint lays
+    // them out and paints every row a second time.
+    for (QTableView *view : {static_cast<QTableView *>(m_view), m_view->frozenView()}) {
+        view->doItemsLayout();
+        view->horizontalHeader()->doItemsLayout();
+        view->verticalHeader()->doItemsLayout();
+    }
 }
 
 QString DataGrid::columnTitle(int column) const
@@ -593,6 +609,8 @@ void DataGrid::addColorRule(const RowColorRule &rule)
 
 void DataGrid::setFooterVisible(bool visible)
 {
+    if (visible == !m_footer->isHidden())
+        return;
     m_footer->setVisible(visible);
     fitWidths();
 }

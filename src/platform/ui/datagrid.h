@@ -155,6 +155,7 @@ protected:
 
 private:
     void applyColumnLayout();
+    void layOutNow();
     // Widens the columns whose footer would not read whole and fits column
     // 1 to its content (setFirstColumnFitsContent).
     void fitWidths();

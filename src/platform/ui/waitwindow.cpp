@@ -83,6 +83,7 @@ WaitWindow::WaitWindow(QWidget *parent)
     m_window->show();
     // The work that follows keeps the event loop busy: paint the window now.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_drawn.start();
 }
 
 WaitWindow::~WaitWindow()
@@ -109,9 +110,20 @@ void WaitWindow::setMaximum(int maximum)
 
 void WaitWindow::setPosition(int position)
 {
-    // The bar repaints itself at once when the shown value changes.
-    if (m_window)
-        m_window->progressBar()->setValue(position);
+    if (!m_window)
+        return;
+    QProgressBar *bar = m_window->progressBar();
+    // The bar repaints itself at once when the shown value changes: at most
+    // every kRedrawInterval, as drawing each step of a quick operation costs
+    // more than the step. The last value waits for the next redraw.
+    if (m_drawn.isValid() && m_drawn.elapsed() < kRedrawInterval) {
+        bar->setUpdatesEnabled(false);
+        bar->setValue(position);
+        bar->setUpdatesEnabled(true);
+        return;
+    }
+    bar->setValue(position);
+    m_drawn.start();
 }
 
 QString WaitWindow::text() const

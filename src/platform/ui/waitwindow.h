@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QLabel;
@@ -55,6 +56,10 @@ public:
     static int openCount();
 
 private:
+    // The least time between two redraws of the progress bar, in ms.
+    static constexpr qint64 kRedrawInterval = 100;
+
     QPointer<TfrmDaoChu> m_window;
     WaitWindow *m_outer;
+    QElapsedTimer m_drawn; // since the bar was last drawn
 };

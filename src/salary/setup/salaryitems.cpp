@@ -229,7 +229,6 @@ void SalaryItemsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     try {
-        m_sets.close();
         m_sets.open(u"select * from [工资帐套] order by [sid]"_s);
     } catch (const DbError &e) {
         showError(e);
