@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -140,15 +141,22 @@ TEST_P(GridTest, RowsReadAgainArePaintedOnce)
         {"rows and a new title", u"select * from [人事档案] order by [编号] desc"_s, u"员工姓名"_s,
          {u"004"_s, u"003"_s, u"002"_s, u"001"_s}},
     };
+    // Narrower than its columns: the scroll bar along the bottom shows.
+    grid->resize(200, 300);
+    settleEvents();
+    QScrollBar *sideways = grid->view()->horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible());
     for (const auto &kase : cases) {
         SCOPED_TRACE(kase.what);
         settleEvents();
         PaintCount paints(grid->view()->viewport());
+        PaintCount barPaints(sideways);
         rs->open(kase.sql);
         if (!kase.title.isEmpty())
             grid->setColumnTitle(2, kase.title);
         settleEvents();
         EXPECT_EQ(paints.count(), 1);
+        EXPECT_EQ(barPaints.count(), 0) << "the scroll bar stands as it stood";
         QStringList numbers;
         for (const PaintedText &t : paintedTexts(grid->view()->viewport()))
             if (t.text.size() == 3 && t.text.startsWith(u"00"_s))

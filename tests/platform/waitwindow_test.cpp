@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProgressBar>
 #include <QThread>
 
@@ -62,16 +63,24 @@ TEST(WaitWindow, QuickStepsRedrawTheBarAtMostOnceATenthOfASecond)
     PaintCount paints(bar);
     QElapsedTimer clock;
     clock.start();
-    for (int i = 1; i <= 500; ++i)
+    for (int i = 1; i <= 250; ++i)
         wait.step(i);
     EXPECT_LE(paints.count(), 1 + clock.elapsed() / 100);
-    EXPECT_EQ(wait.position(), 500);
+    EXPECT_EQ(wait.position(), 250);
 
     QThread::msleep(120);
     const int before = paints.count();
-    wait.step(900);
+    wait.step(500);
     EXPECT_EQ(paints.count(), before + 1) << "a long step shows at once";
-    EXPECT_EQ(bar->value(), 900);
+    EXPECT_EQ(bar->value(), 500);
+    // Drawn as half done: filled at a quarter of its width, empty at three quarters.
+    const QImage drawn = bar->grab().toImage();
+    const auto blue = [&](double at) {
+        const QColor c = drawn.pixelColor(int(drawn.width() * at), drawn.height() / 2);
+        return c.blue() > c.red() + 60;
+    };
+    EXPECT_TRUE(blue(0.25));
+    EXPECT_FALSE(blue(0.75));
 }
 
 TEST(WaitWindow, ClosedWhenTheOperationThrows)

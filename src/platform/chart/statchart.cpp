@@ -771,6 +771,11 @@ StatChart::StatChart(Kind kind, const QString &title, QWidget *parent)
     setRenderHint(QPainter::Antialiasing, kind == Kind::Pie || kind == Kind::Line);
     chart()->setTitle(title);
     chart()->setAnimationOptions(QChart::NoAnimation);
+    // A plain white rectangle: the theme's rounded corners and gradient
+    // are a path and a colour per pixel over the whole chart, painted
+    // again with every new value.
+    chart()->setBackgroundRoundness(0);
+    chart()->setBackgroundBrush(Qt::white);
     // The overlay draws the pie's legend: Qt Charts' own runs its names into
     // nothing once there are more than a few.
     chart()->legend()->setVisible(false);
@@ -926,10 +931,16 @@ void StatChart::fitValueAxis()
 
 void StatChart::applyScale(const AxisScale &scale)
 {
-    m_values->setRange(scale.min, scale.max);
-    m_values->setTickType(QValueAxis::TicksFixed);
-    m_values->setTickCount(static_cast<int>(scale.ticks().size()));
-    m_values->setLabelFormat(scale.labelFormat());
+    // Only what changes: the axis lays the chart out again on any setting,
+    // the same as before or not.
+    if (m_values->min() != scale.min || m_values->max() != scale.max)
+        m_values->setRange(scale.min, scale.max);
+    if (m_values->tickType() != QValueAxis::TicksFixed)
+        m_values->setTickType(QValueAxis::TicksFixed);
+    if (const int ticks = static_cast<int>(scale.ticks().size()); m_values->tickCount() != ticks)
+        m_values->setTickCount(ticks);
+    if (const QString format = scale.labelFormat(); m_values->labelFormat() != format)
+        m_values->setLabelFormat(format);
 }
 
 bool StatChart::zeroLine() const

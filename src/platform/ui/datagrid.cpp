@@ -247,7 +247,11 @@ DataGrid::DataGrid(QWidget *parent)
             m_footer->update();
         });
     }
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &, const QModelIndex &bottomRight) {
+        // The row numbers alone (they hide while a row is typed): no width
+        // or sum follows them.
+        if (bottomRight.column() < 1)
+            return;
         fitWidths();
         m_footer->update();
     });

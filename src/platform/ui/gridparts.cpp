@@ -199,7 +199,13 @@ void GridTableView::syncFrozen()
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     m_frozen->setVisible(m_frozenCount > 0 && columns > 0);
-    m_frozen->raise(); // above the main header as well as the cells
+    // Above the main header as well as the cells. Raised only when below
+    // them: a raise repaints it, and puts it above the scroll bars, which
+    // the view raises again (and repaints) each time it lays them out.
+    const QObjectList &stack = children();
+    const qsizetype at = stack.indexOf(m_frozen);
+    if (at < stack.indexOf(viewport()) || at < stack.indexOf(horizontalHeader()) || at < stack.indexOf(verticalHeader()))
+        m_frozen->raise();
     placeFrozen();
 }
 
@@ -341,6 +347,9 @@ FooterBar::FooterBar(QTableView *view, TextOf textOf, QWidget *parent)
     , m_textOf(std::move(textOf))
 {
     setObjectName(u"footer"_s);
+    // paintEvent fills the whole bar: nothing under it is painted again
+    // each time the sums change.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(view->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, qOverload<>(&QWidget::update));
 }

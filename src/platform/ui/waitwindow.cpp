@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QScreen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +34,59 @@ void drawClock(QPainter &p, const QRectF &box)
     p.setBrush(QColor(0x2f, 0x5f, 0x9e));
     p.drawEllipse(centre, 1.5, 1.5);
 }
+// The window's background (gradient, frame and clock), drawn once and kept
+// in the pixmap cache: the window is made anew for every operation.
+QPixmap background(qreal ratio)
+{
+    const QString key = u"korvan-wait-window-%1"_s.arg(ratio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(QSize(kWidth, kHeight) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, kHeight);
+    fill.setColorAt(0, QColor(0xf4, 0xf8, 0xfd));
+    fill.setColorAt(1, QColor(0xc8, 0xdb, 0xf0));
+    p.fillRect(QRect(0, 0, kWidth, kHeight), fill);
+    p.setPen(QColor(0x6a, 0x8c, 0xb8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, kWidth - 1, kHeight - 1));
+    drawClock(p, QRectF(16, 30, 32, 32));
+    p.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+// The progress bar `pb`: a frame and a solid blue part for what is done,
+// painted at a fraction of the cost of the style's gradients, which a
+// quick operation would spend more time on than on its work.
+class WaitBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect frame = rect().adjusted(0, 0, -1, -1);
+        p.fillRect(rect(), QColor(0xf4, 0xf4, 0xf4));
+        const qint64 span = qint64(maximum()) - minimum();
+        if (span > 0 && value() > minimum()) {
+            const double done = std::min(1.0, double(qint64(value()) - minimum()) / double(span));
+            p.fillRect(QRectF(1, 1, (width() - 2) * done, height() - 2), QColor(0x2f, 0x6f, 0xc8));
+        }
+        p.setPen(QColor(0x9a, 0xaa, 0xc0));
+        p.drawRect(frame);
+    }
+};
 } // namespace
 
 TfrmDaoChu::TfrmDaoChu(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_label(new QLabel(u"系统正在执行操作,请稍后......"_s, this))
-    , m_progress(new QProgressBar(this))
+    , m_progress(new WaitBar(this))
 {
     setObjectName(u"TfrmDaoChu"_s);
     setFixedSize(kWidth, kHeight);
@@ -63,15 +114,7 @@ TfrmDaoChu::TfrmDaoChu(QWidget *parent)
 void TfrmDaoChu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, QColor(0xf4, 0xf8, 0xfd));
-    fill.setColorAt(1, QColor(0xc8, 0xdb, 0xf0));
-    p.fillRect(rect(), fill);
-    p.setPen(QColor(0x6a, 0x8c, 0xb8));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    drawClock(p, QRectF(16, 30, 32, 32));
+    p.drawPixmap(0, 0, background(devicePixelRatioF()));
 }
 
 WaitWindow::WaitWindow(QWidget *parent)
