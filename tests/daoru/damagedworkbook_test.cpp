@@ -8,8 +8,10 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/workbookzip.h"
+#include "support/xlsbytes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -44,6 +46,29 @@ protected:
     }
     int employees() { return db().scalar(u"select count(*) from [人事档案]"_s).toInt(); }
 
+    // Imports `path` into the archive as the operator does; the messages shown.
+    QStringList importShown(const QString &path, int *headers)
+    {
+        TfrmDaoRu *d = windows->as<TfrmDaoRu>(u"TfrmDaoRu"_s);
+        d->setTarget(DaoRu::Target::archive());
+        QStringList shown;
+        whenShown(d, [&] {
+            script.clear();
+            script.answerText(path);
+            child<QPushButton>(d, "Button1")->click();
+            *headers = d->ListView2()->topLevelItemCount();
+            script.answer(Prompt::Answer::Yes);
+            child<QPushButton>(d, "BitBtn1")->click();
+            for (const auto &entry : script.shown()) {
+                if (entry.kind == ScriptedPrompt::Kind::Message)
+                    shown << entry.text;
+            }
+            d->reject();
+        });
+        d->exec();
+        return shown;
+    }
+
     TempProgramFolder folder;
     QString file;
     std::unique_ptr<WindowRegistry> windows;
@@ -73,30 +98,52 @@ TEST_P(DamagedWorkbookImport, ADamagedSharedTextRefusesTheWorkbookAndWritesNothi
             QDir::toNativeSeparators(file));
         EXPECT_TRUE(error.startsWith(refusal)) << error.toStdString();
 
-        TfrmDaoRu *d = windows->as<TfrmDaoRu>(u"TfrmDaoRu"_s);
-        d->setTarget(DaoRu::Target::archive());
-        QStringList shown;
         int headers = -1;
-        whenShown(d, [&] {
-            script.clear();
-            script.answerText(file);
-            child<QPushButton>(d, "Button1")->click();
-            headers = d->ListView2()->topLevelItemCount();
-            script.answer(Prompt::Answer::Yes);
-            child<QPushButton>(d, "BitBtn1")->click();
-            for (const auto &entry : script.shown()) {
-                if (entry.kind == ScriptedPrompt::Kind::Message)
-                    shown << entry.text;
-            }
-            d->reject();
-        });
-        d->exec();
+        const QStringList shown = importShown(file, &headers);
         EXPECT_EQ(headers, 0);
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.first(), error);
         EXPECT_FALSE(shown.contains(u"导入全部数据成功！"_s)) << shown.join(u" | "_s).toStdString();
         EXPECT_EQ(employees(), before);
         EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]='2001'"_s).toInt(), 0);
+    }
+}
+
+// A cell that names a shared text the table does not hold, in an .xls and
+// in an .xlsx: each refuses the workbook naming the cell, and the import
+// writes nothing (never X1 | 叶一 | 总公司).
+TEST_P(DamagedWorkbookImport, ACellNamingAMissingTextRefusesTheImport)
+{
+    using namespace xlsbytes;
+    const QString xls = folder.path(u"损坏.xls"_s);
+    {
+        QList<QByteArray> texts;
+        for (const QString &t : {u"编号"_s, u"姓名"_s, u"所属部门"_s, u"叶一"_s})
+            texts << wideString(t);
+        QFile out(xls);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        // 总公司\生产部 should be text 5; the table holds four.
+        out.write(compoundFile(workbookStream(sstRecord(4, texts),
+                                              labelSst(0, 0, 0) + labelSst(0, 1, 1) + labelSst(0, 2, 2)
+                                                  + label(1, 0, u"X1"_s) + labelSst(1, 1, 3) + labelSst(1, 2, 4))));
+    }
+    replaceZipPart(file, "xl/worksheets/sheet1.xml",
+                   R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)"
+                   R"(<row r="2"><c r="A2" t="inlineStr"><is><t>X1</t></is></c><c r="B2" t="s"><v>4</v></c><c r="C2" t="s"><v>9</v></c></row></sheetData></worksheet>)");
+    const int before = employees();
+    for (const QString &path : {xls, file}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        ASSERT_FALSE(WorkbookReader::open(path, &error));
+        EXPECT_TRUE(error.contains(u"单元格C2引用的第"_s)) << error.toStdString();
+        int headers = -1;
+        const QStringList shown = importShown(path, &headers);
+        EXPECT_EQ(headers, 0);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), error);
+        EXPECT_FALSE(shown.contains(u"导入全部数据成功！"_s)) << shown.join(u" | "_s).toStdString();
+        EXPECT_EQ(employees(), before);
+        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]='X1'"_s).toInt(), 0);
     }
 }
 

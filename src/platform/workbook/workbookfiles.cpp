@@ -70,13 +70,17 @@ SheetCells::SheetCells(const WorkbookReader::Limits &limits)
     m_book.m_textEnd.append(0); // text 0: the empty text
 }
 
-std::optional<quint32> SheetCells::keep(QStringView text)
+std::optional<quint32> SheetCells::keep(QStringView text, const QString &where)
 {
     if (text.isEmpty())
         return 0;
+    if (!text.isValidUtf16()) {
+        refuse(u"%1中有不成对的 UTF-16 代理项，无法按原样保存！"_s.arg(where), true);
+        return std::nullopt;
+    }
     const QByteArray bytes = text.toUtf8();
     if (m_book.m_texts.size() + bytes.size() > m_limits.textBytes) {
-        m_refusal = u"工作簿中的文字合计多于%1 MB！"_s.arg(m_limits.textBytes / (1024 * 1024));
+        refuse(u"工作簿中的文字合计多于%1 MB！"_s.arg(m_limits.textBytes / (1024 * 1024)));
         return std::nullopt;
     }
     m_book.m_texts.append(bytes);
@@ -87,13 +91,13 @@ std::optional<quint32> SheetCells::keep(QStringView text)
 bool SheetCells::fits(qint64 row, qint64 column)
 {
     if (row >= m_limits.rows) {
-        m_refusal = u"工作表的第%1行有数据，最多只能导入%2行！"_s
-                        .arg(QString::number(row + 1), QString::number(m_limits.rows));
+        refuse(u"工作表的第%1行有数据，最多只能导入%2行！"_s
+                        .arg(QString::number(row + 1), QString::number(m_limits.rows)));
         return false;
     }
     if (column >= m_limits.columns) {
-        m_refusal = u"工作表的第%1列有数据，最多只能导入%2列！"_s
-                        .arg(QString::number(column + 1), QString::number(m_limits.columns));
+        refuse(u"工作表的第%1列有数据，最多只能导入%2列！"_s
+                        .arg(QString::number(column + 1), QString::number(m_limits.columns)));
         return false;
     }
     return true;
@@ -108,7 +112,7 @@ bool SheetCells::place(qint64 row, qint64 column, quint32 number)
     if (!fits(row, column))
         return false;
     if (m_book.m_cells.size() >= m_limits.cells) {
-        m_refusal = u"工作表中有数据的单元格多于%1个！"_s.arg(m_limits.cells);
+        refuse(u"工作表中有数据的单元格多于%1个！"_s.arg(m_limits.cells));
         return false;
     }
     const WorkbookReader::Cell cell{quint32(row + 1), quint32(column + 1), number};
@@ -131,14 +135,25 @@ bool SheetCells::put(qint64 row, qint64 column, QStringView text)
         refuseLongText(row, column);
         return false;
     }
-    const std::optional<quint32> number = keep(text);
+    const std::optional<quint32> number = keep(text, u"工作表的单元格"_s + cellName(row, column));
     return number && place(row, column, *number);
+}
+
+void SheetCells::refuse(const QString &reason, bool damaged)
+{
+    m_refusal = reason;
+    m_damaged = damaged;
+}
+
+ReadFailure SheetCells::failure() const
+{
+    return {m_damaged ? ReadFailure::Kind::Damaged : ReadFailure::Kind::BeyondLimits, m_refusal};
 }
 
 void SheetCells::refuseLongText(qint64 row, qint64 column)
 {
-    m_refusal = u"工作表的单元格%1中的文字多于%2个字符！"_s.arg(cellName(row, column),
-                                                               QString::number(m_limits.cellChars));
+    refuse(u"工作表的单元格%1中的文字多于%2个字符！"_s.arg(cellName(row, column),
+                                                               QString::number(m_limits.cellChars)));
 }
 
 WorkbookReader SheetCells::take()

@@ -12,6 +12,8 @@
 // interface.
 namespace workbookparts {
 
+struct ReadFailure;
+
 // Cells as they are read, placed by their 0-based row and column. Only
 // non-empty texts are kept, so formatted but empty cells far out cost
 // nothing; a value beyond the limits' rows, columns, cells, cell length or
@@ -22,17 +24,22 @@ public:
     explicit SheetCells(const WorkbookReader::Limits &limits);
 
     // Keeps `text` for cells to refer to and returns its number; nullopt
-    // (with refusal() saying why) when the texts would pass the limits'
-    // bytes. The empty text is number 0.
-    std::optional<quint32> keep(QStringView text);
+    // (with failure() saying why) when the texts would pass the limits'
+    // bytes, or when the text is no valid UTF-16 (a surrogate without its
+    // pair, which no engine stores as written): `where` names it then
+    // ("工作簿中的第3条文字"). The empty text is number 0.
+    std::optional<quint32> keep(QStringView text, const QString &where);
     // Places the kept text `number` at the cell; false (with refusal()
     // saying why) when the cell lies beyond the limits. An empty text is
     // dropped.
     bool place(qint64 row, qint64 column, quint32 number);
-    // Keeps and places `text`; a text longer than a cell holds is refused
-    // naming the cell.
+    // Keeps and places `text`; a text longer than a cell holds, or no
+    // valid UTF-16, is refused naming the cell.
     bool put(qint64 row, qint64 column, QStringView text);
     const QString &refusal() const { return m_refusal; }
+    // Why the last keep, place or put refused: the workbook is damaged (a
+    // text no valid UTF-16) or lies beyond the limits.
+    struct ReadFailure failure() const;
     // Refuses the text of the cell as longer than a cell holds.
     void refuseLongText(qint64 row, qint64 column);
     void setDate1904(bool on) { m_book.m_date1904 = on; }
@@ -40,10 +47,12 @@ public:
 
 private:
     bool fits(qint64 row, qint64 column);
+    void refuse(const QString &reason, bool damaged = false);
 
     WorkbookReader::Limits m_limits;
     WorkbookReader m_book;
     QString m_refusal;
+    bool m_damaged = false;
     bool m_inOrder = true;
 };
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -163,7 +164,7 @@ struct Globals {
 QString characters(const QByteArray &b, qint64 &at, qint64 count, bool high)
 {
     const qint64 width = high ? 2 : 1;
-    count = std::max<qint64>(0, std::min(count, (b.size() - at) / width));
+    count = std::max<qint64>(0, std::min(count, (std::max<qint64>(b.size(), at) - at) / width));
     const char *p = b.constData() + at;
     at += count * width;
     if (!high)
@@ -175,15 +176,21 @@ QString characters(const QByteArray &b, qint64 &at, qint64 count, bool high)
 }
 
 // A string of a cell record from `at`: BIFF8's unicode string (16-bit
-// length, flags), BIFF5's bytes in the code page (16-bit length).
-QString recordString(const QByteArray &b, qint64 at, const Globals &g)
+// length, flags), BIFF5's bytes in the code page (16-bit length); nullopt
+// when the record ends before the characters it declares.
+std::optional<QString> recordString(const QByteArray &b, qint64 at, const Globals &g)
 {
+    if (at + (g.biff8 ? 3 : 2) > b.size())
+        return std::nullopt;
     const qint64 count = littleU16(b, at);
     if (!g.biff8)
-        return g.decode(b.mid(at + 2, count));
-    const quint8 flags = at + 2 < b.size() ? quint8(b.at(at + 2)) : 0;
+        return at + 2 + count <= b.size() ? std::optional(g.decode(b.mid(at + 2, count))) : std::nullopt;
+    const quint8 flags = quint8(b.at(at + 2));
     qint64 from = at + 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
-    return characters(b, from, count, flags & 0x01);
+    QString text = characters(b, from, count, flags & 0x01);
+    if (text.size() != count)
+        return std::nullopt;
+    return text;
 }
 
 // The shared string table, which goes on in CONTINUE records: a string's
@@ -269,7 +276,16 @@ bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCe
         *failure = {ReadFailure::Kind::BeyondLimits, reason};
         return false;
     };
-    while (records.next() && records.type() != kEof) {
+    const auto damaged = [&](const QString &reason) {
+        *failure = {ReadFailure::Kind::Damaged, reason};
+        return false;
+    };
+    bool ended = false;
+    while (records.next()) {
+        if (records.type() == kEof) {
+            ended = true;
+            break;
+        }
         const QByteArray &b = records.body();
         switch (records.type()) {
         case kFilePass:
@@ -282,7 +298,8 @@ bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCe
             g.date1904 = littleU16(b, 0) == 1;
             break;
         case kFormat: {
-            const QString code = g.biff8 ? recordString(b, 2, g) : g.decode(b.mid(3, b.size() > 2 ? quint8(b.at(2)) : 0));
+            const QString code = g.biff8 ? recordString(b, 2, g).value_or(QString())
+                                         : g.decode(b.mid(3, b.size() > 2 ? quint8(b.at(2)) : 0));
             g.formats.insert(littleU16(b, 0), formatCodeKind(code));
             break;
         }
@@ -301,14 +318,18 @@ bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCe
             for (qint64 i = 0; i < unique; ++i) {
                 if (g.shared.size() >= limits.sharedStrings)
                     return beyond(u"工作簿中的文字多于%1条！"_s.arg(limits.sharedStrings));
+                // A text cut short, or missing though the table counts it, would
+                // leave every cell that names it empty.
                 const std::optional<QString> text = strings.next(limits.cellChars);
                 if (!text)
-                    break;
+                    return damaged(u"共享文字表已损坏：应有%1条文字，第%2条不完整或缺失！"_s.arg(unique).arg(i + 1));
                 if (text->size() > limits.cellChars)
                     return beyond(longSharedText(i, limits));
-                const std::optional<quint32> number = cells.keep(*text);
-                if (!number)
-                    return beyond(cells.refusal());
+                const std::optional<quint32> number = cells.keep(*text, u"工作簿中的第%1条文字"_s.arg(i + 1));
+                if (!number) {
+                    *failure = cells.failure();
+                    return false;
+                }
                 g.shared.append(*number);
             }
             break;
@@ -317,6 +338,8 @@ bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCe
             break;
         }
     }
+    if (!ended && !records.broken())
+        return damaged(u"工作簿的全局记录没有结束记录，文件不完整！"_s);
     return true;
 }
 
@@ -332,17 +355,34 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
         }
         return numberText(value);
     };
+    const auto damaged = [&](const QString &reason) {
+        *failure = {ReadFailure::Kind::Damaged, reason};
+        return false;
+    };
+    // A value record too short for its value, or a number that is none.
+    const auto brokenCell = [&](quint16 row, quint16 column) {
+        return damaged(u"工作表的单元格%1的记录已损坏！"_s.arg(cellName(row, column)));
+    };
     std::optional<std::pair<quint16, quint16>> pendingString; // a formula whose text follows
-    while (records.next() && records.type() != kEof) {
+    bool ended = false;
+    while (records.next()) {
+        if (records.type() == kEof) {
+            ended = true;
+            break;
+        }
         const QByteArray &b = records.body();
         const quint16 row = littleU16(b, 0);
         const quint16 column = littleU16(b, 2);
         bool kept = true;
         switch (records.type()) {
         case kNumber:
+            if (b.size() < 14 || !std::isfinite(f64(b, 6)))
+                return brokenCell(row, column);
             kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
             break;
         case kRk:
+            if (b.size() < 10)
+                return brokenCell(row, column);
             kept = cells.put(row, column, number(littleU16(b, 4), rkValue(littleU32(b, 6))));
             break;
         case kMulRk:
@@ -350,23 +390,36 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
                 kept = cells.put(row, c, number(littleU16(b, at), rkValue(littleU32(b, at + 2))));
             break;
         case kLabelSst: {
+            if (b.size() < 10)
+                return brokenCell(row, column);
             const quint32 index = littleU32(b, 6);
-            kept = cells.place(row, column, index < quint32(g.shared.size()) ? g.shared.at(index) : 0);
+            if (index >= quint32(g.shared.size()))
+                return damaged(u"工作表的单元格%1引用的第%2条共享文字不存在！"_s.arg(cellName(row, column))
+                                   .arg(qint64(index) + 1));
+            kept = cells.place(row, column, g.shared.at(index));
             break;
         }
         case kLabel:
-        case kRString:
-            kept = cells.put(row, column, recordString(b, 6, g));
+        case kRString: {
+            const std::optional<QString> text = recordString(b, 6, g);
+            if (!text)
+                return brokenCell(row, column);
+            kept = cells.put(row, column, *text);
             break;
+        }
         case kBoolErr:
             if (b.size() >= 8)
                 kept = cells.put(row, column,
                                  b.at(7) ? errorText(quint8(b.at(6))) : (b.at(6) ? u"TRUE"_s : u"FALSE"_s));
             break;
         case kFormula:
+            if (b.size() < 14)
+                return brokenCell(row, column);
             if (littleU16(b, 12) != 0xFFFF) {
+                if (!std::isfinite(f64(b, 6)))
+                    return brokenCell(row, column);
                 kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
-            } else if (b.size() > 8) {
+            } else {
                 switch (quint8(b.at(6))) {
                 case 0: pendingString = std::pair{row, column}; break;
                 case 1: kept = cells.put(row, column, b.at(8) ? u"TRUE"_s : u"FALSE"_s); break;
@@ -376,18 +429,24 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
             }
             break;
         case kString:
-            if (pendingString)
-                kept = cells.put(pendingString->first, pendingString->second, recordString(b, 0, g));
+            if (pendingString) {
+                const std::optional<QString> text = recordString(b, 0, g);
+                if (!text)
+                    return brokenCell(pendingString->first, pendingString->second);
+                kept = cells.put(pendingString->first, pendingString->second, *text);
+            }
             pendingString.reset();
             break;
         default:
             break;
         }
         if (!kept) {
-            *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+            *failure = cells.failure();
             return false;
         }
     }
+    if (!ended && !records.broken())
+        return damaged(u"工作表没有结束记录，文件不完整！"_s);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 #include <zip.h>
 
 #include <algorithm>
@@ -315,9 +317,9 @@ bool readSharedStrings(QXmlStreamReader &reader, const WorkbookReader::Limits &l
             *failure = {ReadFailure::Kind::BeyondLimits, longSharedText(numbers->size(), limits)};
             return false;
         }
-        const std::optional<quint32> number = cells.keep(text);
+        const std::optional<quint32> number = cells.keep(text, u"工作簿中的第%1条文字"_s.arg(numbers->size() + 1));
         if (!number) {
-            *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+            *failure = cells.failure();
             return false;
         }
         numbers->append(*number);
@@ -383,15 +385,19 @@ bool parseReference(QStringView ref, qint64 *row, qint64 *column)
 
 struct SheetContext {
     QList<quint32> sharedStrings; // the kept text of each shared text
+    bool hasSharedStrings = false; // the workbook has a shared-text part
     QList<NumberKind> styles;
     bool date1904 = false;
     qsizetype cellChars = 0;
 };
 
-// A cell's value: a shared text (by its kept number) or a text of its own.
+// A cell's value: a shared text (by its kept number) or a text of its own;
+// or why the cell cannot be read (a shared text that is not there, a
+// number that is none), in words that follow the cell's name.
 struct CellValue {
     std::optional<quint32> shared;
     QString text;
+    QString damage;
 };
 
 // The value of the current <c> element.
@@ -422,8 +428,13 @@ CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
         return {{}, hasInline ? inlineText : value};
     if (type == u"s") {
         bool ok = false;
-        const int index = value.toInt(&ok);
-        return {ok ? context.sharedStrings.value(index, 0) : 0, {}};
+        const qint64 index = value.trimmed().toLongLong(&ok);
+        if (!ok || index < 0)
+            return {{}, {}, u"应为共享文字的序号，却是【%1】"_s.arg(value.left(40))};
+        if (index >= context.sharedStrings.size())
+            return {{}, {}, context.hasSharedStrings ? u"引用的第%1条共享文字不存在"_s.arg(index + 1)
+                                                     : u"引用了共享文字，但工作簿中没有共享文字表"_s};
+        return {context.sharedStrings.at(index), {}, {}};
     }
     if (type == u"b")
         return {{}, isTrue(value) ? u"TRUE"_s : u"FALSE"_s};
@@ -435,6 +446,8 @@ CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
     const double number = value.toDouble(&ok);
     if (!ok)
         return {{}, value};
+    if (!std::isfinite(number))
+        return {{}, {}, u"中的数值【%1】不是数"_s.arg(value.left(40))};
     const NumberKind kind = context.styles.value(style, NumberKind::Number);
     if (kind != NumberKind::Number) {
         const QString date = serialText(number, kind, context.date1904);
@@ -477,9 +490,13 @@ bool readSheet(QXmlStreamReader &reader, const SheetContext &context, SheetCells
             if (reader.hasError())
                 return true; // the part broke inside the cell: nothing of it is kept
             at.inCell = false;
+            if (!value.damage.isEmpty()) {
+                *failure = {ReadFailure::Kind::Damaged, u"工作表的单元格%1%2！"_s.arg(cellName(r, c), value.damage)};
+                return false;
+            }
             const bool kept = value.shared ? cells.place(r, c, *value.shared) : cells.put(r, c, value.text);
             if (!kept) {
-                *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+                *failure = cells.failure();
                 return false;
             }
         }
@@ -533,8 +550,15 @@ std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader
     // A stretch too long for the parser inside the shared texts is a text
     // too long for a cell: the one after those read.
     const auto longString = [&](ReadFailure *f) { f->reason = longSharedText(context.sharedStrings.size(), limits); };
-    if (readPart(zip, u"xl/sharedStrings.xml"_s, failure, stringsRead, longString) == PartRead::Failed)
+    switch (readPart(zip, u"xl/sharedStrings.xml"_s, failure, stringsRead, longString)) {
+    case PartRead::Failed:
         return std::nullopt;
+    case PartRead::Read:
+        context.hasSharedStrings = true;
+        break;
+    case PartRead::Absent:
+        break;
+    }
     if (readPart(zip, u"xl/styles.xml"_s, failure,
                  [&](QXmlStreamReader &reader) { return readStyles(reader, limits, &context.styles, failure); })
         == PartRead::Failed)

@@ -1,0 +1,162 @@
+// Workbooks damaged in one place each, in both readers: every one is
+// refused naming the file and the part, text or cell, and none of its cells
+// is read as empty or altered. The sound workbook they are made from reads
+// exactly.
+#include "platform/workbook/workbookreader.h"
+#include "support/workbookzip.h"
+#include "support/xlsbytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace xlsbytes;
+
+namespace {
+
+const QStringList kTexts{u"编号"_s, u"姓名"_s, u"所属部门"_s, u"叶一"_s, u"总公司\\生产部"_s};
+
+QList<QByteArray> wideStrings(const QStringList &texts)
+{
+    QList<QByteArray> out;
+    for (const QString &t : texts)
+        out << wideString(t);
+    return out;
+}
+
+// 编号 姓名 所属部门 / X1 叶一 总公司\生产部: the header and the name and
+// department as shared texts, the number as a text of its own.
+QByteArray soundCells()
+{
+    return labelSst(0, 0, 0) + labelSst(0, 1, 1) + labelSst(0, 2, 2) + label(1, 0, u"X1"_s) + labelSst(1, 1, 3)
+        + labelSst(1, 2, 4);
+}
+
+QByteArray soundXls(const QByteArray &moreCells = {})
+{
+    return compoundFile(workbookStream(sstRecord(5, wideStrings(kTexts)), soundCells() + moreCells));
+}
+
+struct XlsxParts {
+    QByteArray sheetRows; // the <row> elements after the header row
+    bool sharedStrings = true;
+};
+
+void writeXlsx(const QString &path, const XlsxParts &parts)
+{
+    QByteArray strings = "<sst>";
+    for (const QString &t : kTexts)
+        strings += "<si><t>" + t.toUtf8() + "</t></si>";
+    strings += "</sst>";
+    std::vector<std::pair<const char *, QByteArray>> zip{
+        {"xl/workbook.xml", R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml",
+         R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)"
+             + parts.sheetRows + "</sheetData></worksheet>"},
+    };
+    if (parts.sharedStrings)
+        zip.push_back({"xl/sharedStrings.xml", strings});
+    writeZip(path, zip);
+}
+
+const QByteArray kSoundRow = R"(<row r="2"><c r="A2" t="inlineStr"><is><t>X1</t></is></c><c r="B2" t="s"><v>3</v></c><c r="C2" t="s"><v>4</v></c></row>)";
+
+TEST(DamagedWorkbooks, TheSoundWorkbooksReadExactly)
+{
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(u"sound.xls"_s);
+    const QString xlsx = dir.filePath(u"sound.xlsx"_s);
+    QFile file(xls);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(soundXls());
+    file.close();
+    writeXlsx(xlsx, {kSoundRow});
+    for (const QString &path : {xls, xlsx}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        const auto book = WorkbookReader::open(path, &error);
+        ASSERT_TRUE(book) << error.toStdString();
+        EXPECT_EQ(book->header(), (QStringList{u"编号"_s, u"姓名"_s, u"所属部门"_s}));
+        EXPECT_EQ(book->cell(2, 1), u"X1"_s);
+        EXPECT_EQ(book->cell(2, 2), u"叶一"_s);
+        EXPECT_EQ(book->cell(2, 3), u"总公司\\生产部"_s);
+    }
+}
+
+TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
+{
+    QList<QByteArray> five = wideStrings(kTexts);
+    // The 5th text cut at its record's end: its last three bytes are missing.
+    QList<QByteArray> cut = five;
+    cut.last().chop(3);
+    // The 5th text says it has 0xFFFF formatting runs, which never follow.
+    QList<QByteArray> runs = five;
+    {
+        QByteArray rich;
+        putU16(rich, quint16(kTexts.last().size()));
+        rich.append('\x09');
+        putU16(rich, 0xFFFF);
+        for (const QChar c : kTexts.last())
+            putU16(rich, c.unicode());
+        runs.last() = rich;
+    }
+    QList<QByteArray> lone = five;
+    lone.last() = wideString(u"a"_s + QChar(0xD800) + u"z"_s);
+
+    const struct {
+        const char *what;
+        QByteArray xls;      // the .xls file, or
+        XlsxParts xlsx;      // the .xlsx parts when xls is empty
+        QString where;       // what the refusal names
+    } cases[] = {
+        {"xls: the table declares 6 texts and holds 5",
+         compoundFile(workbookStream(sstRecord(6, five), soundCells())), {}, u"共享文字表已损坏：应有6条文字，第6条不完整或缺失"_s},
+        {"xls: the last text cut at its record's end",
+         compoundFile(workbookStream(sstRecord(5, cut), soundCells())), {}, u"第5条不完整或缺失"_s},
+        {"xls: a text with 0xFFFF formatting runs",
+         compoundFile(workbookStream(sstRecord(5, runs), soundCells())), {}, u"第5条不完整或缺失"_s},
+        {"xls: a cell naming text 99", soundXls(labelSst(1, 3, 98)), {}, u"单元格D2引用的第99条共享文字不存在"_s},
+        {"xls: a number that is NaN", soundXls(number(1, 3, 0, std::numeric_limits<double>::quiet_NaN())), {},
+         u"单元格D2的记录已损坏"_s},
+        {"xls: the sheet ends without its EOF record",
+         compoundFile(workbookStream(sstRecord(5, five), soundCells(), false)), {}, u"工作表没有结束记录"_s},
+        {"xls: a cell with a lone surrogate", soundXls(label(1, 3, u"a"_s + QChar(0xD800) + u"z"_s)), {},
+         u"单元格D2中有不成对的 UTF-16 代理项"_s},
+        {"xls: a shared text with a lone surrogate", compoundFile(workbookStream(sstRecord(5, lone), soundCells())), {},
+         u"工作簿中的第5条文字中有不成对的 UTF-16 代理项"_s},
+        {"xlsx: a cell naming text 99", {}, {kSoundRow + R"(<row r="3"><c r="C3" t="s"><v>98</v></c></row>)"},
+         u"单元格C3引用的第99条共享文字不存在"_s},
+        {"xlsx: a shared-text cell without a number", {}, {kSoundRow + R"(<row r="3"><c r="C3" t="s"><v>x</v></c></row>)"},
+         u"单元格C3应为共享文字的序号，却是【x】"_s},
+        {"xlsx: shared-text cells without a shared-text part", {}, {kSoundRow, false},
+         u"单元格A1引用了共享文字，但工作簿中没有共享文字表"_s},
+        {"xlsx: a number that is NaN", {}, {kSoundRow + R"(<row r="3"><c r="D3"><v>NaN</v></c></row>)"},
+         u"单元格D3中的数值【NaN】不是数"_s},
+    };
+    QTemporaryDir dir;
+    for (const auto &kase : cases) {
+        SCOPED_TRACE(kase.what);
+        const QString path = dir.filePath(kase.xls.isEmpty() ? u"损坏.xlsx"_s : u"损坏.xls"_s);
+        QFile::remove(path);
+        if (kase.xls.isEmpty()) {
+            writeXlsx(path, kase.xlsx);
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(kase.xls);
+        }
+        QString error;
+        EXPECT_FALSE(WorkbookReader::open(path, &error));
+        EXPECT_TRUE(error.startsWith(u"文件【%1】不是可读取的 Excel 工作簿："_s.arg(QDir::toNativeSeparators(path))))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(kase.where)) << error.toStdString();
+    }
+}
+
+} // namespace
