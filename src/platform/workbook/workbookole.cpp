@@ -30,29 +30,34 @@ struct Sectors {
     }
 };
 
-// The chain from `start` through `table`; nullopt when it leaves the table
+// The chain from `start` through `table`; nullopt when it leaves the table,
+// passes a sector or piece at or past `existing` (the ones the file holds),
 // or loops (it can be no longer than the table).
-std::optional<QList<quint32>> chain(quint32 start, const QList<quint32> &table)
+std::optional<QList<quint32>> chain(quint32 start, const QList<quint32> &table, qint64 existing)
 {
     QList<quint32> out;
     for (quint32 id = start; id != kEndOfChain; id = table.at(id)) {
-        if (qsizetype(id) >= table.size() || out.size() >= table.size())
+        if (qsizetype(id) >= table.size() || qint64(id) >= existing || out.size() >= table.size())
             return std::nullopt;
         out.append(id);
     }
     return out;
 }
 
-// The sectors of `ids` one after the other, each read as 4-byte entries.
-std::optional<QList<quint32>> entriesOf(const Sectors &sectors, const QList<quint32> &ids)
+// The sectors of `ids` one after the other, each read as 4-byte entries, up
+// to `most` entries: a table needs no more entries than there are sectors
+// (or pieces) to describe, however many sectors the header gives it.
+std::optional<QList<quint32>> entriesOf(const Sectors &sectors, const QList<quint32> &ids, qint64 most)
 {
     QList<quint32> out;
-    out.reserve(ids.size() * sectors.size / 4);
+    out.reserve(std::min<qint64>(ids.size() * sectors.size / 4, most));
     for (const quint32 id : ids) {
+        if (out.size() >= most)
+            break;
         const QByteArray bytes = sectors.sector(id);
         if (bytes.isEmpty())
             return std::nullopt;
-        for (qint64 at = 0; at < sectors.size; at += 4)
+        for (qint64 at = 0; at < sectors.size && out.size() < most; at += 4)
             out.append(littleU32(bytes, at));
     }
     return out;
@@ -93,12 +98,17 @@ std::optional<CompoundStream> CompoundStream::open(const QString &path, const QS
             fatSectors.append(littleU32(bytes, at));
         difat = littleU32(bytes, out.m_sectorSize - 4);
     }
-    const std::optional<QList<quint32>> fat = entriesOf(sectors, fatSectors);
+    const std::optional<QList<quint32>> fat = entriesOf(sectors, fatSectors, sectors.count());
     if (!fat)
+        return broken();
+    // Streams below 4096 bytes live in the mini stream: a header that sets
+    // another cutoff is not of a workbook (every stream small, read piece by
+    // piece through tables as large as the header claims).
+    if (littleU32(header, 56) != 4096)
         return broken();
 
     // The directory: 128-byte entries; the root (entry 0) holds the mini stream.
-    const std::optional<QList<quint32>> directorySectors = chain(littleU32(header, 48), *fat);
+    const std::optional<QList<quint32>> directorySectors = chain(littleU32(header, 48), *fat, sectors.count());
     if (!directorySectors || directorySectors->isEmpty())
         return broken();
     QByteArray directory;
@@ -127,8 +137,8 @@ std::optional<CompoundStream> CompoundStream::open(const QString &path, const QS
     if (out.m_size > out.m_file->size())
         return broken();
 
-    if (out.m_size >= littleU32(header, 56)) {
-        const std::optional<QList<quint32>> streamSectors = chain(start, *fat);
+    if (out.m_size >= 4096) {
+        const std::optional<QList<quint32>> streamSectors = chain(start, *fat, sectors.count());
         if (!streamSectors || streamSectors->size() * out.m_sectorSize < out.m_size)
             return broken();
         out.m_sectors = *streamSectors;
@@ -136,12 +146,13 @@ std::optional<CompoundStream> CompoundStream::open(const QString &path, const QS
     }
     // A small stream: 64-byte pieces of the root's mini stream, numbered by
     // the mini allocation table.
-    const std::optional<QList<quint32>> miniFatSectors = chain(littleU32(header, 60), *fat);
-    const std::optional<QList<quint32>> rootSectors = chain(rootStart, *fat);
-    if (!miniFatSectors || !rootSectors)
+    const std::optional<QList<quint32>> miniFatSectors = chain(littleU32(header, 60), *fat, sectors.count());
+    const std::optional<QList<quint32>> rootSectors = chain(rootStart, *fat, sectors.count());
+    if (!miniFatSectors || !rootSectors || rootSize > rootSectors->size() * out.m_sectorSize)
         return broken();
-    const std::optional<QList<quint32>> miniFat = entriesOf(sectors, *miniFatSectors);
-    const std::optional<QList<quint32>> pieces = miniFat ? chain(start, *miniFat) : std::nullopt;
+    const qint64 rootPieces = rootSize / kMiniSector;
+    const std::optional<QList<quint32>> miniFat = entriesOf(sectors, *miniFatSectors, rootPieces);
+    const std::optional<QList<quint32>> pieces = miniFat ? chain(start, *miniFat, rootPieces) : std::nullopt;
     if (!pieces || pieces->size() * kMiniSector < out.m_size)
         return broken();
     out.m_isSmall = true;

@@ -45,6 +45,12 @@ struct WorkbookLimits {
     qsizetype sharedStrings = 2'000'000;
     // Cell formats of a workbook (Excel itself keeps some 64,000).
     qsizetype styles = 65536;
+    // How deep the elements of a .xlsx part nest (a workbook part needs a
+    // dozen levels; the parser keeps every open one), and the files its zip
+    // holds (a workbook has a few dozen; the zip library keeps each one's
+    // entry before anything is read).
+    int elementDepth = 256;
+    qint64 zipEntries = 10'000;
 };
 
 // The first worksheet of an Excel workbook, read without Excel: a .xls file

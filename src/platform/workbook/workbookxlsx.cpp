@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +86,12 @@ protected:
             return -1;
         }
         const auto *bytes = static_cast<const char *>(data);
+        if (!followDepth(bytes, got)) {
+            m_problem = {ReadFailure::Kind::Damaged,
+                         u"压缩包中的【%1】的元素嵌套多于%2层，不是正常的工作簿！"_s
+                             .arg(m_name, QString::number(m_limits.elementDepth))};
+            return -1;
+        }
         const void *tag = got > 0 ? memrchr(bytes, '<', static_cast<size_t>(got)) : nullptr;
         m_stretch = tag ? got - 1 - (static_cast<const char *>(tag) - bytes) : m_stretch + got;
         if (m_stretch > m_limits.stretchBytes) {
@@ -99,6 +106,81 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    // Follows how deep the elements nest, byte by byte across reads: an
+    // opening tag goes one deeper, a closing or empty one back; comments,
+    // processing instructions, CDATA and quoted attribute values are passed
+    // over. False once deeper than the limits take. (The parser itself
+    // judges whether the part is well-formed.)
+    bool followDepth(const char *bytes, qint64 count)
+    {
+        for (qint64 i = 0; i < count; ++i) {
+            const char c = bytes[i];
+            switch (m_scan) {
+            case Scan::Text:
+                if (c == '<')
+                    m_scan = Scan::TagStart;
+                break;
+            case Scan::TagStart:
+                if (c == '/') {
+                    --m_depth;
+                    m_scan = Scan::Tag;
+                } else if (c == '?' || c == '!') {
+                    m_scan = Scan::Other;
+                    m_tail.clear();
+                    m_otherBytes = 0;
+                    m_close = c == '?' ? "?>" : "";
+                } else {
+                    if (++m_depth > m_limits.elementDepth)
+                        return false;
+                    m_scan = Scan::Tag;
+                }
+                m_last = c;
+                break;
+            case Scan::Tag:
+                if (c == '"' || c == '\'') {
+                    m_quote = c;
+                    m_scan = Scan::Quoted;
+                } else if (c == '>') {
+                    if (m_last == '/')
+                        --m_depth;
+                    m_scan = Scan::Text;
+                }
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                    m_last = c;
+                break;
+            case Scan::Quoted:
+                if (c == m_quote)
+                    m_scan = Scan::Tag;
+                break;
+            case Scan::Other:
+                // "<!--" ends at "-->", "<![CDATA[" at "]]>", "<?" at "?>",
+                // a declaration at ">".
+                m_tail += c;
+                ++m_otherBytes;
+                if (m_close.isEmpty() && m_tail.size() >= 2) {
+                    m_close = m_tail.startsWith("--") ? "-->" : m_tail.startsWith("[C") ? "]]>" : ">";
+                    if (m_close == ">" && m_tail.endsWith('>'))
+                        m_scan = Scan::Text;
+                } else if (!m_close.isEmpty() && m_tail.endsWith(m_close)
+                           && (m_close != "-->" || m_otherBytes >= 5)) {
+                    m_scan = Scan::Text;
+                }
+                if (m_tail.size() > 3 && m_scan != Scan::Text)
+                    m_tail.remove(0, m_tail.size() - 3);
+                break;
+            }
+        }
+        return true;
+    }
+
+    enum class Scan { Text, TagStart, Tag, Quoted, Other };
+    Scan m_scan = Scan::Text;
+    int m_depth = 0;
+    char m_last = 0;
+    char m_quote = 0;
+    QByteArray m_tail;  // the last bytes of a comment, CDATA or instruction
+    QByteArray m_close; // what ends it
+    qint64 m_otherBytes = 0;
     zip_file_t *m_file;
     QString m_name;
     qint64 m_packedBytes;
@@ -504,11 +586,50 @@ bool readSheet(QXmlStreamReader &reader, const SheetContext &context, SheetCells
     return true;
 }
 
+// The count of files the zip at `path` declares in its end of central
+// directory record (its Zip64 record for more than 65535), read before the
+// zip library reads the directory itself; nullopt when there is no such
+// record to read.
+std::optional<qint64> zipEntryCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The record is 22 bytes and a comment of up to 65535 after it.
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
+    if (!file.seek(file.size() - tail))
+        return std::nullopt;
+    const QByteArray bytes = file.read(tail);
+    const qsizetype end = bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (end < 0 || end + 22 > bytes.size())
+        return std::nullopt;
+    const qint64 count = littleU16(bytes, end + 10);
+    if (count != 0xFFFF)
+        return count;
+    // Zip64: a locator right before the record gives where its own record is.
+    if (end < 20 || bytes.mid(end - 20, 4) != QByteArrayView("PK\x06\x07", 4))
+        return count;
+    const quint64 at = quint64(littleU32(bytes, end - 20 + 8)) | (quint64(littleU32(bytes, end - 20 + 12)) << 32);
+    if (at > quint64(file.size()) || !file.seek(qint64(at)))
+        return std::nullopt;
+    const QByteArray record = file.read(56);
+    if (record.size() < 56 || !record.startsWith(QByteArrayView("PK\x06\x06", 4)))
+        return std::nullopt;
+    const quint64 total = quint64(littleU32(record, 32)) | (quint64(littleU32(record, 36)) << 32);
+    return qint64(std::min<quint64>(total, quint64(std::numeric_limits<qint64>::max())));
+}
+
 } // namespace
 
 std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader::Limits &limits,
                                        ReadFailure *failure)
 {
+    // The zip library keeps an entry for every file before anything is read.
+    if (const std::optional<qint64> entries = zipEntryCount(path); entries && *entries > limits.zipEntries) {
+        *failure = {ReadFailure::Kind::BeyondLimits,
+                    u"压缩包中有%1个文件，多于%2个，不是正常的工作簿！"_s.arg(*entries).arg(limits.zipEntries)};
+        return std::nullopt;
+    }
     ZipArchive zip;
     zip.limits = limits;
     int code = 0;

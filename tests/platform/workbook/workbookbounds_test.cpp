@@ -7,10 +7,14 @@
 #include "streamedworkbook.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -178,6 +182,148 @@ TEST(WorkbookLimits, ManyCellsAreKeptCompactly)
     EXPECT_EQ(book->cell(65000, 30), u"12345"_s);
     EXPECT_EQ(book->cell(1, 1), u"12345"_s);
     EXPECT_EQ(book->cell(65000, 31), QString());
+}
+
+void putLe(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A zip of `entries` empty stored files f0000000, f0000001 ... with a Zip64
+// end record when there are more than 65535.
+QByteArray zipOfEmptyFiles(qint64 entries)
+{
+    QByteArray locals;
+    QByteArray central;
+    locals.reserve(entries * 40);
+    central.reserve(entries * 56);
+    for (qint64 i = 0; i < entries; ++i) {
+        const QByteArray name = QByteArray("f") + QByteArray::number(i).rightJustified(7, '0');
+        const qint64 offset = locals.size();
+        putLe(locals, 0x04034b50, 4);
+        putLe(locals, 20, 2);
+        locals.append(QByteArray(22, '\0')); // flags, method, time, date, crc and sizes: 0
+        putLe(locals, quint64(name.size()), 2);
+        putLe(locals, 0, 2);
+        locals += name;
+        putLe(central, 0x02014b50, 4);
+        putLe(central, 20, 2);
+        putLe(central, 20, 2);
+        central.append(QByteArray(20, '\0'));
+        putLe(central, quint64(name.size()), 2);
+        central.append(QByteArray(12, '\0')); // extra, comment, disk, attributes
+        putLe(central, quint64(offset), 4);
+        central += name;
+    }
+    QByteArray end;
+    const qint64 centralAt = locals.size();
+    if (entries > 65535) {
+        const qint64 recordAt = centralAt + central.size();
+        putLe(end, 0x06064b50, 4);
+        putLe(end, 44, 8);
+        putLe(end, 45, 2);
+        putLe(end, 45, 2);
+        putLe(end, 0, 8);
+        putLe(end, quint64(entries), 8);
+        putLe(end, quint64(entries), 8);
+        putLe(end, quint64(central.size()), 8);
+        putLe(end, quint64(centralAt), 8);
+        putLe(end, 0x07064b50, 4);
+        putLe(end, 0, 4);
+        putLe(end, quint64(recordAt), 8);
+        putLe(end, 1, 4);
+    }
+    putLe(end, 0x06054b50, 4);
+    putLe(end, 0, 4);
+    putLe(end, quint64(std::min<qint64>(entries, 0xFFFF)), 2);
+    putLe(end, quint64(std::min<qint64>(entries, 0xFFFF)), 2);
+    putLe(end, quint64(central.size()), 4);
+    putLe(end, quint64(centralAt), 4);
+    putLe(end, 0, 2);
+    return locals + central + end;
+}
+
+// A 64 MB compound file whose header gives every sector to the allocation
+// table (through a DIFAT chain) and sets the mini-stream cutoff to
+// 0xFFFFFFFF, so that every stream would be read piece by piece.
+QByteArray hostileCompoundFile()
+{
+    const qint64 size = 64LL * 1024 * 1024;
+    QByteArray file(size, '\0');
+    const QByteArray magic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    file.replace(0, 8, magic);
+    const auto put32 = [&](qint64 at, quint32 v) { qToLittleEndian(v, file.data() + at); };
+    qToLittleEndian(quint16(0x3E), file.data() + 24);
+    qToLittleEndian(quint16(3), file.data() + 26);
+    qToLittleEndian(quint16(0xFFFE), file.data() + 28);
+    qToLittleEndian(quint16(9), file.data() + 30);
+    qToLittleEndian(quint16(6), file.data() + 32);
+    put32(44, quint32(size / 512 - 1)); // every sector a table sector
+    put32(48, 0);                        // the directory at sector 0
+    put32(56, 0xFFFFFFFF);               // the mini-stream cutoff
+    put32(60, 0xFFFFFF00);               // the mini table past the file
+    put32(68, 109);                      // the DIFAT chain
+    put32(72, quint32(size / 512));
+    for (int i = 0; i < 109; ++i)
+        put32(76 + 4 * i, quint32(i + 1));
+    return file;
+}
+
+// Shapes within the caps that cost far more than their size: elements
+// nested a million deep in a .xlsx part, a compound file whose header makes
+// its tables as large as the file, a zip of hundreds of thousands of empty
+// files. Each is refused as damaged or beyond the limits, in memory bounded
+// as a photo's (+100 MB); the time each took is recorded.
+TEST(WorkbookLimits, CostlyShapesAreRefusedInBoundedMemory)
+{
+    QTemporaryDir dir;
+    StreamedPart nestedSheet{"<worksheet><sheetData>", "<x>", 2'500'000, "</sheetData></worksheet>"};
+    StreamedPart nestedCell{R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is>)", "<r>", 1'000'000,
+                            "</is></c></row></sheetData></worksheet>"};
+    StreamedPart sharedSheet{R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)",
+                             {}, 0, {}};
+    StreamedPart nestedShared{"<sst><si>", "<r>", 1'000'000, "</si></sst>"};
+    const QString deep = u"不是可读取的 Excel 工作簿：压缩包中的【%1】的元素嵌套多于256层，不是正常的工作簿！"_s;
+    const struct {
+        const char *name;
+        StreamedPart *sheet;
+        StreamedPart *strings;
+        QByteArray bytes; // the file itself when no parts are given
+        QString reason;
+    } cases[] = {
+        {"nested-sheet.xlsx", &nestedSheet, nullptr, {}, deep.arg(u"xl/worksheets/sheet1.xml"_s)},
+        {"nested-cell.xlsx", &nestedCell, nullptr, {}, deep.arg(u"xl/worksheets/sheet1.xml"_s)},
+        {"nested-shared.xlsx", &sharedSheet, &nestedShared, {}, deep.arg(u"xl/sharedStrings.xml"_s)},
+        {"hostile.xls", nullptr, nullptr, hostileCompoundFile(), u"不是 Excel 工作簿，无法读取！"_s},
+        {"empty-files.xlsx", nullptr, nullptr, zipOfEmptyFiles(600'000),
+         u"超出了可以导入的范围：压缩包中有600000个文件，多于10000个，不是正常的工作簿！"_s},
+        {"fewer-empty-files.xlsx", nullptr, nullptr, zipOfEmptyFiles(20'000),
+         u"超出了可以导入的范围：压缩包中有20000个文件，多于10000个，不是正常的工作簿！"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.sheet) {
+            writeStreamedWorkbook(path, *c.sheet, c.strings);
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        // The nested parts repeat one tag, so they pack far more than a
+        // real part; the packing ratio is let pass to reach the nesting.
+        WorkbookReader::Limits limits;
+        limits.partRatio = 1'000'000;
+        QElapsedTimer clock;
+        clock.start();
+        const PeakMemoryGrowth memory;
+        QString error;
+        EXPECT_FALSE(WorkbookReader::open(path, &error, limits));
+        EXPECT_LT(memory.growth(), kHundredMegabytes);
+        RecordProperty(c.name, std::to_string(clock.elapsed()) + " ms");
+        EXPECT_EQ(error, u"文件【%1】"_s.arg(QDir::toNativeSeparators(path)) + c.reason);
+    }
 }
 
 } // namespace

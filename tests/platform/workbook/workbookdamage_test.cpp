@@ -136,6 +136,8 @@ TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
          u"单元格C3应为共享文字的序号，却是【x】"_s},
         {"xlsx: shared-text cells without a shared-text part", {}, {kSoundRow, false},
          u"单元格A1引用了共享文字，但工作簿中没有共享文字表"_s},
+        {"xlsx: a cell with a lone surrogate", {}, {kSoundRow + R"(<row r="3"><c r="D3" t="inlineStr"><is><t>a&#xD800;z</t></is></c></row>)"},
+         u"sheet1.xml"_s},
         {"xlsx: a number that is NaN", {}, {kSoundRow + R"(<row r="3"><c r="D3"><v>NaN</v></c></row>)"},
          u"单元格D3中的数值【NaN】不是数"_s},
     };
