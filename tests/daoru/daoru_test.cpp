@@ -101,6 +101,43 @@ TEST_P(DaoRuImport, ArchiveWithoutTheDepartmentTitleWritesNothing)
     EXPECT_EQ(archive("2001", "所属部门").toString(), u"总公司\\销售部"_s);
 }
 
+// What the import does not take is said, and what it does not understand
+// is refused for what it is: a value far out under no header is no row
+// (never a row refused for a department it does not name), a column the
+// archive does not take is named in the success message, and a department
+// cell that names no department is refused as such before its scope.
+TEST_P(DaoRuImport, WhatTheImportDoesNotTakeIsSaid)
+{
+    QList<QStringList> far{S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "销售部"})};
+    while (far.size() < 65536)
+        far.append(QStringList());
+    far.last() = QStringList(256);
+    far.last().last() = u"x"_s;
+    const struct {
+        const char *what;
+        QList<QStringList> rows;
+        bool ok;
+        QString text;
+    } cases[] = {
+        {"a value under no header in IV65536", far, true, u"导入全部数据成功！"_s},
+        {"a column the archive does not take",
+         {S({"编号", "姓名", "所属部门", "简历"}), S({"2001", "张三", "销售部", "很长的经历"})}, true,
+         u"导入全部数据成功！以下列没有导入（不是可导入的项目或与前面的列同名）：第4列【简历】"_s},
+        {"a department path with a leading backslash",
+         {S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "\\总公司\\销售部"})}, false,
+         u"导入全部数据不成功！错误原因为：【第2行3列：【所属部门】“总公司\\\\总公司\\销售部”不是部门设置中的部门，"
+         "没有导入任何数据】"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(u"delete from [人事档案]"_s);
+        const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany, WorkbookReader::fromCells(c.rows));
+        EXPECT_EQ(o.ok(), c.ok);
+        EXPECT_EQ(o.text(), c.text);
+        EXPECT_EQ(count("人事档案"), c.ok ? 1 : 0);
+    }
+}
+
 TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
 {
     db().exec(u"update [人事档案界面] set [标题名]='员工姓名' where [列名]='姓名'"_s);
@@ -117,7 +154,8 @@ TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
               S({"2002", "李四", "总公司\\生产部", "", "", "", ""}),
               S({"2003", "王五", "", "", "", "", ""})}));
     ASSERT_TRUE(o.ok()) << o.text().toStdString();
-    EXPECT_EQ(o.text(), u"导入全部数据成功！"_s);
+    EXPECT_EQ(o.text(), u"导入全部数据成功！以下列没有导入（不是可导入的项目或与前面的列同名）："
+                         "第5列【姓名】、第6列【不存在的列】、第7列【员工姓名】"_s);
     EXPECT_EQ(o.rows, 3);
     EXPECT_EQ(count("人事档案"), 3);
     EXPECT_EQ(archive("2001", "姓名").toString(), u"张三"_s);
@@ -366,7 +404,7 @@ TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
         const char *number = c.target.kind == DaoRu::Kind::Archive ? "编号" : "员工编号";
         const Outcome o = DaoRu::importRows(db(), c.target, production,
                                             book({S({number, "所属部门"}), S({"2001", "生产部\\一组"}), S({"2002", "销售部"}),
-                                                  S({"2003", "生产部"}), S({"2004", "总公司\\生产部二"})}));
+                                                  S({"2003", "生产部"}), S({"2004", "总公司"})}));
         EXPECT_EQ(o.status, Outcome::Status::RowFailed);
         EXPECT_EQ(o.row, 3);
         EXPECT_EQ(o.column, 2);

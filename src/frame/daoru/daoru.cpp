@@ -238,7 +238,7 @@ QString Outcome::text() const
 {
     switch (status) {
     case Status::Done:
-        return u"导入全部数据成功！"_s;
+        return u"导入全部数据成功！"_s + ImportSheet::leftOutNote(leftOut);
     case Status::NoDepartmentColumn:
         return u"Excel中未发现【所属部门】列，请更改Excel文件！"_s;
     case Status::MonthLocked:
@@ -304,8 +304,12 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     const QString root = readRootDep(db);
     const RowWriter writer(target, book, feeds, root);
 
-    // Blank rows are no rows.
-    const QList<int> rows = ImportSheet::filledRows(book);
+    // Rows blank under every imported header are no rows.
+    QList<int> taken{departmentColumn};
+    for (const Feed &f : std::as_const(feeds))
+        taken.append(f.column);
+    const QList<int> rows = ImportSheet::filledRows(book, taken);
+    outcome.leftOut = ImportSheet::leftOutHeaders(book, taken);
     const bool sheet = target.kind != Kind::Archive;
 
     Transaction tx(db);
@@ -328,8 +332,11 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
         else
             departments.append({r, departmentColumn, departmentUnderRoot(root, cell)});
     }
-    // Every row's department within the operator's scope, else nothing is
+    // Every department a cell names exists, as a typed one must; then every
+    // row's department lies within the operator's scope, else nothing is
     // imported: the operator is told the first such row and how many there are.
+    if (const auto unknown = ImportSheet::unknownDepartment(db, departments, departmentTitle))
+        return failAt(*unknown);
     if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
         return failAt(*outside);
 
@@ -343,9 +350,6 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
             return outcome;
         }
     }
-    // Every department a cell names exists, as a typed one must.
-    if (const auto unknown = ImportSheet::unknownDepartment(db, departments, departmentTitle))
-        return failAt(*unknown);
     if (const auto unknown = ImportSheet::unknownEmployee(book, rows, numberColumn, archive))
         return failAt(*unknown);
     if (const auto outside = ImportSheet::rowsOutsideScope(

@@ -67,6 +67,8 @@ struct Outcome {
     int row = 0;    // the failing workbook row (RowFailed)
     int column = 0; // the workbook column to blame in that row; 0: the row as a whole
     QString message;
+    // The workbook's headers that name no column of the target (Done).
+    QStringList leftOut;
 
     bool ok() const { return status == Status::Done; }
     // The message the import window shows.
@@ -74,7 +76,9 @@ struct Outcome {
 };
 
 // Appends the rows 2 .. last of `book` to the target in one transaction,
-// leaving out wholly blank rows (ImportSheet::filledRows); rows keep their
+// leaving out rows blank under every imported header (ImportSheet::
+// filledRows) and naming, on success, the headers it took nothing from
+// (ImportSheet::leftOutHeaders); rows keep their
 // sheet numbers in every message. A locked month takes nothing (MonthLocked,
 // with the sheet's lock message). Rows whose department lies outside the
 // operator's `scope` (a DepPath) take nothing either (RowFailed at the

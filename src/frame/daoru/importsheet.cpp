@@ -12,23 +12,36 @@ using namespace Qt::StringLiterals;
 
 namespace ImportSheet {
 
-bool isBlankRow(const WorkbookReader &book, int row)
-{
-    for (int c = 1; c <= book.columnCount(); ++c) {
-        if (!book.cell(row, c).trimmed().isEmpty())
-            return false;
-    }
-    return true;
-}
-
-QList<int> filledRows(const WorkbookReader &book)
+QList<int> filledRows(const WorkbookReader &book, const QList<int> &columns)
 {
     QList<int> out;
     for (int r = 2; r <= book.rowCount(); ++r) {
-        if (!isBlankRow(book, r))
-            out.append(r);
+        for (const int c : columns) {
+            if (c > 0 && !book.cell(r, c).trimmed().isEmpty()) {
+                out.append(r);
+                break;
+            }
+        }
     }
     return out;
+}
+
+QStringList leftOutHeaders(const WorkbookReader &book, const QList<int> &taken)
+{
+    QStringList out;
+    for (int c = 1; c <= book.columnCount(); ++c) {
+        const QString title = book.cell(1, c).trimmed();
+        if (!title.isEmpty() && !taken.contains(c))
+            out.append(u"第%1列【%2】"_s.arg(c).arg(title));
+    }
+    return out;
+}
+
+QString leftOutNote(const QStringList &headers)
+{
+    if (headers.isEmpty())
+        return {};
+    return u"以下列没有导入（不是可导入的项目或与前面的列同名）：%1"_s.arg(headers.join(u"、"_s));
 }
 
 std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const QString &scope)

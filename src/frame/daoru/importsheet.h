@@ -17,14 +17,21 @@ class WorkbookReader;
 // ("导入全部数据不成功！错误原因为：【第r行c列：…】"), and writes nothing.
 namespace ImportSheet {
 
-// Whether every cell of `row` is empty or holds only blanks.
-bool isBlankRow(const WorkbookReader &book, int row);
+// The rows below the header that hold something under one of `columns`
+// (the workbook columns the import takes), in sheet order, by their own row
+// numbers. A row blank under them is no row: neither written nor counted,
+// whether it lies between filled rows, is one of the rows a far formatted
+// cell stretches the used range over, or holds only a value under no
+// imported header.
+QList<int> filledRows(const WorkbookReader &book, const QList<int> &columns);
 
-// The rows below the header that hold something, in sheet order, by their
-// own row numbers. A wholly blank row is no row: neither written nor
-// counted, whether it lies between filled rows or is one of the rows a far
-// formatted cell stretches the used range over.
-QList<int> filledRows(const WorkbookReader &book);
+// The header row's columns the import takes nothing from (not among
+// `taken`, 1-based workbook columns) that have a title: "第5列【简历】".
+QStringList leftOutHeaders(const WorkbookReader &book, const QList<int> &taken);
+// What a successful import adds about them: "以下列没有导入（不是可导入的
+// 项目或与前面的列同名）：第5列【简历】、第7列【姓名】"; empty when it took every
+// titled column.
+QString leftOutNote(const QStringList &headers);
 
 // The department path a workbook row is stored under. `column` is the
 // workbook column whose cell named it; 0 when the row took it elsewhere

@@ -144,7 +144,7 @@ QList<int> headerColumns(const QStringList &fields, const QStringList &headers)
 QString ImportResult::message() const
 {
     if (ok)
-        return u"导入全部数据成功！"_s;
+        return u"导入全部数据成功！"_s + ImportSheet::leftOutNote(leftOut);
     if (failedColumn == 0)
         return u"导入全部数据不成功！错误原因为：【第%1行：%2】"_s.arg(QString::number(failedRow), reason);
     return u"导入全部数据不成功！错误原因为：【第%1行%2列：%3】"_s.arg(QString::number(failedRow), QString::number(failedColumn), reason);
@@ -187,19 +187,22 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     // Blank rows are no rows. A table of departments takes only rows within
     // the operator's scope, each under a department that exists; else
     // nothing is imported and the operator is told the first row to blame.
-    const QList<int> rows = ImportSheet::filledRows(book);
+    QList<int> taken;
+    for (const Mapping &m : std::as_const(mappings))
+        taken.append(m.column);
+    const QList<int> rows = ImportSheet::filledRows(book, taken);
     QList<ImportSheet::RowDepartment> departments;
     if (hasDepartment) {
         const QHash<QString, QString> archive =
             ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
         departments = rowDepartments(book, rows, root, departmentColumn, numberColumn, archive);
+        if (const auto unknown = ImportSheet::unknownDepartment(db, departments, kDepartment))
+            return refusedImport(*unknown);
         if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
             return refusedImport(*outside);
         if (const auto outside =
                 ImportSheet::rowsOutsideScope(ImportSheet::employeeDepartments(book, rows, numberColumn, archive), scope))
             return refusedImport(*outside);
-        if (const auto unknown = ImportSheet::unknownDepartment(db, departments, kDepartment))
-            return refusedImport(*unknown);
     }
 
     // A column every row must fill, with its workbook column (0: none).
@@ -214,6 +217,13 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     }
 
     ImportResult result;
+    // Key columns the table numbers itself count as taken: their cells are
+    // the workbook's own numbering, not left out.
+    QList<int> named = taken;
+    for (int f = 0; f < columns.size(); ++f)
+        if (columns.at(f) != 0)
+            named.append(columns.at(f));
+    result.leftOut = ImportSheet::leftOutHeaders(book, named);
     // Fills the pending row of workbook row r; with `checkEach` the row is
     // checked after every column, so a refusal stops at the column it names.
     // A cell of another column than a date is stored as its text.

@@ -30,15 +30,20 @@ struct ImportResult {
     int failedRow = 0;
     int failedColumn = 0;
     QString reason;
+    // The workbook's headers that name no column of the table (ok).
+    QStringList leftOut;
 
-    // "导入全部数据成功！", or "导入全部数据不成功！错误原因为：【第r行c列：reason】"
+    // "导入全部数据成功！" (with the headers left out named), or
+    // "导入全部数据不成功！错误原因为：【第r行c列：reason】"
     // ("【第r行：reason】" when no cell is to blame: a refusal of the database).
     QString message() const;
 };
 
 
 // Appends rows 2 .. last of `book` to `table` through a record set, in one
-// transaction; a wholly blank row (ImportSheet::filledRows) is no row, and
+// transaction; a row blank under every header the table takes
+// (ImportSheet::filledRows) is no row, the headers it takes nothing from are
+// named on success (ImportSheet::leftOutHeaders), and
 // rows keep their sheet numbers in every message. Each column of the table
 // whose name equals a header (ASCII letter case ignored, headers trimmed,
 // the first occurrence) takes that column's cell as text, untrimmed; the

@@ -4,6 +4,7 @@
 #include "platform/text/gbk.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cmath>
@@ -131,6 +132,37 @@ QString errorText(quint8 code)
     }
 }
 
+// The name Qt's decoders know a Windows code page by (BIFF5 keeps its
+// texts in the workbook's code page); empty for one it does not know.
+const char *codePageName(quint16 codePage)
+{
+    switch (codePage) {
+    case 367: case 20127: return "US-ASCII";
+    case 437: return "IBM437";
+    case 850: return "IBM850";
+    case 852: return "IBM852";
+    case 866: return "IBM866";
+    case 874: return "windows-874";
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 949: return "windows-949";
+    case 950: return "Big5";
+    case 1200: return "UTF-16LE";
+    case 1250: return "windows-1250";
+    case 1251: return "windows-1251";
+    case 1252: case 32769: return "windows-1252";
+    case 1253: return "windows-1253";
+    case 1254: return "windows-1254";
+    case 1255: return "windows-1255";
+    case 1256: return "windows-1256";
+    case 1257: return "windows-1257";
+    case 1258: return "windows-1258";
+    case 10000: return "macintosh";
+    case 65001: return "UTF-8";
+    default: return "";
+    }
+}
+
 // What the workbook's globals say about reading its cells.
 struct Globals {
     bool biff8 = true;
@@ -141,14 +173,17 @@ struct Globals {
     QList<quint32> shared;          // the kept text of each shared text
     std::optional<qint64> sheetAt;  // the first worksheet's BOF
 
-    // Text in the workbook's code page (BIFF5 strings).
-    QString decode(const QByteArray &bytes) const
+    // Text in the workbook's code page (BIFF5 strings); nullopt for bytes
+    // the code page does not read.
+    std::optional<QString> decode(const QByteArray &bytes) const
     {
-        switch (codePage) {
-        case 936: return Gbk::decode(bytes);
-        case 65001: return QString::fromUtf8(bytes);
-        default: return QString::fromLatin1(bytes);
-        }
+        if (codePage == 936)
+            return Gbk::decode(bytes);
+        QStringDecoder decoder(codePageName(codePage));
+        QString text = decoder.decode(bytes);
+        if (!decoder.isValid() || decoder.hasError())
+            return std::nullopt;
+        return text;
     }
     NumberKind kindOf(quint16 xf) const
     {
@@ -184,7 +219,7 @@ std::optional<QString> recordString(const QByteArray &b, qint64 at, const Global
         return std::nullopt;
     const qint64 count = littleU16(b, at);
     if (!g.biff8)
-        return at + 2 + count <= b.size() ? std::optional(g.decode(b.mid(at + 2, count))) : std::nullopt;
+        return at + 2 + count <= b.size() ? g.decode(b.mid(at + 2, count)) : std::nullopt;
     const quint8 flags = quint8(b.at(at + 2));
     qint64 from = at + 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
     QString text = characters(b, from, count, flags & 0x01);
@@ -293,13 +328,17 @@ bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCe
             return false;
         case kCodePage:
             g.codePage = littleU16(b, 0);
+            // BIFF5 keeps its texts in this code page: one no decoder reads
+            // would turn them into other characters.
+            if (!g.biff8 && !QStringDecoder(codePageName(g.codePage)).isValid())
+                return damaged(u"工作簿的文字使用代码页%1，无法按原样读取！"_s.arg(g.codePage));
             break;
         case kDateMode:
             g.date1904 = littleU16(b, 0) == 1;
             break;
         case kFormat: {
             const QString code = g.biff8 ? recordString(b, 2, g).value_or(QString())
-                                         : g.decode(b.mid(3, b.size() > 2 ? quint8(b.at(2)) : 0));
+                                         : g.decode(b.mid(3, b.size() > 2 ? quint8(b.at(2)) : 0)).value_or(QString());
             g.formats.insert(littleU16(b, 0), formatCodeKind(code));
             break;
         }

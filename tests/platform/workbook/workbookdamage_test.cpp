@@ -161,4 +161,68 @@ TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
     }
 }
 
+// A BIFF5 workbook (Excel 5.0/95) of one sheet whose texts are bytes in
+// `codePage`: A1 holds `bytes`.
+QByteArray biff5Workbook(quint16 codePage, const QByteArray &bytes)
+{
+    const auto bof = [](quint16 kind) {
+        QByteArray body;
+        putU16(body, 0x0500);
+        putU16(body, kind);
+        body.append(4, '\0');
+        return record(0x0809, body);
+    };
+    QByteArray page;
+    putU16(page, codePage);
+    QByteArray globals = bof(0x0005) + record(0x0042, page);
+    QByteArray sheetEntry;
+    putU32(sheetEntry, 0); // the sheet's offset, set below
+    sheetEntry += QByteArray("\0\0\x01S", 4);
+    const qsizetype offsetAt = globals.size() + 4;
+    globals += record(0x0085, sheetEntry) + record(0x000A, {});
+    QByteArray label = cellHead(0, 0, 0);
+    putU16(label, quint16(bytes.size()));
+    label += bytes;
+    const QByteArray sheet = bof(0x0010) + record(0x0204, label) + record(0x000A, {});
+    qToLittleEndian(quint32(globals.size()), globals.data() + offsetAt);
+    return compoundFile(globals + sheet);
+}
+
+// BIFF5 texts read in the workbook's own code page, as Chinese, Japanese and
+// Western workbooks of the time wrote them; a code page no decoder reads is
+// refused naming it, never read as other characters.
+TEST(DamagedWorkbooks, Biff5TextsReadInTheirCodePage)
+{
+    const struct {
+        quint16 codePage;
+        QByteArray bytes;
+        QString text; // empty: refused
+    } cases[] = {
+        {950, QByteArray::fromHex("b3afa46aa4e5"), u"陳大文"_s},
+        {932, QByteArray::fromHex("8e52936391be9859"), u"山田太郎"_s},
+        {1252, QByteArray::fromHex("436166e9"), u"Café"_s},
+        {936, "\xD5\xC5\xC8\xFD", u"张三"_s},
+        {1361, "\x88\x61", {}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const QString path = dir.filePath(u"book%1.xls"_s.arg(c.codePage));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(biff5Workbook(c.codePage, c.bytes));
+        file.close();
+        QString error;
+        const auto book = WorkbookReader::open(path, &error);
+        if (c.text.isEmpty()) {
+            EXPECT_FALSE(book);
+            EXPECT_EQ(error, u"文件【%1】不是可读取的 Excel 工作簿：工作簿的文字使用代码页1361，无法按原样读取！"_s.arg(
+                                 QDir::toNativeSeparators(path)));
+            continue;
+        }
+        ASSERT_TRUE(book) << error.toStdString();
+        EXPECT_EQ(book->cell(1, 1), c.text);
+    }
+}
+
 } // namespace
