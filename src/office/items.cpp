@@ -8,6 +8,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
 #include "platform/text/clock.h"
@@ -46,15 +47,6 @@ void popQueryMenu(RecordListForm &list)
     }
     if (auto *button = list.findChild<QToolButton *>(u"SpeedButton4"_s))
         popupUnder(button, menu);
-}
-
-void reopen(RecordListForm &list, const QString &sql, const QVariantList &binds)
-{
-    try {
-        list.recordSet().open(sql, binds);
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
-    }
 }
 
 void printList(RecordListForm &list)
@@ -99,12 +91,18 @@ std::optional<EditRefusal> numberTaken(Db &db, const QString &number, const QVar
 
 void findByNumber(RecordListForm &list, const QString &number)
 {
-    reopen(list, u"select * from [物品管理] where [物品编号]=?"_s + kOrder, {number});
+    KorvanApplication::runShowingFailure([&] {
+        checkSearchText(u"find the items"_s, u"物品编号"_s, number, u"物品管理"_s, u"物品编号"_s);
+        list.recordSet().open(u"select * from [物品管理] where [物品编号]=?"_s + kOrder, {number});
+    });
 }
 
 void findByName(RecordListForm &list, const QString &name)
 {
-    reopen(list, u"select * from [物品管理] where [物品名称] like ?"_s + kOrder, {u"%"_s + name + u"%"_s});
+    KorvanApplication::runShowingFailure([&] {
+        checkSearchText(u"find the items"_s, u"物品名称"_s, name, u"物品管理"_s, u"物品名称"_s);
+        list.recordSet().open(u"select * from [物品管理] where [物品名称] like ?"_s + kOrder, {u"%"_s + name + u"%"_s});
+    });
 }
 
 GridSnapshot printSnapshot(const RecordSet &rows)

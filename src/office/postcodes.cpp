@@ -3,6 +3,7 @@
 #include "frame/dm.h"
 #include "frame/records/recordmodule.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/schema.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -23,6 +24,7 @@ namespace Postcodes {
 
 void search(RecordSet &places, const QString &column, const QString &text)
 {
+    checkSearchText(u"search the postcodes"_s, column, text.trimmed(), u"邮编"_s, column);
     places.open(u"select * from [邮编] where [%1] like ? order by [sid]"_s.arg(column),
                 {u"%"_s + text.trimmed() + u"%"_s});
 }

@@ -124,4 +124,35 @@ TEST_P(PostcodesTest, EachBoxSearchesItsOwnColumnForItsTrimmedText)
     EXPECT_EQ(listed().size(), 5);
 }
 
+// A character no engine searches for as typed (a NUL, a lone surrogate) is
+// refused in Chinese naming the box's column, on both engines alike, never
+// with the engine's own words; the list is left empty.
+TEST_P(PostcodesTest, AnUnsearchableCharacterIsRefusedNamingTheColumn)
+{
+    db().exec(u"delete from [邮编]"_s);
+    insertPlace(u"北京"_s, u"北京"_s, u"010"_s, u"100000"_s);
+    showActive(window);
+    const struct {
+        const char *box;
+        const char *column;
+        QString text;
+    } cases[] = {{"Edit1", "省名", u"北"_s + QChar(0) + u"京"_s},
+                 {"Edit2", "县市名", u"北"_s + QChar(0xD800)},
+                 {"Edit3", "区号", QString(QChar(0))},
+                 {"Edit4", "邮编", u"1"_s + QChar(0)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        script.clear();
+        box(c.box)->setText(c.text); // pasted: no key types a NUL
+        QStringList shown;
+        for (const auto &entry : script.shown())
+            shown << entry.text;
+        ASSERT_EQ(shown.size(), 1) << shown.join(u" | "_s).toStdString();
+        EXPECT_TRUE(shown.first().contains(u"【%1】的查询内容含有"_s.arg(QString::fromUtf8(c.column))))
+            << shown.first().toStdString();
+        EXPECT_FALSE(shown.first().contains(u"quoted"_s)) << shown.first().toStdString();
+        EXPECT_TRUE(listed().isEmpty());
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "codepicker.h"
 
+#include "platform/db/schema.h"
+
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
@@ -114,6 +116,7 @@ void CodePicker::listAll()
 void CodePicker::filterBy(const QString &column, const QString &text)
 {
     try {
+        checkSearchText(u"filter the codes"_s, column, text, m_spec.table, column);
         m_rs.open(CodePicking::filterSql(m_spec, column), {CodePicking::filterPattern(text)});
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

@@ -1,5 +1,7 @@
 #include "recordactions.h"
 
+#include "platform/db/schema.h"
+
 #include "frame/archiveemployees.h"
 #include "frame/rowidentity.h"
 #include "frame/scope.h"
@@ -77,9 +79,11 @@ ListStatement easyFindRows(const RecordModule &module, const QString &scope, con
     if (!module.unscoped)
         return {easyFindList(module, scope, field, value)};
     const QString base = selectFrom(module) + u"where "_s;
+    const QString column = field == u"编号"_s ? module.numberColumn : module.nameColumn;
+    checkSearchText(u"find the rows"_s, field, value, module.table, column);
     if (field == u"编号"_s)
-        return {base + u"[%1]=?"_s.arg(module.numberColumn), {value}};
-    return {base + u"[%1] like ?"_s.arg(module.nameColumn), {QLatin1Char('%') + value + QLatin1Char('%')}};
+        return {base + u"[%1]=?"_s.arg(column), {value}};
+    return {base + u"[%1] like ?"_s.arg(column), {QLatin1Char('%') + value + QLatin1Char('%')}};
 }
 
 WrittenRow currentRow(const RecordSet &list)

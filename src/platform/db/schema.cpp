@@ -1,5 +1,6 @@
 #include "schema.h"
 
+#include "dberror.h"
 #include "sqllexer.h"
 
 #include "../text/guardedfile.h"
@@ -409,6 +410,13 @@ int searchLength(const QString &table, const QString &column)
 {
     const int length = textLength(table, column);
     return length > 0 ? length : kDefaultTextLength;
+}
+
+void checkSearchText(const QString &purpose, const QString &field, const QString &text, const QString &table,
+                     const QString &column)
+{
+    if (const std::optional<QString> problem = searchTextProblem(field, text, searchLength(table, column)))
+        throw DbError(purpose, *problem);
 }
 
 QStringList requiredColumns(const QString &table)

@@ -133,6 +133,15 @@ int textLength(const QString &table, const QString &column);
 // schema: textLength, or kDefaultTextLength when that is 0.
 int searchLength(const QString &table, const QString &column);
 
+// Throws DbError (with `purpose`) naming `field` when `text`, typed to
+// search `column` of `table`, cannot be searched for: longer than the
+// column holds, or holding a character no engine takes as written (a NUL,
+// a lone surrogate). Every search built from typed text asks this first,
+// so both engines refuse alike instead of one of them failing in its own
+// words.
+void checkSearchText(const QString &purpose, const QString &field, const QString &text, const QString &table,
+                     const QString &column);
+
 // The digits after the point a money or decimal column of the shipped
 // schema keeps; kDefaultDecimalScale for any other column.
 int decimalScale(const QString &table, const QString &column);
