@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -178,6 +181,68 @@ TEST(JpegCaps, ACameraFrameIsScaledDownToTheCaps)
         EXPECT_TRUE(Jpeg::fitsCaps(scaled.size()));
     }
     EXPECT_TRUE(Jpeg::withinCaps(QImage()).isNull());
+}
+
+// A CMYK JPEG as a scanner or Photoshop writes it (an Adobe marker, the
+// inks stored inverted): the left half pure red (no cyan and black, full
+// magenta and yellow), the right half white (no ink).
+QByteArray cmykJpeg(int width, int height)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        const bool red = x < width / 2;
+        // Inverted: 255 is no ink.
+        row[size_t(x) * 4 + 0] = 255;
+        row[size_t(x) * 4 + 1] = red ? 0 : 255;
+        row[size_t(x) * 4 + 2] = red ? 0 : 255;
+        row[size_t(x) * 4 + 3] = 255;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+// A scanned CMYK photo is taken as it is, small or as large as the caps
+// take, and shown in its colours.
+TEST(JpegCaps, ACmykPhotoIsTakenAndShownInItsColours)
+{
+    for (const QSize size : {QSize(64, 64), QSize(4000, 3000)}) {
+        SCOPED_TRACE(size.width());
+        const QByteArray jpeg = cmykJpeg(size.width(), size.height());
+        const Jpeg::Taken taken = Jpeg::take(jpeg);
+        ASSERT_TRUE(taken.ok()) << taken.message().toStdString();
+        EXPECT_EQ(taken.bytes, jpeg);
+        const QImage shown = Jpeg::decode(taken.bytes);
+        ASSERT_FALSE(shown.isNull());
+        const QColor left = shown.pixelColor(shown.width() / 4, shown.height() / 2);
+        const QColor right = shown.pixelColor(shown.width() * 3 / 4, shown.height() / 2);
+        EXPECT_GT(left.red(), 230);
+        EXPECT_LT(left.green(), 25);
+        EXPECT_LT(left.blue(), 25);
+        EXPECT_GT(right.red(), 230);
+        EXPECT_GT(right.green(), 230);
+        EXPECT_GT(right.blue(), 230);
+    }
 }
 
 } // namespace

@@ -83,6 +83,21 @@ struct Outcome {
     qsizetype end = 0;
 };
 
+// `width` CMYK pixels into RGB. Adobe's writers store CMYK inverted (0 is
+// full ink), as their marker tells.
+void cmykToRgb(const JSAMPLE *cmyk, uchar *rgb, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int c = inverted ? cmyk[0] : 255 - cmyk[0];
+        const int m = inverted ? cmyk[1] : 255 - cmyk[1];
+        const int y = inverted ? cmyk[2] : 255 - cmyk[2];
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        rgb[0] = uchar(c * k / 255);
+        rgb[1] = uchar(m * k / 255);
+        rgb[2] = uchar(y * k / 255);
+    }
+}
+
 // The libjpeg part of decoding, kept free of C++ objects with destructors so
 // that a jump back from an error leaves nothing half-destroyed. `image` and
 // `outcome` live in the caller. The header is read first and judged before
@@ -106,7 +121,10 @@ void decodeInto(const QByteArray &bytes, Purpose purpose, QSize box, QImage *ima
     info.mem->max_memory_to_use = kDecoderMemory;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // A scanned photo may be CMYK (or YCCK), which libjpeg gives as CMYK
+    // only: its rows are turned into RGB below.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
     if (purpose == Purpose::Show) {
         while (!fits(info.output_width, info.output_height) && info.scale_denom < 4) {
@@ -133,9 +151,19 @@ void decodeInto(const QByteArray &bytes, Purpose purpose, QSize box, QImage *ima
         jpeg_destroy_decompress(&info);
         return;
     }
+    // One CMYK row, from libjpeg's own pool (freed with the decompressor).
+    JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                          info.output_width * 4, 1)
+                              : nullptr;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+        uchar *rgb = image->scanLine(static_cast<int>(info.output_scanline));
+        if (!cmyk) {
+            JSAMPROW row = rgb;
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, cmykRow, 1);
+        cmykToRgb(cmykRow[0], rgb, info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     outcome->end = bytes.size() - static_cast<qsizetype>(info.src->bytes_in_buffer);
