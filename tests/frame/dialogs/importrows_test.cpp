@@ -105,6 +105,25 @@ TEST_P(ImportRowsTest, HeaderOnlyWorkbookImportsNothing)
     EXPECT_EQ(count(u"社会关系"_s), 0);
 }
 
+// A module table's import says which headers it took nothing from, skips a
+// row with nothing under the headers it takes, and refuses a department
+// that does not exist as such before its scope.
+TEST_P(ImportRowsTest, WhatTheImportDoesNotTakeIsSaid)
+{
+    const auto book = WorkbookReader::fromCells({row({"员工编号", "成员姓名", "备注说明"}), row({"E1", "张一", "x"}),
+                                                 row({"", "", "只在没有导入的列里"})});
+    const auto result = importRows(db(), u"社会关系"_s, kWholeCompany, book);
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    EXPECT_EQ(result.rows, 1);
+    EXPECT_EQ(result.message(), u"导入全部数据成功！以下列没有导入（不是可导入的项目或与前面的列同名）：第3列【备注说明】"_s);
+
+    const auto refused = importRows(db(), u"社会关系"_s, u"总公司\\生产部"_s,
+                                    WorkbookReader::fromCells({row({"员工编号", "所属部门"}), row({"E2", "\\总公司\\销售部"})}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.message().contains(u"“总公司\\\\总公司\\销售部”不是部门设置中的部门"_s)) << refused.message().toStdString();
+    EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [员工编号]='E2'"_s).toInt(), 0);
+}
+
 TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
 {
     db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD1','其他部')"_s);
