@@ -5,7 +5,9 @@
 #include "support/dbtest.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -159,6 +161,44 @@ TEST_F(ServerConnection, TheNextStatementAfterALostConnectionReconnectsAndRuns)
         EXPECT_LE(rows(db(), u"x"_s), 1);
         EXPECT_FALSE(db().inTransaction());
     }
+}
+
+// A server that cannot be reached (stopped, shutting down, starting up) is
+// told as the action's failure: nothing saved, what to do, the driver's own
+// first line last; never the driver's English whole. Once the server is
+// back the next action reconnects.
+TEST_F(ServerConnection, AServerThatCannotBeReachedIsToldAsTheActionsFailure)
+{
+    // The server "stopped": the connection's settings point where none listens.
+    QHash<QString, int> ports;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase connection = QSqlDatabase::database(name, false);
+        if (connection.driverName() == u"QPSQL"_s) {
+            ports.insert(name, connection.port());
+            connection.setPort(1);
+        }
+    }
+    terminateBackend(db());
+    try {
+        db().exec(u"insert into scratch (v) values ('x')"_s, {}, u"save the rows"_s);
+        ADD_FAILURE() << "the server is away";
+    } catch (const DbError &e) {
+        const auto *engine = dynamic_cast<const EngineError *>(&e);
+        ASSERT_NE(engine, nullptr) << e.what();
+        EXPECT_EQ(engine->cause(), EngineError::Cause::ServerAway);
+        EXPECT_EQ(e.purpose(), u"save the rows"_s);
+        const QStringList lines = e.message().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << e.what();
+        EXPECT_EQ(lines.first(), kServerAway);
+        EXPECT_EQ(lines.last(), u"数据库信息："_s + readableDetail(engine->engineText()));
+        const QString told = toldMessage(e, u"保存员工档案失败。"_s);
+        EXPECT_EQ(told.split(QLatin1Char('\n')),
+                  (QStringList{u"保存员工档案失败。"_s, kServerAway, u"数据库信息："_s + readableDetail(engine->engineText())}));
+        EXPECT_FALSE(told.contains(u"Is the server running"_s)) << told.toStdString();
+    }
+    for (auto it = ports.cbegin(); it != ports.cend(); ++it)
+        QSqlDatabase::database(it.key(), false).setPort(it.value());
+    EXPECT_EQ(db().scalar(u"select count(*) from scratch where v='x'"_s).toInt(), 0);
 }
 
 TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)

@@ -100,7 +100,6 @@ constexpr int kBusyTimeoutSeconds = 5;
 const QString kLockedFile =
     u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。"_s
         .arg(kBusyTimeoutSeconds);
-const QString kReconnectFailed = u"与数据库服务器的连接已断开，重新连接失败："_s;
 
 // The wait for another connection's lock on the local file: a try every
 // millisecond for at most kBusyTimeoutSeconds. SQLite's own busy timeout
@@ -391,8 +390,14 @@ void Db::reopen(const QString &purpose) const
     forgetPrepared();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     db.close();
-    if (!db.open())
-        throw DbError(purpose, kReconnectFailed + errorText(db.lastError()));
+    if (!db.open()) {
+        // No server to reconnect to: told as the action's failure, with what
+        // to do, the driver's own first line last.
+        const QString engineText = errorText(db.lastError());
+        const QString detail = readableDetail(engineText);
+        throw EngineError(purpose, detail.isEmpty() ? kServerAway : kServerAway + u"\n数据库信息："_s + detail, engineText,
+                          EngineError::Cause::ServerAway);
+    }
     startPgSession(purpose);
 }
 

@@ -27,6 +27,8 @@ EngineError::EngineError(const QString &purpose, const QString &message, const Q
 {
 }
 
+const QString kServerAway = u"无法连接数据库服务器，没有保存任何内容；请稍后重试，或请系统管理员检查数据库服务器是否在运行。"_s;
+
 EngineError EngineError::toldAs(const QString &sentence) const
 {
     if (m_told)
@@ -40,6 +42,9 @@ EngineError EngineError::toldAs(const QString &sentence) const
         break;
     case Cause::LockedFile:
         text += u"\n数据库文件正被其他用户或程序锁定，请稍后重试。"_s;
+        break;
+    case Cause::ServerAway:
+        text += u"\n"_s + kServerAway;
         break;
     }
     const QString detail = readableDetail(m_engineText);

@@ -26,9 +26,15 @@ private:
 // the operator is shown when nothing better is known: the engine's text,
 // with a note for a lost server connection or a locked file; engineText()
 // is the engine's own text alone.
+// What the operator is told of a server that cannot be reached: nothing was
+// saved, and what to do about it.
+extern const QString kServerAway;
+
 class EngineError : public DbError {
 public:
-    enum class Cause { Refused, ConnectionLost, LockedFile };
+    // ServerAway: the connection was lost and no new one could be made (the
+    // server stopped, shutting down or starting up, or out of reach).
+    enum class Cause { Refused, ConnectionLost, LockedFile, ServerAway };
 
     EngineError(const QString &purpose, const QString &message, const QString &engineText, Cause cause,
                 const QString &sql = {});
