@@ -69,6 +69,20 @@ protected:
         return shown;
     }
 
+    // Importing `path` shows the reader's `error` first, lists no header,
+    // never says it succeeded and writes nothing (no employee `number`).
+    void expectImportRefused(const QString &path, const QString &error, int before, const QString &number)
+    {
+        int headers = -1;
+        const QStringList shown = importShown(path, &headers);
+        EXPECT_EQ(headers, 0);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), error);
+        EXPECT_FALSE(shown.contains(u"导入全部数据成功！"_s)) << shown.join(u" | "_s).toStdString();
+        EXPECT_EQ(employees(), before);
+        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]=?"_s, {number}).toInt(), 0);
+    }
+
     TempProgramFolder folder;
     QString file;
     std::unique_ptr<WindowRegistry> windows;
@@ -98,14 +112,7 @@ TEST_P(DamagedWorkbookImport, ADamagedSharedTextRefusesTheWorkbookAndWritesNothi
             QDir::toNativeSeparators(file));
         EXPECT_TRUE(error.startsWith(refusal)) << error.toStdString();
 
-        int headers = -1;
-        const QStringList shown = importShown(file, &headers);
-        EXPECT_EQ(headers, 0);
-        ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.first(), error);
-        EXPECT_FALSE(shown.contains(u"导入全部数据成功！"_s)) << shown.join(u" | "_s).toStdString();
-        EXPECT_EQ(employees(), before);
-        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]='2001'"_s).toInt(), 0);
+        expectImportRefused(file, error, before, u"2001"_s);
     }
 }
 
@@ -136,14 +143,7 @@ TEST_P(DamagedWorkbookImport, ACellNamingAMissingTextRefusesTheImport)
         QString error;
         ASSERT_FALSE(WorkbookReader::open(path, &error));
         EXPECT_TRUE(error.contains(u"单元格C2引用的第"_s)) << error.toStdString();
-        int headers = -1;
-        const QStringList shown = importShown(path, &headers);
-        EXPECT_EQ(headers, 0);
-        ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.first(), error);
-        EXPECT_FALSE(shown.contains(u"导入全部数据成功！"_s)) << shown.join(u" | "_s).toStdString();
-        EXPECT_EQ(employees(), before);
-        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]='X1'"_s).toInt(), 0);
+        expectImportRefused(path, error, before, u"X1"_s);
     }
 }
 
