@@ -481,3 +481,51 @@ TEST_P(DbEngine, StatisticsAreKeptForTablesFilledWithoutThem)
     EXPECT_GT(pages(u"考勤管理"_s), 0);
     EXPECT_EQ(pages(u"工资管理"_s), 0) << "an empty table is not analyzed";
 }
+
+// On the server one session analyzes at a time: a check that finds another
+// session analyzing goes on at once without analyzing. A table analyzed is
+// not analyzed again, and a table a check found empty is analyzed at the
+// next check once rows came into it, from this session or another.
+TEST_P(DbEngine, StatisticsAreTakenOnceByOneSession)
+{
+    if (engine() == Engine::Sqlite)
+        return;
+    const auto fill = [](Db &into, const QString &table) {
+        into.exec(u"insert into [%1] ([员工编号]) "
+                   "with recursive n(i) as (select 1 union all select i+1 from n where i<500) select 'E'||i from n"_s.arg(table));
+    };
+    const auto pages = [&](const QString &table) {
+        return db().scalar(u"select relpages from pg_class where relname=?"_s, {schemaName(table)}).toInt();
+    };
+    const auto analyzed = [&](const QString &table) {
+        return db().scalar(u"select analyze_count from pg_stat_user_tables where relname=?"_s, {schemaName(table)}).toLongLong();
+    };
+    const auto allAnalyzed = [&] {
+        return db().scalar(u"select sum(analyze_count) from pg_stat_user_tables"_s).toLongLong();
+    };
+    fill(db(), u"考勤管理"_s);
+    auto other = testDb().connectAgain();
+    const QString key = QString::number(Db::kStatisticsLockKey);
+    other->execRaw(u"select pg_advisory_lock(%1)"_s.arg(key));
+    db().keepStatistics();
+    EXPECT_EQ(pages(u"考勤管理"_s), 0) << "left while another session analyzes";
+    other->execRaw(u"select pg_advisory_unlock(%1)"_s.arg(key));
+
+    db().keepStatistics();
+    EXPECT_GT(pages(u"考勤管理"_s), 0);
+    EXPECT_EQ(analyzed(u"考勤管理"_s), 1);
+    const qint64 before = allAnalyzed();
+    db().keepStatistics();
+    other->keepStatistics();
+    EXPECT_EQ(allAnalyzed(), before) << "nothing analyzed twice";
+
+    // Found empty by the checks above, filled since.
+    fill(db(), u"学习经历"_s);
+    fill(*other, u"工作经历"_s);
+    // The other session reports its counts now rather than within the second.
+    other->execRaw(u"select pg_stat_force_next_flush()"_s);
+    db().keepStatistics();
+    EXPECT_EQ(analyzed(u"学习经历"_s), 1);
+    EXPECT_EQ(analyzed(u"工作经历"_s), 1);
+    EXPECT_EQ(analyzed(u"考勤管理"_s), 1);
+}

@@ -29,6 +29,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,19 +102,31 @@ const QString kLockedFile =
     u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。"_s
         .arg(kBusyTimeoutSeconds);
 
-// The wait for another connection's lock on the local file: a try every
-// millisecond for at most kBusyTimeoutSeconds. SQLite's own busy timeout
-// sleeps ever longer between tries (up to 100 ms) and so misses the short
-// gaps between other workstations' transactions: a payroll run could wait
-// seconds behind a stream of short writes that each held the file 50 ms.
+// How long the wait for another connection's lock tries every millisecond,
+// and the longest sleep between tries after that.
+constexpr qint64 kEagerRetryMs = 40;
+constexpr qint64 kLongestRetrySleepMs = 8;
+
+// The wait for another connection's lock on the local file, for at most
+// kBusyTimeoutSeconds. SQLite's own busy timeout sleeps ever longer between
+// tries (up to 100 ms) and so misses the short gaps between other
+// workstations' transactions: a payroll run could wait seconds behind a
+// stream of short writes that each held the file 50 ms. So for its first
+// kEagerRetryMs the wait tries every millisecond, which is where most waits
+// end; a wait that lasts longer is behind a long transaction or a stream of
+// them, and sleeps a millisecond longer between tries every 20 ms, up to
+// kLongestRetrySleepMs: a try every millisecond all along cost about a tenth
+// of a processor for every second waited.
 int retryBusyFile(void *, int tries)
 {
     thread_local QElapsedTimer waited;
     if (tries == 0)
         waited.start();
-    if (waited.elapsed() >= kBusyTimeoutSeconds * 1000)
+    const qint64 elapsed = waited.elapsed();
+    if (elapsed >= kBusyTimeoutSeconds * 1000)
         return 0;
-    sqlite3_sleep(1);
+    const qint64 sleep = elapsed < kEagerRetryMs ? 1 : std::min(kLongestRetrySleepMs, 1 + (elapsed - kEagerRetryMs) / 20);
+    sqlite3_sleep(int(sleep));
     return 1;
 }
 
@@ -258,6 +271,9 @@ struct Db::PreparedCache {
         std::shared_ptr<QSqlQuery> query;
     };
     QHash<QString, Entry> entries;
+    // keepStatistics: the tables this connection found empty, by their oid,
+    // with the server's count of rows inserted into each at the time.
+    QHash<qint64, qint64> emptyTables;
 };
 
 Db::Db(Engine engine, QString connectionName, QString location)
@@ -763,15 +779,72 @@ void Db::keepStatistics()
     if (engine() != Engine::Postgres || m_txDepth > 0)
         return;
     const QString purpose = u"refresh the planner's statistics"_s;
-    const QString find = u"select c.relname from pg_class c where c.relnamespace=current_schema()::regnamespace "
-                         "and c.relkind='r' and c.relpages=0 and pg_relation_size(c.oid)>0 order by c.relname"_s;
-    QStringList tables;
-    for (QSqlQuery q = run(find, {}, purpose, find); q.next();)
-        tables.append(q.value(0).toString());
-    for (const QString &table : std::as_const(tables)) {
-        const QString sql = u"analyze \"%1\""_s.arg(QString(table).replace(QLatin1Char('"'), u"\"\""_s));
-        run(sql, {}, purpose, sql);
+    // The tables whose statistics know of no page, with the rows the server
+    // counts as inserted into each (its cumulative statistics and this
+    // session's own not yet reported): a catalog read that opens no table.
+    const QString list = u"select c.oid::bigint,c.relname,"
+                         "pg_stat_get_tuples_inserted(c.oid)+pg_stat_get_xact_tuples_inserted(c.oid) from pg_class c "
+                         "where c.relnamespace=current_schema()::regnamespace and c.relkind='r' and c.relpages=0"_s;
+    struct Table {
+        qint64 oid;
+        QString name;
+        qint64 inserted;
+    };
+    QList<Table> unsure;
+    QHash<qint64, qint64> stillEmpty;
+    for (QSqlQuery q = run(list, {}, purpose, list); q.next();) {
+        const Table t{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
+        // A table found empty before stays so while nothing was inserted
+        // into it since; any other is measured (which opens it).
+        const auto known = m_prepared->emptyTables.constFind(t.oid);
+        if (known != m_prepared->emptyTables.cend() && *known == t.inserted)
+            stillEmpty.insert(t.oid, t.inserted);
+        else
+            unsure.append(t);
     }
+    m_prepared->emptyTables = stillEmpty;
+    if (unsure.isEmpty())
+        return;
+    QStringList oids;
+    for (const Table &t : std::as_const(unsure))
+        oids << QString::number(t.oid);
+    const QString measure = u"select c.oid::bigint from pg_class c where c.oid in (%1) and c.relpages=0 "
+                            "and pg_relation_size(c.oid)>0"_s.arg(oids.join(QLatin1Char(',')));
+    QSet<qint64> filled;
+    for (QSqlQuery q = run(measure, {}, purpose, measure); q.next();)
+        filled.insert(q.value(0).toLongLong());
+    QStringList toAnalyze;
+    for (const Table &t : std::as_const(unsure)) {
+        if (filled.contains(t.oid))
+            toAnalyze << t.name;
+        else
+            m_prepared->emptyTables.insert(t.oid, t.inserted);
+    }
+    if (toAnalyze.isEmpty())
+        return;
+    // One session analyzes at a time: workstations that start their month
+    // runs together on a fresh database would otherwise analyze the same
+    // tables each, one after the other. The others go on without waiting and
+    // look again at their next run.
+    const QString take = u"select pg_try_advisory_lock(%1)"_s.arg(kStatisticsLockKey);
+    QSqlQuery taken = run(take, {}, purpose, take);
+    if (!taken.next() || !taken.value(0).toBool())
+        return;
+    const QString release = u"select pg_advisory_unlock(%1)"_s.arg(kStatisticsLockKey);
+    try {
+        for (const QString &table : std::as_const(toAnalyze)) {
+            const QString sql = u"analyze \"%1\""_s.arg(QString(table).replace(QLatin1Char('"'), u"\"\""_s));
+            run(sql, {}, purpose, sql);
+        }
+    } catch (const DbError &) {
+        try {
+            run(release, {}, purpose, release);
+        } catch (const DbError &) {
+            // The lock goes with the session.
+        }
+        throw;
+    }
+    run(release, {}, purpose, release);
 }
 
 void Db::begin()

@@ -160,9 +160,16 @@ public:
     // (never analyzed, or analyzed while empty), which the server's own
     // autovacuum reaches only a minute later. Without them the planner takes
     // such a table for a page of one row and walks it once per row of
-    // another. The local file's plans need no statistics: nothing to do.
-    // Inside a transaction it does nothing. Throws DbError.
+    // another. A connection measures such a table once; one it found empty
+    // it measures again only when the server has counted rows inserted into
+    // it since, so a check that finds nothing to do reads only the catalog.
+    // One session analyzes at a time, holding the advisory lock
+    // kStatisticsLockKey: a session that finds it taken goes on without
+    // waiting and looks again at its next run. The local file's plans need
+    // no statistics: nothing to do. Inside a transaction it does nothing.
+    // Throws DbError.
     void keepStatistics();
+    static constexpr qint64 kStatisticsLockKey = 0x4b6f727653746174;
 
     // Names of the tables, lower-cased ASCII as stored.
     QStringList tables() const;
