@@ -219,6 +219,40 @@ TEST_P(SalaryInterfaceData, AmountsRoundAsTheColumnsAndOneOutOfRangeRefusesTheRu
     EXPECT_EQ(db().scalar(u"select count(*) from [工资临时表]"_s).toInt(), 0);
 }
 
+// Only the set's members are gathered: amounts of an employee outside the
+// set, however large, neither refuse the run nor reach its rows.
+TEST_P(SalaryInterfaceData, AmountsOfAnEmployeeOutsideTheSetPlayNoPart)
+{
+    const double huge = 100000000000000.0; // beyond the scratch column's 13 integer digits
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values ('B001','王五','总公司\\生产部',?)"_s,
+              {huge});
+    for (const char *table : {"计件工资档案", "计时工资档案"})
+        db().exec(u"insert into ["_s + QString::fromUtf8(table) + u"] ([员工编号],[所属月份],[金额]) values ('B001','2024-06',?)"_s,
+                  {huge});
+    db().exec(u"insert into [提成工资档案] ([员工编号],[所属月份],[提成金额]) values ('B001','2024-06',?)"_s, {huge});
+    db().exec(u"insert into [奖惩管理] ([员工编号],[奖惩类型],[奖惩金额],[所属月份]) values ('B001','奖励',?,'2024-06')"_s,
+              {huge});
+    db().exec(u"insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('B001',?,'2024-06')"_s, {huge});
+    db().exec(u"insert into [保险管理] ([员工编号],[保险类型],[保险状态],[个人支付金额],[所属月份]) "
+                "values ('B001','医疗保险','投保中',?,'2024-06')"_s,
+              {huge});
+    // B001 is a member of another set in the same month.
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('其他帐套','2024-06','B001')"_s);
+    const QStringList otherSet = tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资6"_s},
+                                           u"where [工资帐套]='其他帐套'"_s);
+
+    SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
+
+    EXPECT_EQ(items("A001"), u"3000 47.5 35 70 90 100.5 30 25 25 20 30 -1 -1 -1 -1 -1 600 -1"_s);
+    EXPECT_EQ(items("A002"), u"3500 -1 -1 -1 -1 60 30 25 25 20 30 0 0 0 0 12.25 -1 -1"_s);
+    EXPECT_EQ(items("A004"), u"4000 5 -1 -1 -1 -1 30 16 16 13 19 9 9 7 11 -1 -1 -1"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资帐套]='生产人员'"_s).toInt(), 3);
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资6"_s},
+                        u"where [工资帐套]='其他帐套'"_s),
+              otherSet);
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资临时表]"_s).toInt(), 0);
+}
+
 TEST_P(SalaryInterfaceData, AnotherOperatorsScratchRowsNeitherMixInNorVanish)
 {
     // Another operator's run has gathered its amounts and not yet copied them.

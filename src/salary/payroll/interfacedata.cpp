@@ -18,12 +18,14 @@ namespace SalaryInterface {
 namespace {
 
 // Where an item's amounts come from: per employee (`employee`) the amount
-// `amount` of the rows `rows` (from, where and group by), with `binds` for
-// the rows' placeholders.
+// `amount` of the rows of `from` that meet `where` (with `binds` for its
+// placeholders), summed per employee when `summed`.
 struct Source {
     QString employee;
     QString amount;
-    QString rows;
+    QString from;
+    QString where;
+    bool summed = false;
     QVariantList binds;
 };
 
@@ -31,14 +33,13 @@ struct Source {
 const QHash<QString, Source> &summedSources()
 {
     static const QHash<QString, Source> sources = {
-        {u"计件工资"_s, {u"[员工编号]"_s, u"sum([金额])"_s, u" from [计件工资档案] where [所属月份]=? group by [员工编号]"_s, {}}},
-        {u"计时工资"_s, {u"[员工编号]"_s, u"sum([金额])"_s, u" from [计时工资档案] where [所属月份]=? group by [员工编号]"_s, {}}},
-        {u"提成工资"_s, {u"[员工编号]"_s, u"sum([提成金额])"_s, u" from [提成工资档案] where [所属月份]=? group by [员工编号]"_s, {}}},
+        {u"计件工资"_s, {u"[员工编号]"_s, u"sum([金额])"_s, u" from [计件工资档案]"_s, u"[所属月份]=?"_s, true, {}}},
+        {u"计时工资"_s, {u"[员工编号]"_s, u"sum([金额])"_s, u" from [计时工资档案]"_s, u"[所属月份]=?"_s, true, {}}},
+        {u"提成工资"_s, {u"[员工编号]"_s, u"sum([提成金额])"_s, u" from [提成工资档案]"_s, u"[所属月份]=?"_s, true, {}}},
         {u"奖励金额"_s,
-         {u"[员工编号]"_s, u"sum([奖惩金额])"_s, u" from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=? group by [员工编号]"_s, {}}},
+         {u"[员工编号]"_s, u"sum([奖惩金额])"_s, u" from [奖惩管理]"_s, u"[奖惩类型]='奖励' and [所属月份]=?"_s, true, {}}},
         {u"惩罚金额"_s,
-         {u"[员工编号]"_s, u"sum(abs([奖惩金额]))"_s,
-          u" from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=? group by [员工编号]"_s, {}}},
+         {u"[员工编号]"_s, u"sum(abs([奖惩金额]))"_s, u" from [奖惩管理]"_s, u"[奖惩类型]='惩罚' and [所属月份]=?"_s, true, {}}},
     };
     return sources;
 }
@@ -102,17 +103,17 @@ public:
         p.column = u"工资%1"_s.arg(number);
         p.place = int(m_items.size()) + 1;
         if (source == u"基本工资"_s) {
-            gather(p, name, source, {u"[编号]"_s, u"[基本工资]"_s, u" from [人事档案]"_s, {}});
+            gather(p, name, source, {u"[编号]"_s, u"[基本工资]"_s, u" from [人事档案]"_s, {}, false, {}});
         } else if (const auto summed = summedSources().constFind(source); summed != summedSources().cend()) {
             Source rows = *summed;
             rows.binds = {m_month};
             gather(p, name, source, rows);
         } else if (source == u"考核分值"_s) {
             gather(p, name, source,
-                   {u"a.[员工编号]"_s, u"a.[考核分值]"_s,
-                    u" from [考核管理] a where a.[所属月份]=? and a.[编号]=(select max(b.[编号]) from [考核管理] b "
+                   {u"a.[员工编号]"_s, u"a.[考核分值]"_s, u" from [考核管理] a"_s,
+                    u"a.[所属月份]=? and a.[编号]=(select max(b.[编号]) from [考核管理] b "
                       "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])"_s,
-                    {m_month}});
+                    false, {m_month}});
         } else if (source == u"当月实际天数"_s) {
             p.everyRow = QString::number(m_days);
             p.gathered = false;
@@ -126,8 +127,8 @@ public:
         } else {
             // Any other value names an insurance type.
             gather(p, name, source,
-                   {u"[员工编号]"_s, u"sum([个人支付金额])"_s,
-                    u" from [保险管理] where [保险类型]=? and [保险状态]='投保中' group by [员工编号]"_s, {source}});
+                   {u"[员工编号]"_s, u"sum([个人支付金额])"_s, u" from [保险管理]"_s,
+                    u"[保险类型]=? and [保险状态]='投保中'"_s, true, {source}});
         }
         m_items.append(p);
     }
@@ -202,23 +203,45 @@ private:
         QString everyRow;
         bool gathered = true;
     };
+    // The rows of a source the run takes: those of the employees with a row
+    // of the set in the month, so that an amount of anyone else, whatever it
+    // is, plays no part; with its binds.
+    struct MemberRows {
+        QString sql; // from, where and group by
+        QVariantList binds;
+    };
     // An item whose amounts are gathered from a source, for telling which
     // one is out of range.
     struct Gathered {
         QString name;
         QString source;
-        Source rows;
+        QString employee;
+        QString amount;
+        MemberRows rows;
     };
+
+    MemberRows memberRows(const Source &source) const
+    {
+        MemberRows rows;
+        rows.sql = source.from + u" where "_s + (source.where.isEmpty() ? QString() : source.where + u" and "_s)
+            + source.employee
+            + u" in (select s.[员工编号] from [工资管理] s where s.[所属月份]=? and s.[工资帐套]=?)"_s
+            + (source.summed ? u" group by "_s + source.employee : QString());
+        rows.binds = source.binds;
+        rows.binds << m_month << m_set;
+        return rows;
+    }
 
     // Adds a select of (员工编号, amount as the scratch column stores it,
     // 顺序) for the planned item `p` to the amounts the UPDATE reads.
-    void gather(const Planned &p, const QString &name, const QString &source, const Source &rows)
+    void gather(const Planned &p, const QString &name, const QString &source, const Source &from)
     {
-        m_sources << u"select "_s + rows.employee + u" as [员工编号],"_s
-                + m_db.dialect().readBack(rows.amount, m_scratchScale) + u" as [工资金额],"_s + QString::number(p.place)
-                + u" as [顺序]"_s + rows.rows;
+        const MemberRows rows = memberRows(from);
+        m_sources << u"select "_s + from.employee + u" as [员工编号],"_s
+                + m_db.dialect().readBack(from.amount, m_scratchScale) + u" as [工资金额],"_s + QString::number(p.place)
+                + u" as [顺序]"_s + rows.sql;
         m_sourceValues << rows.binds;
-        m_gathered.append({name, source, rows});
+        m_gathered.append({name, source, from.employee, from.amount, rows});
     }
     // Called when the gathering met an amount the scratch column cannot
     // hold: throws the refusal naming the first item, in 序号 order, with
@@ -230,8 +253,8 @@ private:
         const SqlDialect dialect = m_db.dialect();
         for (const Gathered &g : std::as_const(m_gathered)) {
             const QVariant employee = m_db.scalar(
-                u"select g.[k] from (select "_s + g.rows.employee + u" as [k],"_s + g.rows.amount + u" as [a]"_s
-                    + g.rows.rows + u") g where "_s + dialect.outOfRange(dialect.round(u"g.[a]"_s, m_scratchScale), m_scratchScale)
+                u"select g.[k] from (select "_s + g.employee + u" as [k],"_s + g.amount + u" as [a]"_s
+                    + g.rows.sql + u") g where "_s + dialect.outOfRange(dialect.round(u"g.[a]"_s, m_scratchScale), m_scratchScale)
                     + u" order by 1 limit 1"_s,
                 g.rows.binds, u"find the interface amount out of range"_s);
             if (employee.isValid())

@@ -14,11 +14,14 @@
 // written once, by one UPDATE of every interface column from every source;
 // the day counts around confirmations pass through the scratch rows of
 // [工资临时表] that carry the operator's name (so runs of two operators
-// never meet), cleared again. The scope plays no part. Every amount is taken
-// as the scratch column would keep it and stored as the item's column keeps it,
-// rounded half away from zero to their decimals on both engines; an amount
-// beyond what they hold refuses the run, naming the item and an employee,
-// with nothing written.
+// never meet), cleared again. The scope plays no part. Only the amounts of
+// the employees with a row of the set in the month are gathered, inside the
+// run's transaction: another employee's amount, whatever it is, neither
+// reaches nor refuses the run. Every amount is taken as the scratch column
+// would keep it and stored as the item's column keeps it, rounded half away
+// from zero to their decimals on both engines; an amount beyond what they
+// hold refuses the run, naming the item and an employee of the set, with
+// nothing written.
 
 #include <QDate>
 #include <QString>
