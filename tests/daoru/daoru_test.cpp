@@ -616,6 +616,41 @@ TEST_P(DaoRuImport, AnUnknownDepartmentIsRefusedNamingItsRowAndCell)
     }
 }
 
+// A refusal quotes a cell by its first line, cut to a line's length: a cell
+// may hold 32,767 characters.
+TEST_P(DaoRuImport, ARefusalQuotesALongCellByOneLineOfIt)
+{
+    hireSheetEmployees();
+    const QString longCell(32767, QChar(u'长'));
+    const QString shown = QString(36, QChar(u'长')) + u"…"_s; // after the root, 总公司
+    const struct {
+        Target target;
+        QStringList header;
+        QStringList row;
+        QString text;
+    } cases[] = {
+        {Target::archive(), S({"编号", "所属部门"}), {u"2001"_s, longCell},
+         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“总公司\\"_s + shown
+             + u"”不是部门设置中的部门，没有导入任何数据】"_s},
+        {Target::archive(), S({"编号", "所属部门"}), {u"2001"_s, u"不存在部\n第二行"_s},
+         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“总公司\\不存在部…”不是部门设置中的部门，没有导入任何数据】"_s},
+        {Target::attendance(u"2024-05"_s), S({"员工编号", "所属部门"}), {longCell, u"销售部"_s},
+         u"导入全部数据不成功！错误原因为：【第2行1列：员工编号【"_s + QString(40, QChar(u'长'))
+             + u"…】不在人事档案中，没有导入任何数据】"_s},
+        {Target::attendance(u"2024-05"_s), S({"所属月份", "员工编号", "所属部门"}), {longCell, u"1001"_s, u"销售部"_s},
+         u"导入全部数据不成功！错误原因为：【第2行1列：【所属月份】不是正确的月份（"_s + QString(40, QChar(u'长'))
+             + u"…）！】"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(60).toStdString());
+        const char *table = c.target.kind == DaoRu::Kind::Archive ? "人事档案" : "考勤管理";
+        const int before = count(table);
+        const Outcome o = DaoRu::importRows(db(), c.target, kWholeCompany, book({c.header, c.row}));
+        EXPECT_EQ(o.text(), c.text);
+        EXPECT_EQ(count(table), before);
+    }
+}
+
 // A wholly blank row, between rows or one a far cell of blanks stretches the
 // sheet to, is no row: for an operator of the whole company as for a scoped
 // one the filled rows import, and a refusal counts filled rows alone.

@@ -121,6 +121,32 @@ TEST(StorableText, TheFirstFaultyCharacterIsNamedByItsCode)
     EXPECT_EQ(visibleText(u"张 三\u00A0"_s + kNonBmp + kEmoji), u"张 三\u00A0"_s + kNonBmp + kEmoji);
 }
 
+// A value a message quotes: one line of it at most, whole characters, the
+// invisible ones named.
+TEST(StorableText, AQuotedValueIsOneLineAtMost)
+{
+    const QString forty(40, QChar(u'长'));
+    const struct {
+        QString value;
+        QString quoted;
+    } cases[] = {
+        {u"总公司\\销售部"_s, u"总公司\\销售部"_s},
+        {QString(), QString()},
+        {forty, forty},
+        {forty + u"长"_s, forty + u"…"_s},
+        {QString(32767, QChar(u'长')), forty + u"…"_s},
+        {u"第一行\r\n第二行"_s, u"第一行…"_s},
+        {u"第一行\n"_s, u"第一行…"_s},
+        {u"甲\u2028乙"_s, u"甲…"_s},
+        {u"销售"_s + QChar(0) + u"部"_s, u"销售<U+0000>部"_s},
+        // Never half of a character: 𠀀 is the 40th character, whole.
+        {QString(39, QChar(u'a')) + kNonBmp + u"b"_s, QString(39, QChar(u'a')) + kNonBmp + u"…"_s},
+        {QString(39, QChar(u'a')) + kNonBmp, QString(39, QChar(u'a')) + kNonBmp},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(quotedValue(c.value), c.quoted) << c.value.left(50).toStdString();
+}
+
 TEST(StorableText, MessagesNameTheField)
 {
     EXPECT_EQ(storableTextProblem(u"员工姓名"_s, u"张三"_s, 50, false), std::nullopt);

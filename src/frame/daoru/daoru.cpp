@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 #include "platform/text/datetext.h"
+#include "platform/text/storabletext.h"
 #include "platform/workbook/workbookreader.h"
 
 #include <QHash>
@@ -113,16 +114,16 @@ private:
                 return m_target.month;
             const std::optional<QString> month = DateText::normaliseMonth(cell);
             if (!month)
-                throw DbError(QString(), u"【所属月份】不是正确的月份（%1）！"_s.arg(cell));
+                throw DbError(QString(), u"【所属月份】不是正确的月份（%1）！"_s.arg(quotedValue(cell)));
             if (*month != m_target.month)
-                throw DbError(QString(), u"所属月份【%1】不是当前打开的月份【%2】！"_s.arg(cell, m_target.month));
+                throw DbError(QString(), u"所属月份【%1】不是当前打开的月份【%2】！"_s.arg(quotedValue(cell), m_target.month));
             return *month;
         }
         if (name == kSet && m_target.kind == Kind::Salary) {
             if (cell.isEmpty())
                 return m_target.set;
             if (cell != m_target.set)
-                throw DbError(QString(), u"工资帐套【%1】不是当前打开的帐套【%2】！"_s.arg(cell, m_target.set));
+                throw DbError(QString(), u"工资帐套【%1】不是当前打开的帐套【%2】！"_s.arg(quotedValue(cell), m_target.set));
         }
         return cell;
     }
@@ -146,7 +147,7 @@ std::optional<QString> secondMonthRow(Db &db, const Target &target, const Record
     const bool salary = target.kind == Kind::Salary;
     const QString what = salary ? u"工资"_s : u"考勤"_s;
     if (earlierRow > 0) {
-        return u"员工【%1】在【%2】的%3记录已经在第%4行导入，不能重复导入！"_s.arg(number, month, what,
+        return u"员工【%1】在【%2】的%3记录已经在第%4行导入，不能重复导入！"_s.arg(quotedValue(number), month, what,
                                                                               QString::number(earlierRow));
     }
     QString sql = u"select count(*) from [%1] where [所属月份]=? and [员工编号]=?"_s.arg(target.table());
@@ -156,7 +157,7 @@ std::optional<QString> secondMonthRow(Db &db, const Target &target, const Record
         binds << rs.value(kSet);
     }
     if (db.scalar(sql, binds, u"look for the employee's row of the month"_s).toInt() > 0)
-        return u"员工【%1】在【%2】的%3记录已经存在，不能重复导入！"_s.arg(number, month, what);
+        return u"员工【%1】在【%2】的%3记录已经存在，不能重复导入！"_s.arg(quotedValue(number), month, what);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "frame/deptree.h"
 #include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
+#include "platform/text/storabletext.h"
 #include "platform/workbook/workbookreader.h"
 
 #include <QHash>
@@ -56,7 +57,7 @@ std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const 
     }
     if (first) {
         first->message = u"所属部门【%1】不在您的管理范围内，共有%2行不在您的管理范围内，没有导入任何数据"_s
-                             .arg(first->message, QString::number(outside));
+                             .arg(quotedValue(first->message), QString::number(outside));
     }
     return first;
 }
@@ -113,7 +114,7 @@ std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<i
     for (int r : rows) {
         const QString number = book.cell(r, numberColumn).trimmed();
         if (!number.isEmpty() && !archive.contains(number))
-            return Refusal{r, numberColumn, u"员工编号【%1】不在人事档案中，没有导入任何数据"_s.arg(number)};
+            return Refusal{r, numberColumn, u"员工编号【%1】不在人事档案中，没有导入任何数据"_s.arg(quotedValue(number))};
     }
     return std::nullopt;
 }
@@ -129,7 +130,7 @@ std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &row
             at = known.insert(d.path, holdDepartment(db, d.path));
         if (!*at) {
             return Refusal{d.row, d.column,
-                           u"【%1】“%2”不是部门设置中的部门，没有导入任何数据"_s.arg(title, d.path)};
+                           u"【%1】“%2”不是部门设置中的部门，没有导入任何数据"_s.arg(title, quotedValue(d.path))};
         }
     }
     return std::nullopt;

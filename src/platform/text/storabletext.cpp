@@ -100,6 +100,25 @@ QString visibleText(const QString &text)
     return shown;
 }
 
+QString quotedValue(const QString &value)
+{
+    qsizetype end = value.size();
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t u = value.at(i).unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029) {
+            end = i;
+            break;
+        }
+    }
+    qsizetype cut = 0;
+    for (int characters = 0; cut < end && characters < kQuotedValueLength; ++characters) {
+        const bool pair = value.at(cut).isHighSurrogate() && cut + 1 < end && value.at(cut + 1).isLowSurrogate();
+        cut += pair ? 2 : 1;
+    }
+    const QString shown = visibleText(value.left(cut));
+    return cut < value.size() ? shown + QChar(0x2026) : shown;
+}
+
 TextFault textFault(const QString &text, int maxLength, bool memo)
 {
     if (tooLong(text, maxLength))

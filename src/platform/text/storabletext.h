@@ -47,6 +47,17 @@ QString characterCode(char32_t code);
 // breaks stay as they are.
 QString visibleText(const QString &text);
 
+// The most characters of a value a message quotes.
+inline constexpr int kQuotedValueLength = 40;
+
+// A value as a message quotes it (a workbook cell, a typed name), so that
+// a message stays short whatever the value holds: its first line, at most
+// kQuotedValueLength characters (code points, never half of one), ending
+// in "…" when anything of it was left out, and every character that shows
+// nothing written as its code (visibleText). "总公司\不存在部" stays as
+// it is; a cell of 32,767 characters shows its first 40 and "…".
+QString quotedValue(const QString &value);
+
 // The characters of a text counted in code points; an unpaired surrogate
 // counts as one.
 qsizetype codePointCount(const QString &text);
