@@ -248,6 +248,49 @@ TEST_P(CombinedQuery, RefusalsEachInTheirPlace)
     EXPECT_FALSE(windows->as<TfrmZhfind>(u"TfrmZhfind"_s)->isVisible());
 }
 
+// A date condition takes what the date box takes: a calendar date,
+// 'yyyy-m-d' with blanks around it; a date followed by other text, a day the
+// calendar lacks and an empty value are refused before any query runs.
+TEST_P(CombinedQuery, ADateConditionTakesOnlyACalendarDate)
+{
+    db().exec(u"update [人事档案] set [出生日期]='1990-06-15' where [编号]='1002'"_s);
+    db().exec(u"update [人事档案] set [出生日期]='1975-03-03' where [编号]='1003'"_s);
+    const QString notADate = u"【出生日期】的查询数值必须是日期（yyyy-mm-dd）！"_s;
+    const struct {
+        const char *value;
+        const char *refusal; // nullptr: added, and the query lists `rows`
+        QStringList rows;
+    } cases[] = {
+        {"1980-01-01", nullptr, {u"1001"_s, u"1004"_s}},
+        {"1980-1-1", nullptr, {u"1001"_s, u"1004"_s}},
+        {" 1990-06-15 ", nullptr, {u"1002"_s}},
+        {"1980-01-01abc", "date", {}},
+        {"1980-01-011", "date", {}},
+        {"1980/01/01", "date", {}},
+        {"2023-02-29", "date", {}},
+        {"1980-13-01", "date", {}},
+        {"", "查询数值不能为空！", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        TfrmFindZh *w = builder();
+        addColumns(w, u"人事档案"_s, {u"编号"_s});
+        script.clear();
+        addCondition(w, u"人事档案"_s, u"出生日期"_s, u"="_s, QString::fromUtf8(c.value));
+        auto *rows = child<QTreeWidget>(w, "ListView3");
+        if (c.refusal) {
+            EXPECT_EQ(script.texts(),
+                      QStringList{qstrcmp(c.refusal, "date") == 0 ? notADate : QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(rows->topLevelItemCount(), 0);
+        } else {
+            EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+            ASSERT_EQ(rows->topLevelItemCount(), 1);
+            EXPECT_EQ(resultOf([&] { click(w, "BitBtn1"); }), c.rows);
+        }
+        w->close();
+    }
+}
+
 TEST_P(CombinedQuery, TheExampleRunsWithBoundValuesAcrossAllDepartments)
 {
     TfrmFindZh *w = builder();
