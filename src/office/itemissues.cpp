@@ -150,10 +150,13 @@ namespace {
 // stock it was, not the employee whose row came before it.
 void moveStock(Db &db, const IssueKind &kind, const QString &item, double quantity)
 {
+    const QString failed = u"更新物品编号 "_s + item + u" 的库存失败，没有添加任何"_s + kind.word + u"记录。"_s;
     try {
         Stock::move(db, item, quantity, kind.stockSign);
+    } catch (const Stock::OutOfRange &e) {
+        throw DbError(e.purpose(), failed + e.message());
     } catch (const EngineError &e) {
-        throw e.toldAs(u"更新物品编号 "_s + item + u" 的库存失败，没有添加任何"_s + kind.word + u"记录。"_s);
+        throw e.toldAs(failed);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dberror.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -20,10 +22,21 @@ std::optional<double> itemAmount(const QString &price, const QString &quantity);
 // unknown number keeps none. Throws DbError.
 bool keepsStock(Db &db, const QString &itemNumber);
 
+// A move that would leave the stock beyond what [数量] keeps, as any number
+// beyond its column is refused: more than 15 digits before the point. The
+// message says so: "库存超出允许的范围（整数部分最多15位）。".
+class OutOfRange : public DbError {
+public:
+    explicit OutOfRange(const QString &message);
+};
+
 // Moves the stock of the item of this number by `sign` × `quantity` (a
 // relative update the database evaluates, values bound) when the item
 // keeps its stock; an unknown item or one with 计算库存 '否' stays as it is,
-// and nothing checks that the stock suffices. Throws DbError.
+// and nothing checks that the stock suffices. Within the caller's
+// transaction, which a refusal leaves to be rolled back: throws OutOfRange
+// when the stock it leaves is beyond its column, DbError when the database
+// refuses the move.
 void move(Db &db, const QString &itemNumber, double quantity, int sign);
 
 } // namespace Stock

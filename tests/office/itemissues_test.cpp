@@ -39,6 +39,7 @@ protected:
     void ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves();
     void ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing();
     void AStockMoveTheDatabaseRefusesNamesTheItem();
+    void AStockBeyondItsColumnIsRefusedAndNothingIsWritten();
     QString table() const { return QString::fromUtf8(kind().table); }
     QString quantity() const { return QString::fromUtf8(kind().quantity); }
     RecordListForm *open() { return list(QString::fromLatin1(kind().list), table()); }
@@ -408,6 +409,66 @@ void ItemIssueWindows::AStockMoveTheDatabaseRefusesNamesTheItem()
     EXPECT_EQ(everything(), before);
 }
 
+// Issues (returns) that would drive a stock past the 15 digits before the
+// point its column keeps are refused, naming the item, at once or row by
+// row; up to the last digit they go through. Nothing of a refused add stays.
+void ItemIssueWindows::AStockBeyondItsColumnIsRefusedAndNothingIsWritten()
+{
+    const double sign = kind().sign;
+    const struct {
+        double stock; // before two rows of 1
+        bool refused;
+    } cases[] = {
+        {sign * 999999999999997.0, false},
+        {sign * 999999999999998.0, true},
+        {sign * 999999999999999.0, true},
+        // Already beyond: the move is refused whatever its size.
+        {sign * 1e16, true},
+    };
+    for (const auto &c : cases) {
+        for (const bool together : {true, false}) {
+            SCOPED_TRACE(QString::number(c.stock, 'f', 0).toStdString() + (together ? " at once" : " row by row"));
+            db().exec(u"delete from [物品管理]"_s);
+            db().exec(u"delete from [%1]"_s.arg(table()));
+            addItem(u"A01"_s, 0, c.stock, u"是"_s);
+            const QStringList before = everything();
+            try {
+                batchAdd({u"1001"_s, u"1002"_s}, u"A01"_s, 1, together);
+                EXPECT_FALSE(c.refused) << "the stock beyond its column was written";
+                EXPECT_EQ(stock(u"A01"_s), c.stock + 2 * sign);
+            } catch (const DbError &e) {
+                EXPECT_TRUE(c.refused) << e.message().toStdString();
+                EXPECT_EQ(e.message(), u"更新物品编号 A01 的库存失败，没有添加任何"_s + QString::fromUtf8(kind().word)
+                                           + u"记录。库存超出允许的范围（整数部分最多15位）。"_s);
+                EXPECT_EQ(everything(), before);
+            }
+        }
+    }
+
+    // Through the window: the error box, the form still open, nothing written.
+    db().exec(u"delete from [物品管理]"_s);
+    db().exec(u"delete from [%1]"_s.arg(table()));
+    addItem(u"A01"_s, 0, sign * 999999999999999.0, u"是"_s);
+    const QStringList before = everything();
+    bool refused = false;
+    add(open(), {u"1001"_s}, [&](RecordEditForm &e) {
+        typeInto(line(e, "DBEdit4"), u"A01"_s);
+        typeInto(line(e, "DBEdit5"), u"钢笔"_s);
+        typeInto(line(e, "DBNumberEditEh1"), u"1"_s);
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(&e, "BitBtn1");
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.last().text, u"更新物品编号 A01 的库存失败，没有添加任何"_s + QString::fromUtf8(kind().word)
+                                          + u"记录。库存超出允许的范围（整数部分最多15位）。"_s);
+        EXPECT_EQ(script.last().caption, u"错误"_s);
+        EXPECT_TRUE(e.isVisible());
+        refused = true;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(everything(), before);
+}
+
 class ItemIssues : public ItemIssueWindows {
 protected:
     ItemIssues()
@@ -438,5 +499,6 @@ BOTH_KINDS(ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity)
 BOTH_KINDS(ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves)
 BOTH_KINDS(ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing)
 BOTH_KINDS(AStockMoveTheDatabaseRefusesNamesTheItem)
+BOTH_KINDS(AStockBeyondItsColumnIsRefusedAndNothingIsWritten)
 
 } // namespace
