@@ -44,6 +44,22 @@ bool hasColumn(Db &db, const QString &table, const QString &column)
     return checkDatabase(db, one).isEmpty();
 }
 
+// Drops each replaced index whose table has its (month, employee) index of
+// the shipped schema, so no lookup by month is left without an index.
+void dropReplacedIndexes(Db &db)
+{
+    for (const IndexDef &old : replacedIndexes()) {
+        const IndexDef wanted{old.table, {u"所属月份"_s, u"员工编号"_s}};
+        const bool shipped = std::any_of(shippedSchema().indexes.cbegin(), shippedSchema().indexes.cend(),
+                                         [&wanted](const IndexDef &ix) { return indexName(ix) == indexName(wanted); });
+        const QStringList columns = db.columns(schemaName(old.table));
+        if (!shipped || !columns.contains(schemaName(u"员工编号"_s)) || !columns.contains(schemaName(u"所属月份"_s)))
+            continue;
+        db.execRaw(u"drop index if exists \""_s + indexName(old) + u"\""_s,
+                   u"drop the index [%1]"_s.arg(indexName(old)));
+    }
+}
+
 } // namespace
 
 const QList<UpgradeColumn> &upgradeColumns()
@@ -56,6 +72,17 @@ const QList<UpgradeColumn> &upgradeColumns()
         {u"工资临时表"_s, u"顺序"_s},
     };
     return columns;
+}
+
+const QList<IndexDef> &replacedIndexes()
+{
+    static const QList<IndexDef> indexes = [] {
+        QList<IndexDef> out;
+        for (const QString &table : {u"考勤管理"_s, u"计件工资档案"_s, u"计时工资档案"_s, u"提成工资档案"_s, u"考核管理"_s})
+            out.append(IndexDef{table, {u"所属月份"_s}});
+        return out;
+    }();
+    return indexes;
 }
 
 QList<UpgradeColumn> missingUpgradeColumns(Db &db)
@@ -82,8 +109,9 @@ QList<UpgradeColumn> upgradeSchemaColumns(Db &db)
         db.exec(u"update [部门设置] set [顺序号]=1 where [顺序号] is null"_s, {},
                 u"number the departments"_s);
     // Month-wide runs find each employee's row by the (month, employee) keys
-    // that older databases lack.
+    // that older databases lack; the month-only indexes they replace go.
     addMissingIndexes(db);
+    dropReplacedIndexes(db);
     tx.commit();
     return missing;
 }

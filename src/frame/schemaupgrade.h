@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/schema.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,9 +29,16 @@ const QList<UpgradeColumn> &upgradeColumns();
 // left out: the upgrade adds columns, it creates no tables.
 QList<UpgradeColumn> missingUpgradeColumns(Db &db);
 
+// The indexes on [所属月份] alone that older databases have on [考勤管理],
+// [计件工资档案], [计时工资档案], [提成工资档案] and [考核管理], named as the
+// schema names indexes: the (month, employee) index of each of these tables
+// serves every lookup by month as well, so the old one only costs writes.
+const QList<IndexDef> &replacedIndexes();
+
 // Adds every missing column on its own, typed per engine as the shipped
 // schema types it, then sets a Null [部门设置].[顺序号] to 1 (whenever that
-// column exists), and creates the indexes of the shipped schema the database
-// lacks, all in one transaction. Returns the columns it added.
+// column exists), creates the indexes of the shipped schema the database
+// lacks and drops the replaced indexes whose tables have their (month,
+// employee) index now, all in one transaction. Returns the columns it added.
 // Throws DbError with the database's message and then changes nothing.
 QList<UpgradeColumn> upgradeSchemaColumns(Db &db);

@@ -573,16 +573,21 @@ QStringList schemaDdl(const SchemaDef &schema, Engine engine)
     return out;
 }
 
+QString indexName(const IndexDef &ix)
+{
+    QString name = u"ix_"_s + schemaName(ix.table);
+    for (const auto &c : ix.columns)
+        name += QLatin1Char('_') + schemaName(c);
+    return name;
+}
+
 QString indexDdl(const IndexDef &ix, bool ifMissing)
 {
     QStringList cols;
-    QString name = u"ix_"_s + schemaName(ix.table);
-    for (const auto &c : ix.columns) {
+    for (const auto &c : ix.columns)
         cols.append(quoteName(c));
-        name += QLatin1Char('_') + schemaName(c);
-    }
     return u"create "_s + (ix.unique ? u"unique "_s : QString()) + u"index "_s
-        + (ifMissing ? u"if not exists "_s : QString()) + quoteName(name) + u" on "_s
+        + (ifMissing ? u"if not exists "_s : QString()) + quoteName(indexName(ix)) + u" on "_s
         + quoteName(ix.table) + u" ("_s + cols.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 

@@ -85,8 +85,11 @@ const SchemaDef &shippedSchema();
 // Engine DDL: one statement per entry.
 QStringList schemaDdl(const SchemaDef &schema, Engine engine);
 
-// The statement creating one index, named ix_<table>_<columns>; with
-// `ifMissing` it leaves an index of that name alone.
+// The name the schema gives an index: ix_<table>_<columns>, each by its
+// schemaName.
+QString indexName(const IndexDef &index);
+// The statement creating one index, named by indexName; with `ifMissing` it
+// leaves an index of that name alone.
 QString indexDdl(const IndexDef &index, bool ifMissing);
 // Creates the schema's indexes an older database lacks, on the tables and
 // columns it has; an index already there is kept as it is.

@@ -342,6 +342,59 @@ TEST_P(Upgrade, AnOldDatabaseGetsTheMonthAndEmployeeKeysOfItsMonthTables)
     EXPECT_EQ(db().scalar(u"select count(*) from [考勤管理]"_s).toInt(), 1);
 }
 
+// The month-only indexes of an older database give way to the (month,
+// employee) indexes: after the upgrade, and again after a second one, the
+// catalog lists for each month table exactly the indexes a new database has.
+TEST_P(Upgrade, TheMonthOnlyIndexesGiveWayToTheMonthAndEmployeeKeys)
+{
+    const QStringList tables = {u"考勤管理"_s, u"计件工资档案"_s, u"计时工资档案"_s, u"提成工资档案"_s, u"考核管理"_s};
+    // The schema's indexes of a table, as the catalog lists them.
+    const auto catalog = [this](const QString &table) {
+        const QString sql = engine() == Engine::Sqlite
+            ? u"select name from sqlite_master where type='index' and tbl_name=? and substr(name,1,3)='ix_'"_s
+            : u"select indexname from pg_indexes where schemaname=current_schema() and tablename=? "
+                "and substr(indexname,1,3)='ix_'"_s;
+        QStringList names;
+        for (const QVariantList &r : db().query(sql, {schemaName(table)}).data)
+            names << r.at(0).toString();
+        names.sort();
+        return names;
+    };
+    const auto shipped = [](const QString &table) {
+        QStringList names;
+        for (const IndexDef &ix : shippedSchema().indexes) {
+            if (ix.table == table)
+                names << indexName(ix);
+        }
+        names.sort();
+        return names;
+    };
+    const auto monthOnly = [](const QString &table) { return indexName(IndexDef{table, {u"所属月份"_s}}); };
+    ASSERT_EQ(replacedIndexes().size(), tables.size());
+    for (const QString &table : tables) {
+        // A database the schema tool creates has none of them.
+        EXPECT_EQ(catalog(table), shipped(table)) << table.toStdString();
+        EXPECT_FALSE(shipped(table).contains(monthOnly(table))) << table.toStdString();
+        EXPECT_TRUE(shipped(table).contains(indexName(IndexDef{table, {u"所属月份"_s, u"员工编号"_s}})));
+        // An older database: the month-only index, and the new key missing
+        // on the first two tables.
+        db().execRaw(indexDdl(IndexDef{table, {u"所属月份"_s}}, false));
+        if (table == tables.at(0) || table == tables.at(1))
+            db().execRaw(u"drop index \"%1\""_s.arg(indexName(IndexDef{table, {u"所属月份"_s, u"员工编号"_s}})));
+    }
+    db().exec(u"insert into [考勤管理] ([员工编号],[所属月份]) values ('0001','2026-11')"_s);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        script.clear();
+        upgradeDatabase(db());
+        expectOnly(u"升级完毕！"_s, Prompt::Icon::Information);
+        for (const QString &table : tables)
+            EXPECT_EQ(catalog(table), shipped(table)) << table.toStdString();
+    }
+    EXPECT_EQ(db().scalar(u"select count(*) from [考勤管理] where [所属月份]='2026-11'"_s).toInt(), 1);
+}
+
 TEST_P(Upgrade, ARefusalHalfWayLeavesTheDatabaseAsItWas)
 {
     dropColumns(upgradeColumns());
