@@ -89,10 +89,15 @@ QList<GridColumn> gridLayout(Db &db)
     if (columns.size() >= 2)
         columns[1].footer = GridColumn::Footer::Count;
     if (columns.size() >= 47) {
-        columns[46].format = u"￥,0.00;-￥,0.00"_s;
+        columns[46].format = moneyFormat();
         columns[46].footer = GridColumn::Footer::Sum;
     }
     return columns;
+}
+
+QString moneyFormat()
+{
+    return u"￥,0.00;-￥,0.00"_s;
 }
 
 QString detailTable(const QString &tab)

@@ -44,6 +44,9 @@ Statement easyFind(const QString &scope, const QString &field, const QString &va
 // and visibility per row; the footer text, the row count and the money
 // format stay on positions 1, 2 and 47 whatever column lands there.
 QList<GridColumn> gridLayout(Db &db);
+// The money format of position 47 (基本工资 as shipped): "￥,0.00;-￥,0.00".
+// Every list of the archive's columns shows 基本工资 through it.
+QString moneyFormat();
 
 // The related table of a detail tab, empty for 基本资料.
 QString detailTable(const QString &tab);

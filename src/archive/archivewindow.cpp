@@ -95,6 +95,9 @@ ArchiveWindowBase::ArchiveWindowBase(ShellContext &ctx, const QString &objectNam
     m_printGrid->setObjectName(u"DBGrid1"_s);
     m_printGrid->setRecordSet(&m_rs);
     m_printGrid->setReadOnly(true);
+    // Its leading columns 编号 and 姓名 name the employee: a print of more
+    // columns than a page holds repeats them on each page across.
+    m_printGrid->setFrozenColumns(2);
     m_printGrid->hide();
 
     connect(&m_rs, &RecordSet::currentChanged, this, &ArchiveWindowBase::rowChanged);

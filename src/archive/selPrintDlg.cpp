@@ -1,4 +1,5 @@
 #include "selPrintDlg.h"
+#include "archivequery.h"
 
 #include "frame/shell/shellcontext.h"
 
@@ -57,13 +58,15 @@ Setup archiveSetup()
 {
     QList<GridColumn> columns;
     for (const QString &field : gridFields())
-        columns.append(GridColumn{.field = field, .title = field});
+        columns.append(GridColumn{.field = field, .title = field,
+                                  .format = field == u"基本工资"_s ? ArchiveQuery::moneyFormat() : QString()});
     return Setup{.objectName = u"TfrmSelPrint"_s,
                  .caption = u"选择员工项目打印报表"_s,
                  .reportTitle = u"人事档案报表"_s,
                  .listRows = readListRows,
                  .gridColumns = columns,
-                 .hiddenFirst = {}};
+                 .hiddenFirst = {},
+                 .keyColumns = 2};
 }
 
 } // namespace SelPrint

@@ -7,6 +7,8 @@
 #include "frame/dialogs/dialogtest.h"
 #include "frame/records/recordservices.h"
 #include "platform/report/previewcall.h"
+#include "platform/report/reportrender.h"
+#include "platform/report/reporttestsupport.h"
 #include "platform/text/apppaths.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridlayoutfile.h"
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -341,6 +344,88 @@ TEST_P(ArchivePrint, ExportToExcelAppendsTheExtensionOnceAndAsksBeforeReplacing)
     EXPECT_TRUE(script.last().text.startsWith(u"已经存在此文件【"_s));
     EXPECT_TRUE(script.last().text.endsWith(u"a.xlsx】，是否替换？"_s));
     EXPECT_FALSE(QFile::exists(written + u".xlsx"_s));
+}
+
+// The two column prints over every column of the archive: more columns than
+// a page holds, read back from the PDF file. Every page names its employees
+// by 编号 and 姓名 beside their values, and every column title prints whole.
+TEST_P(ArchivePrint, EveryPageOfAWideColumnPrintNamesItsEmployeesAndPrintsWholeTitles)
+{
+    insertStaff(40);
+    db().exec(u"update [人事档案] set [第一学历毕业院校]='北京大学',[第二学历毕业院校]='清华大学' where [编号]='2007'"_s);
+    TfrmRenShiMan *w = window();
+    auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
+    const auto direct = [&] { return previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); }); };
+    const auto chosen = [&] {
+        ReportDocument doc;
+        whenShown(chooser, [&] {
+            doc = previewOf([&] { child<QPushButton>(chooser, "BitBtn1")->click(); });
+            chooser->accept();
+        });
+        action(w, "PopupMenu2", u"N43"_s)->trigger();
+        return doc;
+    };
+    const struct {
+        const char *print;
+        std::function<ReportDocument()> run;
+    } cases[] = {{"直接打印员工报表", direct}, {"选择项目打印报表", chosen}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.print);
+        const ReportDocument doc = c.run();
+        ASSERT_TRUE(doc.table.has_value());
+        EXPECT_EQ(doc.table->rows.size(), w->ADOQuery1().recordCount());
+        const QString pdf = folder.path(QString::fromUtf8(c.print) + u".pdf"_s);
+        ASSERT_EQ(writePdf(doc, pdf), QString());
+        ASSERT_EQ(pdfPageCount(pdf), doc.pageCount());
+        int pagesOf2007 = 0;
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            const QString text = pdfText(pdf, p);
+            EXPECT_TRUE(text.contains(u"编号"_s));
+            EXPECT_TRUE(text.contains(u"姓名"_s));
+            const bool named = text.contains(u"员工7"_s);
+            EXPECT_EQ(text.contains(u"2007"_s), named);
+            if (text.contains(u"北京大学"_s) || text.contains(u"清华大学"_s))
+                EXPECT_TRUE(named) << "a value of 2007 without his number and name";
+            pagesOf2007 += named ? 1 : 0;
+        }
+        EXPECT_GE(pagesOf2007, 3) << "2007 on every page across";
+        // Every title whole, however narrow its column.
+        QSet<QString> printed;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const QString &text : pageTexts(doc, p))
+                printed.insert(text);
+        QStringList cut;
+        const GridSnapshot table = *doc.table;
+        for (const auto &column : table.columns)
+            if (!printed.contains(column.title))
+                cut << column.title;
+        EXPECT_EQ(cut, QStringList());
+        for (const QString &title : {u"第一学历毕业院校"_s, u"第二学历毕业院校"_s})
+            EXPECT_TRUE(printed.contains(title)) << title.toStdString();
+    }
+}
+
+// 打印档案卡全部: a card a page, every card under the title 员工档案卡.
+TEST_P(ArchivePrint, EveryArchiveCardCarriesItsTitle)
+{
+    insertStaff(3);
+    printForReal();
+    TfrmRenShiMan *w = window();
+    for (const char *item : {"N9", "N26"}) {
+        SCOPED_TRACE(item);
+        copyTemplate(QString::fromLatin1(item) == u"N9"_s ? u"dangAnKa"_s : u"dangAnKaB"_s);
+        const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", QString::fromLatin1(item))->trigger(); });
+        ASSERT_EQ(doc.pageCount(), w->ADOQuery1().recordCount());
+        const QString pdf = folder.path(QString::fromLatin1(item) + u".pdf"_s);
+        ASSERT_EQ(writePdf(doc, pdf), QString());
+        ASSERT_EQ(pdfPageCount(pdf), doc.pageCount());
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            const QString text = pdfText(pdf, p);
+            EXPECT_EQ(text.count(u"员工档案卡"_s), 1) << p;
+            EXPECT_TRUE(text.contains(u"打印日期：2024-05-01"_s)) << p;
+        }
+    }
 }
 
 TEST_P(ArchivePrint, TheColumnChoicePrintListsWhatTheWindowListsNow)

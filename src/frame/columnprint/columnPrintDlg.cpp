@@ -102,7 +102,9 @@ void TfrmSelPrint::setSetup(SelPrint::Setup setup)
     setObjectName(m_setup.objectName);
     setWindowTitle(m_setup.caption);
     m_grid->setObjectName(m_setup.gridName);
+    m_grid->setFrozenColumns(0);
     m_grid->setColumns(m_setup.gridColumns);
+    m_grid->setFrozenColumns(m_setup.keyColumns);
     m_adjust->setText(m_setup.adjustCaption);
     m_print->setText(m_setup.printCaption);
     m_list->setColumnCount(m_setup.listDecimals ? 4 : 3);

@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace SelPrint {
@@ -80,7 +82,8 @@ Setup sheetSetup(const SheetColumns &sheet, const QString &objectName, const QSt
                  .reportTitle = reportTitle,
                  .listRows = [sheet](Db &db) { return sheetListRows(db, sheet); },
                  .gridColumns = sheetGridColumns(sheet),
-                 .hiddenFirst = sheetItemFields(sheet)};
+                 .hiddenFirst = sheetItemFields(sheet),
+                 .keyColumns = int(std::min<qsizetype>(sheet.leading.size(), 3))};
 }
 
 } // namespace SelPrint

@@ -50,6 +50,10 @@ struct Setup {
     QList<int> untickedAtShow = {};
     // The list shows the hidden column 位数 (ListRow::decimals).
     bool listDecimals = false;
+    // Leading grid columns that name a row (编号 and 姓名): kept in view
+    // when the grid scrolls, and repeated on every page of a print too wide
+    // for one.
+    int keyColumns = 0;
     // objectName of the grid and captions of the adjust and print buttons.
     QString gridName = QStringLiteral("DBGrid1");
     QString adjustCaption = QStringLiteral("调整(&T)");

@@ -67,8 +67,14 @@ ReportDocument layoutCards(const ReportTemplate &tpl, const ReportData &data)
     doc.title = tpl.title.trimmed();
     doc.page = tpl.page;
     const ReportFrame frame(tpl);
+    // A card that has a page of its own is a form of its own: each carries
+    // the title. Cards that share pages are a list under one title.
+    const bool titleOnEveryCard = tpl.card.pageBreak;
     PageFlow flow(
-        doc, [&](ReportPage &page, int index, double top) { return frame.startPage(page, index == 0, top); },
+        doc,
+        [&](ReportPage &page, int index, double top) {
+            return frame.startPage(page, index == 0 || titleOnEveryCard, top);
+        },
         frame.footerHeight());
     flow.page();
 

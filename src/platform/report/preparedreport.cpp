@@ -116,6 +116,7 @@ ReportTemplate listTemplate(const QString &title, const QString &pageHeader)
 ReportTemplate gridPrintTemplate(const GridSnapshot &grid, const QString &title, const QString &pageHeader)
 {
     ReportTemplate tpl = listTemplate(title, pageHeader);
+    tpl.table.keyColumns = grid.keyColumns;
     const QStringList fields = SnapshotData(GridSnapshot{{}, grid.columns, {}, {}}).fields();
     for (int c = 0; c < grid.columns.size(); ++c) {
         const GridSnapshot::Column &column = grid.columns.at(c);
@@ -136,6 +137,8 @@ ReportTemplate dataGridTemplate(const DataGrid &grid, const QString &title)
         const GridColumn &column = grid.columns().at(c - 1);
         if (!grid.isColumnVisible(c) || column.field.isEmpty())
             continue;
+        if (c <= grid.frozenColumns())
+            ++tpl.table.keyColumns;
         const bool numeric = rows && rows->isNumericField(column.field);
         tpl.table.columns.append(TableColumn{column.field, grid.columnTitle(c), pxToMm(grid.columnWidth(c)),
                                              alignFor(numeric), grid.columnFormat(c), footerOf(column.footer),

@@ -52,6 +52,9 @@ struct TableLayout {
     QColor headerFill{0xf0, 0xf0, 0xf0};
     double rowHeight = 6; // mm
     bool frames = true;
+    // Leading columns that tell which row a line is (number, name): a table
+    // too wide for the page repeats them on each of its pages across.
+    int keyColumns = 0;
 
     bool operator==(const TableLayout &) const = default;
 };

@@ -25,26 +25,27 @@ public:
         for (const TableColumn &c : m_columns)
             captions.append(c.caption);
         m_cells = titleCells(captions, &m_levels);
-        m_headerHeight = m_lineHeight * m_levels;
+        m_lefts = {m_left};
+        for (const TableColumn &c : m_columns)
+            m_lefts.append(m_lefts.last() + c.width);
+        fitTitleLevels();
     }
 
     double headerHeight() const { return m_headerHeight; }
     double rowHeight() const { return m_rowHeight; }
 
+    // A title wider than its column wraps onto further lines: the title
+    // lines grow to hold the longest title whole (up to kMaxTitleLines lines).
     void titles(ReportPage &page, double top) const
     {
-        QList<double> lefts{m_left};
-        for (const TableColumn &c : m_columns)
-            lefts.append(lefts.last() + c.width);
         for (const TitleCell &t : m_cells) {
-            const QRectF cell(lefts.at(t.firstColumn), top + t.firstLevel * m_lineHeight,
-                              lefts.at(t.lastColumn + 1) - lefts.at(t.firstColumn),
-                              (t.lastLevel - t.firstLevel + 1) * m_lineHeight);
+            const QRectF cell(m_lefts.at(t.firstColumn), top + levelTop(t.firstLevel),
+                              m_lefts.at(t.lastColumn + 1) - m_lefts.at(t.firstColumn),
+                              levelTop(t.lastLevel + 1) - levelTop(t.firstLevel));
             const QString text = oneLineText(t.text);
-            if (m_table.frames)
-                page.addCell(cell, text, m_table.headerFont, Qt::AlignCenter, m_table.headerFill);
-            else
-                page.addText(cell, text, m_table.headerFont, Qt::AlignCenter);
+            DrawItem &item = m_table.frames ? page.addCell(cell, text, m_table.headerFont, Qt::AlignCenter, m_table.headerFill)
+                                            : page.addText(cell, text, m_table.headerFont, Qt::AlignCenter);
+            item.wrap = true;
         }
     }
 
@@ -56,6 +57,41 @@ public:
     }
 
 private:
+    // The widest a title grows: a title that needs more lines than this in
+    // its column ends in "…".
+    static constexpr int kMaxTitleLines = 4;
+
+    double levelTop(int level) const
+    {
+        double y = 0;
+        for (int l = 0; l < level; ++l)
+            y += m_levelHeights.at(l);
+        return y;
+    }
+
+    // Each title line is one line high, unless a title on it needs more
+    // room to print whole: a title of one level makes its level taller, a
+    // title reaching down over several levels the bottom one.
+    void fitTitleLevels()
+    {
+        m_levelHeights = QList<double>(m_levels, m_lineHeight);
+        const double most = kMaxTitleLines * m_table.headerFont.lineHeight() + 2 * kTextInsetY;
+        const auto needed = [&](const TitleCell &t) {
+            const double width = m_lefts.at(t.lastColumn + 1) - m_lefts.at(t.firstColumn);
+            return std::min(wrappedBoxHeight(oneLineText(t.text), m_table.headerFont, width), most);
+        };
+        for (const TitleCell &t : std::as_const(m_cells))
+            if (t.firstLevel == t.lastLevel)
+                m_levelHeights[t.firstLevel] = std::max(m_levelHeights.at(t.firstLevel), needed(t));
+        for (const TitleCell &t : std::as_const(m_cells)) {
+            if (t.firstLevel == t.lastLevel)
+                continue;
+            const double above = levelTop(t.lastLevel) - levelTop(t.firstLevel);
+            m_levelHeights[t.lastLevel] = std::max(m_levelHeights.at(t.lastLevel), needed(t) - above);
+        }
+        m_headerHeight = levelTop(m_levels);
+    }
+
     void line(ReportPage &page, double top, double height, const QStringList &texts, const QList<bool> &numbers,
               const FontSpec &font, const QColor &fill, bool centred) const
     {
@@ -81,6 +117,9 @@ private:
     int m_levels = 1;
     double m_headerHeight = 0;
     QList<TitleCell> m_cells;
+    // The left edges of the columns and the right edge of the last.
+    QList<double> m_lefts;
+    QList<double> m_levelHeights;
 };
 
 QList<int> printedRows(const ReportTemplate &tpl, const ReportData &data)
@@ -147,17 +186,44 @@ QList<TitleCell> titleCells(const QStringList &captions, int *levelCount)
     return cells;
 }
 
-QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width)
+QList<QList<int>> columnGroupIndexes(const QList<TableColumn> &columns, double width, int keyColumns)
 {
-    QList<QList<TableColumn>> groups(1);
+    // The key columns repeat only while they leave at least half the page
+    // to the columns they name.
+    int keys = std::clamp(keyColumns, 0, int(columns.size()));
+    const auto keyWidth = [&columns](int count) {
+        double w = 0;
+        for (int i = 0; i < count; ++i)
+            w += columns.at(i).width;
+        return w;
+    };
+    while (keys > 0 && keyWidth(keys) > width / 2 + 1e-6)
+        --keys;
+    QList<QList<int>> groups(1);
     double used = 0;
-    for (const TableColumn &c : columns) {
-        if (!groups.last().isEmpty() && used + c.width > width + 1e-6) {
-            groups.append(QList<TableColumn>());
+    for (int i = 0; i < columns.size(); ++i) {
+        const double w = columns.at(i).width;
+        if (i >= keys && groups.last().size() > (groups.size() == 1 ? 0 : keys) && used + w > width + 1e-6) {
+            groups.append(QList<int>());
             used = 0;
+            for (int k = 0; k < keys; ++k) {
+                groups.last().append(k);
+                used += columns.at(k).width;
+            }
         }
-        groups.last().append(c);
-        used += c.width;
+        groups.last().append(i);
+        used += w;
+    }
+    return groups;
+}
+
+QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width, int keyColumns)
+{
+    QList<QList<TableColumn>> groups;
+    for (const QList<int> &indexes : columnGroupIndexes(columns, width, keyColumns)) {
+        groups.append(QList<TableColumn>());
+        for (int i : indexes)
+            groups.last().append(columns.at(i));
     }
     return groups;
 }
@@ -217,20 +283,21 @@ public:
             footers.append(footer);
             numericFooters.append(number);
         }
-        qsizetype first = 0;
-        for (const QList<TableColumn> &columns : columnGroups(widened, m_tpl.page.printable().width())) {
+        const QList<QList<int>> groups =
+            columnGroupIndexes(widened, m_tpl.page.printable().width(), m_tpl.table.keyColumns);
+        for (const QList<int> &indexes : groups) {
             auto group = std::make_unique<Group>();
-            group->columns = columns;
+            for (int i : indexes)
+                group->columns.append(widened.at(i));
             group->painter = std::make_unique<TablePainter>(m_tpl.table, group->columns, m_tpl.page.printable().left());
-            for (qsizetype i = 0; i < group->columns.size(); ++i) {
-                const TableColumn &c = group->columns.at(i);
+            for (int i : indexes) {
+                const TableColumn &c = widened.at(i);
                 group->fields.append(rows.resolveField(c.field));
                 group->numeric.append(group->fields.last().numeric);
-                group->numericFooters.append(numericFooters.at(first + i));
+                group->numericFooters.append(numericFooters.at(i));
                 if (withFooter)
-                    group->footerTexts.append(footers.at(first + i));
+                    group->footerTexts.append(footers.at(i));
             }
-            first += group->columns.size();
             paginate(*group);
             m_groups.push_back(std::move(group));
         }

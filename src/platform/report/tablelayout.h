@@ -11,7 +11,9 @@
 // row (a cell's line breaks printed as blanks, see oneLineText), the footer
 // line (sums, counts, texts) after the last row and the page footer at the
 // bottom. Columns that do not fit across the page continue on further pages
-// that repeat the same rows, so nothing is cut off.
+// that repeat the same rows, each page starting with the table's key columns
+// (TableLayout::keyColumns), so nothing is cut off and every page names its
+// rows. A column title wider than its column wraps onto more lines.
 ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data);
 // The same pages, each laid out when it is asked for (ReportPages): the page
 // count and the breaks are known at once, a page's draw items only when it
@@ -20,8 +22,14 @@ ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data);
 // `data`.
 ReportDocument layoutTableOnDemand(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data);
 
-// The columns, in order, split into groups that each fit `width`.
-QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width);
+// The columns, in order, split into groups that each fit `width`. Every
+// group after the first starts again with the first `keyColumns` columns
+// (those that tell which row a line is: number and name), so that each page
+// of a table too wide for one names its rows; they repeat only while they
+// take at most half of `width`, else as many of them as do.
+QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width, int keyColumns = 0);
+// The same groups as places in `columns`.
+QList<QList<int>> columnGroupIndexes(const QList<TableColumn> &columns, double width, int keyColumns = 0);
 
 // One cell of the column titles. A caption of two or three levels split on
 // "|" ("人数|男") prints its upper levels once across the neighbouring columns

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -146,12 +147,14 @@ QJsonArray array(const QList<T> &list, F toJson)
 
 QJsonObject templateToJson(const ReportTemplate &tpl)
 {
-    const QJsonObject table{{u"rowHeight"_s, tpl.table.rowHeight},
+    QJsonObject table{{u"rowHeight"_s, tpl.table.rowHeight},
                             {u"frames"_s, tpl.table.frames},
                             {u"headerFill"_s, color(tpl.table.headerFill)},
                             {u"headerFont"_s, font(tpl.table.headerFont)},
                             {u"bodyFont"_s, font(tpl.table.bodyFont)},
                             {u"columns"_s, array(tpl.table.columns, [](const TableColumn &c) { return column(c); })}};
+    if (tpl.table.keyColumns > 0)
+        table.insert(u"keyColumns"_s, tpl.table.keyColumns);
     const QJsonObject card{{u"height"_s, tpl.card.height},
                            {u"gap"_s, tpl.card.gap},
                            {u"pageBreak"_s, tpl.card.pageBreak},
@@ -185,6 +188,7 @@ ReportTemplate templateFromJson(const QJsonObject &o)
     const QJsonObject table = o.value(u"table"_s).toObject();
     tpl.table.rowHeight = table.value(u"rowHeight"_s).toDouble(tpl.table.rowHeight);
     tpl.table.frames = table.value(u"frames"_s).toBool(tpl.table.frames);
+    tpl.table.keyColumns = std::max(table.value(u"keyColumns"_s).toInt(0), 0);
     tpl.table.headerFill = color(table.value(u"headerFill"_s), tpl.table.headerFill);
     tpl.table.headerFont = font(table.value(u"headerFont"_s), tpl.table.headerFont);
     tpl.table.bodyFont = font(table.value(u"bodyFont"_s), tpl.table.bodyFont);

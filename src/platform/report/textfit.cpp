@@ -119,6 +119,27 @@ QString fitWrapped(const QString &text, const QFont &font, const QFontMetricsF &
     return changed ? out.join(QLatin1Char('\n')) : text;
 }
 
+// The bottom of the last line of `text` laid out as fitWrapped lays it out.
+double wrappedHeight(const QString &text, const QFont &font, const QFontMetricsF &metrics, double width)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        y += metrics.leading();
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
 // A font at the measuring resolution.
 struct Measure {
     FontSpec spec;
@@ -187,6 +208,14 @@ FontSpec wholeNumberFontWith(const QString &text, const Measure &m, double width
 }
 
 } // namespace
+
+double wrappedBoxHeight(const QString &text, const FontSpec &font, double width)
+{
+    const Measure m(font);
+    const double inner = std::max(width - 2 * kTextInsetX, 0.0) * kPxPerMm;
+    const double lines = text.isEmpty() ? m.metrics.height() : wrappedHeight(text, m.font, m.metrics, inner);
+    return (lines + kTolerancePx) / kPxPerMm + 2 * kTextInsetY;
+}
 
 FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width)
 {

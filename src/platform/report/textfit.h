@@ -15,6 +15,12 @@
 // (or a word too wide for its line) ends in "…".
 QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap);
 
+// The height in millimetres of a box (its insets included) in which `text`
+// in `font`, wrapped at the inner width of a box `width` millimetres wide as
+// the painter wraps it, prints whole: one line's box for a text that fits
+// on one line.
+double wrappedBoxHeight(const QString &text, const FontSpec &font, double width);
+
 // The font a number or an amount prints in within an area `width`
 // millimetres wide: `font` when each of its lines fits, else the same font
 // stepped down by tenths of a point to the largest size in which the widest

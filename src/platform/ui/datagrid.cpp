@@ -793,6 +793,8 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
             c.alignment = c.numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
         s.columns.append(c);
         fields.append(f);
+        if (i < m_frozen)
+            ++s.keyColumns;
         if (withFooter)
             s.footer.append(footerText(i + 1));
     }

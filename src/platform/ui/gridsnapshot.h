@@ -27,6 +27,9 @@ struct GridSnapshot {
     // The footer line as the grid shows it, one text per column; empty when
     // the grid shows no footer.
     QStringList footer;
+    // The leading columns that name a row: those of the grid's frozen
+    // columns that show. A print too wide for one page repeats them on each.
+    int keyColumns = 0;
 
     // The text a cell shows: numbers through the column's format, null as
     // empty text, everything else as its text.

@@ -3,6 +3,7 @@
 
 #include "platform/report/cardlayout.h"
 #include "platform/report/preparedreport.h"
+#include "platform/report/reportrender.h"
 #include "platform/report/tablelayout.h"
 
 #include <QRegularExpression>
@@ -162,6 +163,124 @@ TEST(TableLayout, ColumnsWiderThanThePageContinueOnFurtherPagesWithTheSameRows)
     }
 }
 
+// staffGrid with `extra` further text columns "项目<n>" 120 pixels wide,
+// row r holding "值<r+1>-<n>" in each; its first `keys` columns name a row.
+GridSnapshot wideStaffGrid(int rows, int extra, int keys)
+{
+    GridSnapshot grid = staffGrid(rows);
+    for (int n = 1; n <= extra; ++n) {
+        grid.columns.append({u"项目%1"_s.arg(n), QString(), false, 120, Qt::AlignLeft | Qt::AlignVCenter});
+        for (int r = 0; r < rows; ++r)
+            grid.rows[r].append(u"值%1-%2"_s.arg(r + 1).arg(n));
+    }
+    grid.keyColumns = keys;
+    return grid;
+}
+
+// Every page of a table too wide for one starts with the columns that name
+// its rows, read back from the PDF file: the titles 编号 and 姓名 and each
+// row's number and name beside that row's values on every page across.
+TEST(TableLayout, AWideTableRepeatsTheColumnsThatNameItsRowsOnEveryPage)
+{
+    ReportFolder folder;
+    const PreparedReport report = prepareGridReport(wideStaffGrid(40, 24, 2), u"人事档案报表"_s, ReportFolder::printDate());
+    const ReportDocument &doc = report.document;
+    const QString pdf = folder.path(u"宽表.pdf"_s);
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    ASSERT_EQ(pdfPageCount(pdf), doc.pageCount());
+    ASSERT_GE(doc.pageCount(), 4);
+    int pagesWithRow7 = 0;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const QString text = pdfText(pdf, p);
+        EXPECT_TRUE(text.contains(u"编号"_s));
+        EXPECT_TRUE(text.contains(u"姓名"_s));
+        // A page shows row 7's values only beside its number and name.
+        const bool named = text.contains(u"员工7"_s);
+        EXPECT_EQ(text.contains(u"值7-"_s), named);
+        EXPECT_EQ(text.contains(u"0007"_s), named);
+        pagesWithRow7 += named ? 1 : 0;
+    }
+    // Row 7 stands on every page across of its part of the list.
+    const int across = static_cast<int>(columnGroups(gridPrintTemplate(wideStaffGrid(0, 24, 2), {}, {}).table.columns,
+                                                     doc.page.printable().width(), 2)
+                                             .size());
+    EXPECT_GT(across, 1);
+    EXPECT_EQ(pagesWithRow7, across);
+    EXPECT_EQ(doc.table->rows.size(), 40);
+}
+
+// Which columns each page across shows: the key columns again at the start
+// of every page after the first, unless they would take more than half of it.
+TEST(TableLayout, KeyColumnsRepeatOnlyWhileTheyLeaveHalfThePage)
+{
+    const auto columns = [](QList<double> widths) {
+        QList<TableColumn> out;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            out.append(TableColumn{.field = QString::number(i), .caption = QString::number(i), .width = widths.at(i)});
+        return out;
+    };
+    const struct {
+        const char *name;
+        QList<double> widths;
+        int keys;
+        QList<QList<int>> groups;
+    } cases[] = {
+        {"no key columns", {40, 40, 40, 40}, 0, {{0, 1}, {2, 3}}},
+        {"two key columns", {20, 20, 40, 40, 40}, 2, {{0, 1, 2}, {0, 1, 3}, {0, 1, 4}}},
+        {"all fit on one page", {20, 20, 20}, 2, {{0, 1, 2}}},
+        {"keys wider than half: one of them", {30, 30, 60, 60}, 2, {{0, 1}, {0, 2}, {0, 3}}},
+        {"a column wider than what is left still gets a page", {20, 20, 90}, 2, {{0, 1}, {0, 1, 2}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(columnGroupIndexes(columns(c.widths), 100, c.keys), c.groups);
+    }
+}
+
+// A column title wider than its column prints whole on more lines, and the
+// rows start below it.
+TEST(TableLayout, ATitleWiderThanItsColumnPrintsWholeOnMoreLines)
+{
+    ReportFolder folder;
+    GridSnapshot grid = staffGrid(3);
+    grid.columns.append({u"第一学历毕业院校"_s, QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter});
+    grid.columns.append({u"第二学历毕业院校"_s, QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter});
+    for (QVariantList &row : grid.rows)
+        row << u"北京大学"_s << u"清华大学"_s;
+    const PreparedReport report = prepareGridReport(grid, u"人事档案报表"_s, ReportFolder::printDate());
+    const ReportDocument &doc = report.document;
+    ASSERT_EQ(doc.pageCount(), 1);
+    const ReportPage &page = *doc.pages.page(0);
+    const DrawItem *first = nullptr;
+    const DrawItem *number = nullptr;
+    const DrawItem *row = nullptr;
+    for (const DrawItem &item : page.items) {
+        if (item.text == u"第一学历毕业院校"_s)
+            first = &item;
+        if (item.text == u"编号"_s)
+            number = &item;
+        if (item.text == u"0001"_s)
+            row = &item;
+    }
+    ASSERT_NE(first, nullptr) << pageTexts(doc, 0).join(u" | "_s).toStdString();
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(first->wrap);
+    // Two lines high, as is every title of the line; the rows below.
+    EXPECT_GT(first->rect.height(), 1.5 * ReportTemplate().table.headerFont.lineHeight());
+    EXPECT_DOUBLE_EQ(number->rect.height(), first->rect.height());
+    EXPECT_GE(row->rect.top(), first->rect.bottom() - 1e-6);
+    EXPECT_EQ(countOnPage(doc, 0, u"第二学历毕业院校"_s), 1);
+
+    const QString pdf = folder.path(u"标题.pdf"_s);
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    const QString text = pdfText(pdf, 1);
+    EXPECT_FALSE(text.contains(u"…"_s)) << text.toStdString();
+    for (const QString &part : {u"第一学历"_s, u"第二学历"_s, u"院校"_s})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+}
+
 ReportTemplate nameCard(double height, bool pageBreak, RowRange rows = RowRange::All)
 {
     ReportTemplate tpl;
@@ -191,7 +310,10 @@ TEST(CardLayout, CardsStackDownThePagesOrTakeAPageEach)
         SCOPED_TRACE(c.height);
         const ReportDocument doc = layoutReport(nameCard(c.height, c.pageBreak), SnapshotData(staffGrid(3)));
         EXPECT_EQ(doc.pageCount(), c.pages);
-        EXPECT_EQ(countOnPage(doc, 0, u"员工卡片"_s), 1);
+        // A card of a page of its own carries the title; stacked cards
+        // stand under the title of the first page.
+        for (int p = 0; p < doc.pageCount(); ++p)
+            EXPECT_EQ(countOnPage(doc, p, u"员工卡片"_s), c.pageBreak || p == 0 ? 1 : 0) << p;
         EXPECT_EQ(countOnPage(doc, 0, ReportFolder::printDate()), 1);
         const int last = doc.pageCount() - 1;
         EXPECT_EQ(countOnPage(doc, last, u"姓名：员工3（0003）"_s), 1);
