@@ -31,6 +31,8 @@ using K = EditField::Kind;
 const QString kTable = u"合同管理"_s;
 const QString kState = u"合同状态"_s;
 const QString kConfirmed = u"是否转正"_s;
+// The display format of the contract tables' pays, in every window that
+// lists them.
 const QString kMoney = u"￥,0.00;-￥,0.00"_s;
 
 // '试用' light yellow and '解除' light red on every row; the stripes fall
@@ -63,17 +65,20 @@ QueryFields contractQueryFields()
     return q;
 }
 
-// The columns both contract lists share after the first few; the pays in
-// the display format `money`.
-QList<GridColumn> contractTail(const QString &money)
+// A pay column of the contract tables.
+GridColumn payColumn(const QString &field, int width)
+{
+    GridColumn c = moduleColumn(field, width);
+    c.format = kMoney;
+    return c;
+}
+
+// The columns both contract lists share after the first few.
+QList<GridColumn> contractTail()
 {
     GridColumn confirmed = moduleColumn(u"是否转正"_s, 60);
     confirmed.bold = true;
-    const auto pay = [&money](const QString &field) {
-        GridColumn c = moduleColumn(field, 90);
-        c.format = money;
-        return c;
-    };
+    const auto pay = [](const QString &field) { return payColumn(field, 90); };
     return {moduleColumn(u"所属部门"_s, 150),     confirmed,
             moduleColumn(u"签约时间"_s, 80),      moduleColumn(u"试用生效时间"_s, 80),
             moduleColumn(u"试用到期时间"_s, 80),  moduleColumn(u"试用期限"_s, 60),
@@ -288,9 +293,9 @@ enum class Head { EmployeeFirst, ContractFirst };
 // What both contract lists share: the table in contract number order; the
 // state ("合计" below it), the employee's number and name and the contract's
 // number (the row count below it), name and type in the order `head`, then
-// the common columns with the pays in the display format `money`; the
-// colours, the category tree and the query.
-RecordModule contractList(Head head, const QString &money)
+// the common columns, the pays in the one money format; the colours, the
+// category tree and the query.
+RecordModule contractList(Head head)
 {
     RecordModule m;
     m.table = kTable;
@@ -301,7 +306,7 @@ RecordModule contractList(Head head, const QString &money)
     const QList<GridColumn> contract = {rowCountColumn(u"合同编号"_s, 90), moduleColumn(u"合同名称"_s, 120),
                                         moduleColumn(u"合同类型"_s, 90)};
     m.columns = {totalLabelColumn(u"合同状态"_s, 60)};
-    m.columns << (head == Head::EmployeeFirst ? employee + contract : contract + employee) << contractTail(money);
+    m.columns << (head == Head::EmployeeFirst ? employee + contract : contract + employee) << contractTail();
     m.frozenColumns = 4;
     m.colorRules = stateColours();
     m.categoryTab = u"合同属性"_s;
@@ -315,7 +320,7 @@ RecordModule contractList(Head head, const QString &money)
 
 RecordModule contractModule()
 {
-    RecordModule m = contractList(Head::EmployeeFirst, kMoney);
+    RecordModule m = contractList(Head::EmployeeFirst);
     m.easyQuery = true;
     m.addCaption = u"新签合同"_s;
     m.queryCaption = u"合同查询"_s;
@@ -363,7 +368,7 @@ RecordModule contractModule()
 
 RecordModule contractBrowserModule()
 {
-    RecordModule m = contractList(Head::ContractFirst, {});
+    RecordModule m = contractList(Head::ContractFirst);
     m.singleSelect = true;
     m.prints = {{.caption = u"打印试用合同报表"_s, .templateName = u"syhetong"_s, .objectName = u"N12"_s},
                 {.caption = u"打印转正合同报表"_s, .templateName = u"sxhetong"_s, .objectName = u"N13"_s}};
@@ -415,8 +420,11 @@ RecordModule historyList(const HistoryTexts &t, const QList<GridColumn> &head, s
     m.keyOrder = u" order by "_s + t.order;
     m.listOrder = m.keyOrder;
     m.columns = head;
-    for (const char *f : fields)
-        m.columns << moduleColumn(QString::fromUtf8(f), 80);
+    // The pays read as in the contract lists.
+    for (const char *f : fields) {
+        const QString field = QString::fromUtf8(f);
+        m.columns << (field.endsWith(u"基本工资"_s) ? payColumn(field, 80) : moduleColumn(field, 80));
+    }
     m.frozenColumns = int(head.size());
     m.queryFields = query;
     m.queryTitle = t.table + u"_高级查询"_s;

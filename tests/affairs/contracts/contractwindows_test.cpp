@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -321,6 +322,53 @@ TEST_P(ContractWindows, TheDueSelectionsCompareTheEndsWithToday)
     EXPECT_EQ(shown("N7"), QStringList{u"HT4"_s});
     EXPECT_EQ(shown("N9"), (QStringList{u"HT0"_s, u"HT4"_s, u"HT5"_s}));
     EXPECT_EQ(browser->windowTitle(), u"生效合同报表"_s);
+}
+
+// What a grid cell shows: its value through the delegate that paints it.
+QString drawnText(DataGrid *grid, int row, const QString &field)
+{
+    QTableView *view = grid->view();
+    const QModelIndex index = view->model()->index(row, grid->columnOf(field));
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index));
+    if (!delegate)
+        return u"(no delegate)"_s;
+    return delegate->displayText(index.data(Qt::DisplayRole), view->locale());
+}
+
+// A pay reads alike in every window that lists it: the contract list, the
+// contract report window and the confirmation list.
+TEST_P(ContractWindows, APayReadsTheSameInEveryContractWindow)
+{
+    const qint64 zero = contract("HT1", "1001", "生效", "是");
+    contract("HT2", "1002", "试用", "否");
+    db().exec(u"update [合同管理] set [转正后基本工资]=0,[试用期基本工资]=-12.5 where [编号]=?"_s, {zero});
+    db().exec(u"insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[转正后基本工资],[试用期基本工资]) "
+                "values ('1002','李四','总公司\\生产部',3500.10,0)"_s);
+    showAll();
+    dm.op.rightHtFind = true;
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunht"_s);
+    auto *browser = windows->as<RecordListForm>(u"TfrmHeTongFind"_s);
+    QStringList reported;
+    whenShown(browser, [&] {
+        for (int r = 0; r < browser->recordSet().recordCount(); ++r)
+            for (const QString &field : {u"转正后基本工资"_s, u"试用期基本工资"_s})
+                reported << drawnText(browser->grid(), r, field);
+    });
+    ASSERT_EQ(page->clickEntry(u"N1"_s), OpenOutcome::Shown);
+    EXPECT_EQ(browser->windowTitle(), u"合同信息报表"_s);
+
+    QStringList listed;
+    for (int r = 0; r < list->recordSet().recordCount(); ++r)
+        for (const QString &field : {u"转正后基本工资"_s, u"试用期基本工资"_s})
+            listed << drawnText(list->grid(), r, field);
+    EXPECT_EQ(listed, (QStringList{u"￥0.00"_s, u"-￥12.50"_s, u"￥3,500.10"_s, u""_s}));
+    EXPECT_EQ(reported, listed);
+
+    auto *confirmations = windows->as<RecordListForm>(u"TfrmYgzz"_s);
+    confirmations->setListMode(ListMode::lmQuery);
+    confirmations->openList(u"select * from [员工转正] order by [员工编号]"_s);
+    EXPECT_EQ(drawnText(confirmations->grid(), 0, u"转正后基本工资"_s), u"￥3,500.10"_s);
+    EXPECT_EQ(drawnText(confirmations->grid(), 0, u"试用期基本工资"_s), u"￥0.00"_s);
 }
 
 TEST_P(ContractWindows, TheRenewalListEditsInPlaceForManagementOnly)
