@@ -3,8 +3,12 @@
 #include "platform/db/db.h"
 #include "platform/text/apppaths.h"
 #include "platform/text/clock.h"
+#include "platform/text/livedatabase.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -35,15 +39,28 @@ BackupResult backupDatabase(const Db &db, const QString &chosen)
     if (chosen.isEmpty())
         return result;
     result.path = backupTarget(chosen, db.engine());
+    const QString shown = QDir::toNativeSeparators(result.path);
+    // The file dialog has asked whether to replace it already; the database
+    // in use is never replaced, and nothing is wrong with it.
+    if (LiveDatabase::isLive(result.path)) {
+        result.outcome = BackupOutcome::Refused;
+        result.reason = u"备份文件不能覆盖正在使用的数据库文件 %1，请换一个文件名再备份。"_s.arg(shown);
+        return result;
+    }
+    const bool earlier = QFileInfo::exists(result.path);
     try {
         db.backupTo(result.path);
         result.outcome = BackupOutcome::Written;
     } catch (const DbError &e) {
         result.outcome = BackupOutcome::Failed;
-        // A failure of the engine (VACUUM INTO on a busy file ...) in the
-        // operator's words, its own after them; the program's and pg_dump's
-        // reasons are worded so already.
-        result.reason = toldMessage(e, u"备份文件没有写成，原有的同名文件保持不变。"_s);
+        const QString sentence = earlier && QFileInfo::exists(result.path)
+            ? u"备份文件没有写成，原有的同名文件 %1 保持不变。"_s.arg(shown)
+            : u"备份文件没有写成。"_s;
+        // A failure of the engine (VACUUM INTO on a full disk ...) is told
+        // by the sentence with the engine's first line; the program's and
+        // pg_dump's reasons are worded already and follow it.
+        const bool engine = dynamic_cast<const EngineError *>(&e) != nullptr;
+        result.reason = engine ? toldMessage(e, sentence) : sentence + QLatin1Char('\n') + e.message();
     }
     return result;
 }
@@ -63,6 +80,9 @@ void showBackupResult(const BackupResult &result, Engine engine)
         prompt().message(engine == Engine::Sqlite ? u"备份文件成功！文件路径为："_s + result.path
                                                   : u"数据库备份成功！"_s,
                          u"提示"_s, Prompt::Icon::Information);
+        return;
+    case BackupOutcome::Refused:
+        prompt().message(result.reason, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     case BackupOutcome::Failed:
         KorvanApplication::showError(backupFailureText(result.reason));

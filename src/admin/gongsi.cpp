@@ -3,6 +3,7 @@
 #include "tixing.h"
 
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
@@ -193,7 +194,7 @@ void TfrmGongSi::formShow()
     try {
         info = readCompany(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【公司信息】失败，窗口中的各项是空的。"_s);
     }
     m_name->setText(info.name);
     m_legal->setText(info.legal);
@@ -233,7 +234,7 @@ void TfrmGongSi::save()
     try {
         saveCompany(m_ctx.dm.db(), info);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"保存【公司信息】"_s));
         return;
     }
     prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Information);

@@ -11,11 +11,35 @@
 #include "platform/ui/prompt.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString kSection = u"setnet"_s;
+}
+
+QString unwritableDatabaseText(const QString &file, const QString &engineText)
+{
+    const QFileInfo info(file);
+    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    const bool fileLocked = info.exists() && !info.isWritable();
+    const bool folderLocked = !QFileInfo(info.absolutePath()).isWritable();
+    QString why;
+    if (fileLocked && folderLocked)
+        why = u"：这个文件和它所在的文件夹 %1 都是只读的"_s.arg(folder);
+    else if (fileLocked)
+        why = u"：这个文件是只读的"_s;
+    else if (folderLocked)
+        why = u"：它所在的文件夹 %1 不允许写入"_s.arg(folder);
+    QString text = u"数据库连接错误！\n无法以写入方式打开数据库文件 "_s + path + why
+        + u"。\n程序保存数据时要改写这个文件，并在同一文件夹中建立临时文件；"
+          "请让这个文件和它所在的文件夹都可以写入，然后重新启动程序。"_s;
+    const QString detail = readableDetail(engineText);
+    if (!detail.isEmpty())
+        text += u"\n数据库信息："_s + detail;
+    return text;
 }
 
 NetConfig NetConfig::read(const QString &iniPath)
@@ -93,13 +117,20 @@ bool TDataModule1::DataModuleCreate()
     try {
         if (config.net == 0) {
             decryptStr(config.password); // a "pw" that cannot be deciphered is a broken configuration
-            adopt(Db::openSqlite(AppPaths::file(u"database/database.db"_s)));
+            std::unique_ptr<Db> local = Db::openSqlite(AppPaths::file(u"database/database.db"_s));
+            local->proveWritable();
+            adopt(std::move(local));
         } else if (config.net == 1) {
             adopt(Db::openPostgres(config.serverParams()));
         } else {
             throw DbError(u"open the database"_s,
                           u"setini/init_ini.ini: net=%1 names no database"_s.arg(config.net));
         }
+    } catch (const DatabaseUnwritable &e) {
+        m_connectionError = e.message();
+        prompt().message(unwritableDatabaseText(AppPaths::file(u"database/database.db"_s), e.message()),
+                         u"错误"_s, Prompt::Icon::Error);
+        return false;
     } catch (const std::exception &e) {
         m_ownedDb.reset();
         m_db = nullptr;

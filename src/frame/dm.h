@@ -36,7 +36,9 @@ public:
     // Reads the configuration and opens the connection. A failure of any kind
     // (unknown "net", a "pw" that cannot be deciphered, a missing database
     // file, a refused connection) shows "数据库连接错误！" and returns false:
-    // the program never runs on without a database.
+    // the program never runs on without a database. A local file that reads
+    // but cannot be written is such a failure too, told by
+    // unwritableDatabaseText.
     bool DataModuleCreate();
 
     bool connected() const { return m_db != nullptr; }
@@ -72,6 +74,11 @@ private:
     Db *m_db = nullptr;
     QString m_connectionError;
 };
+
+// What start-up says of a local database file that cannot be written: the
+// connection error, the file by its full path and which of the file and its
+// folder is read-only, what to do, and the engine's words.
+QString unwritableDatabaseText(const QString &file, const QString &engineText);
 
 // The server address "host[:port]" of the configuration, split.
 std::pair<QString, int> splitServer(const QString &server);

@@ -237,11 +237,28 @@ TEST_P(CompanyForm, RefusedSaveShowsTheMessageAndKeepsTheForm)
     retype(form, "Edit2", u"王五"_s);
     click(form, "BitBtn2");
     ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.last().text.startsWith(u"保存【公司信息】失败，没有保存任何内容。\n数据库信息："_s))
+        << prompts.last().text.toStdString();
     EXPECT_TRUE(prompts.last().text.contains(u"公司信息已锁定"_s));
     EXPECT_EQ(prompts.last().icon, Icon::Error);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), u"新公司"_s);
     EXPECT_EQ(db().scalar(u"select [公司名称] from [公司信息]"_s).toString(), u"总公司"_s);
+}
+
+// A database that cannot give the row: the form says which read failed and
+// shows empty boxes.
+TEST_P(CompanyForm, AFailedReadNamesTheCompanyInformation)
+{
+    db().execRaw(u"alter table \"公司信息\" rename to \"公司信息旧\""_s);
+    showActive(form);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.last().text.startsWith(u"读取【公司信息】失败，窗口中的各项是空的。\n数据库信息："_s))
+        << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().icon, Icon::Error);
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
+    form->hide();
+    db().execRaw(u"alter table \"公司信息旧\" rename to \"公司信息\""_s);
 }
 
 KORVAN_ENGINES(CompanyForm);

@@ -34,7 +34,10 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -260,10 +263,15 @@ TEST_P(Maintenance, TheLiveDatabaseFileIsRefusedAndKept)
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.last().text, u"不能选择正在使用的数据库文件："_s + QDir::toNativeSeparators(live));
     EXPECT_EQ(script.last().icon, Icon::Exclamation);
+    // Nothing is wrong: the operator is told plainly to choose another name.
     script.clear();
     script.answerText(live.chopped(3));
     upkeep()->clickEntry(u"Image1"_s);
-    expectBackupFailure(u"备份文件不能覆盖正在使用的数据库文件"_s);
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.last().text, u"备份文件不能覆盖正在使用的数据库文件 "_s + QDir::toNativeSeparators(live)
+                                      + u"，请换一个文件名再备份。"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(script.last().icon, Icon::Exclamation);
     EXPECT_TRUE(QFile::exists(live));
     EXPECT_EQ(rowCounts(db()), before);
     // The connection goes on working on the same file.
@@ -349,10 +357,76 @@ protected:
             qputenv("PGOPTIONS", options);
     }
 
+    QString keptSentence() const
+    {
+        return u"备份文件没有写成，原有的同名文件 %1 保持不变。"_s.arg(QDir::toNativeSeparators(target));
+    }
+
     const QByteArray kEarlier = QByteArrayLiteral("the earlier backup of the day\n");
     QString target;
 };
 KORVAN_ENGINES(BackupReplacement);
+
+// A disk that fills while the copy is written, as the system tells a process
+// whose files may grow no further: RLIMIT_FSIZE. The limit binds this
+// process and pg_dump, which inherits it; a write past it fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = SIG_DFL;
+};
+
+// The disk fills during the copy: the message says that the backup was not
+// written and, only when there was one, that the earlier file of that name
+// was kept; nothing of the attempt is left in the folder, the engine's
+// journal of the copy included.
+TEST_P(BackupReplacement, ADiskThatFillsKeepsTheEarlierFileSaysSoAndLeavesNothing)
+{
+    for (int rows = 0; rows < 200; ++rows)
+        dm.addHistory(u"第%1行：%2"_s.arg(rows).arg(QString(60, u'字')), u"成功"_s);
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier backup of the name" : "a new name");
+        if (!earlier)
+            QFile::remove(target);
+        script.clear();
+        script.answerText(scratch(u"2024-05-01"_s));
+        {
+            const FileSizeLimit full(16 * 1024);
+            upkeep()->clickEntry(u"Image1"_s);
+        }
+        ASSERT_EQ(script.shown().size(), 2);
+        expectBackupFailure(earlier ? keptSentence() : u"备份文件没有写成。"_s);
+        EXPECT_EQ(script.last().text.contains(u"保持不变"_s), earlier) << script.last().text.toStdString();
+        if (earlier) {
+            EXPECT_EQ(targetBytes(), kEarlier);
+            EXPECT_EQ(scratchFiles(), QStringList{QFileInfo(target).fileName()}) << "nothing else is left";
+        } else {
+            EXPECT_TRUE(scratchFiles().isEmpty()) << scratchFiles().join(u' ').toStdString();
+        }
+    }
+    // With room again the same name is written.
+    script.clear();
+    script.answerText(scratch(u"2024-05-01"_s));
+    upkeep()->clickEntry(u"Image1"_s);
+    EXPECT_EQ(script.last().icon, Icon::Information) << script.last().text.toStdString();
+}
 
 TEST_P(BackupReplacement, AFailedBackupKeepsTheEarlierFileByteForByteAndSaysWhy)
 {
@@ -366,11 +440,12 @@ TEST_P(BackupReplacement, AFailedBackupKeepsTheEarlierFileByteForByteAndSaysWhy)
         // What failed in the operator's words, then the engine's own line.
         const QStringList lines = script.last().text.split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 3) << script.last().text.toStdString();
-        EXPECT_EQ(lines.at(1), u"备份文件没有写成，原有的同名文件保持不变。"_s);
+        EXPECT_EQ(lines.at(1), keptSentence());
         EXPECT_TRUE(lines.at(2).startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
     } else {
         withRefusedSessions([this] { upkeep()->clickEntry(u"Image1"_s); });
         expectBackupFailure(u"unrecognized configuration parameter \"no_such_setting\""_s);
+        EXPECT_EQ(script.last().text.split(QLatin1Char('\n')).value(1), keptSentence());
     }
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(targetBytes(), kEarlier);

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,9 +29,19 @@ struct ProcessResult {
     QString err;
 };
 
-ProcessResult run(const QString &program, const QStringList &args, const QString &home = {}, const QByteArray &input = {})
+// `asUnprivileged`: when the tests run as root, whom file permissions do not
+// bind, the program runs as the unprivileged user 65534 (nobody), as an
+// operator's workstation runs it.
+ProcessResult run(const QString &program, const QStringList &args, const QString &home = {}, const QByteArray &input = {},
+                  bool asUnprivileged = false)
 {
     QProcess p;
+    if (asUnprivileged && geteuid() == 0) {
+        p.setChildProcessModifier([] {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(126);
+        });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"KORVAN_NONINTERACTIVE"_s, u"1"_s);
@@ -82,6 +96,54 @@ TEST(Program, StartsOnACreatedDatabaseAndFailsWithoutOne)
     EXPECT_NE(failed.exitCode, 0);
     EXPECT_TRUE(failed.err.contains(u"数据库连接错误！"_s)) << failed.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A database that reads but cannot be written: a read-only file, a folder
+// that takes no journal beside it, or both. Start-up ends as for a database
+// that cannot be opened, naming the file by its full path and what is
+// read-only, before any window asks the operator anything.
+TEST(Program, ADatabaseThatCannotBeWrittenEndsTheStartNamingTheFile)
+{
+    struct Case {
+        const char *name;
+        mode_t folder;
+        mode_t file;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a folder that takes no new file", 0555, 0666, u"它所在的文件夹 %1 不允许写入"_s},
+        {"a read-only file", 0755, 0444, u"这个文件是只读的"_s},
+        {"both read-only", 0555, 0444, u"这个文件和它所在的文件夹 %1 都是只读的"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString folder = home.filePath(u"database"_s);
+        const QString file = folder + u"/database.db"_s;
+        ASSERT_EQ(run(kTool, {u"create"_s, u"--sqlite"_s, file}).exitCode, 0);
+        const QByteArray before = fileBytes(file);
+        ASSERT_EQ(chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+        // The workstation's user owns the folder and the file, as an installation leaves them.
+        if (geteuid() == 0) {
+            for (const QString &own : {folder, file})
+                ASSERT_EQ(chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(chmod(QFile::encodeName(file).constData(), c.file), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), c.folder), 0);
+
+        const ProcessResult started = run(kProgram, {}, home.path(), {}, true);
+
+        chmod(QFile::encodeName(folder).constData(), 0755);
+        EXPECT_EQ(started.exitCode, 1) << started.err.toStdString();
+        EXPECT_TRUE(started.err.contains(u"数据库连接错误！"_s)) << started.err.toStdString();
+        EXPECT_TRUE(started.err.contains(u"无法以写入方式打开数据库文件 "_s + file + u"："_s + QString(c.why).replace(u"%1"_s, folder)))
+            << started.err.toStdString();
+        EXPECT_TRUE(started.err.contains(u"数据库信息："_s)) << started.err.toStdString();
+        EXPECT_EQ(started.err.count(u"[错误]"_s), 1) << "one message: " << started.err.toStdString();
+        EXPECT_FALSE(started.err.contains(u"请选择用户名！"_s)) << started.err.toStdString();
+        EXPECT_FALSE(started.err.contains(u"数据库操作没有完成"_s)) << started.err.toStdString();
+        EXPECT_EQ(fileBytes(file), before) << "the file is as it was";
+    }
 }
 
 TEST(SchemaTool, CreatesOnceAndChecks)
@@ -194,6 +256,9 @@ TEST(SchemaTool, JoinCreatesTheServerDatabaseAndWritesTheSettingsTheProgramUses)
     EXPECT_FALSE(joined.out.contains(u"已创建"_s)) << joined.out.toStdString();
     EXPECT_FALSE(joined.out.contains(u"张数据表"_s)) << joined.out.toStdString();
 
+    // Each settings file, the new one and the one that was there, ends with a line break.
+    EXPECT_TRUE(fileBytes(first.filePath(u"setini/init_ini.ini"_s)).endsWith("\ndn=" + p.database.toUtf8() + '\n'));
+    EXPECT_TRUE(fileBytes(settings).endsWith('\n'));
     const IniFile ini(settings);
     EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 1);
     EXPECT_EQ(ini.readInteger(u"setnet"_s, u"nn"_s, 0), 1) << "other settings stay";
@@ -359,6 +424,7 @@ TEST_F(ServerJoin, AnExistingDatabaseIsJoinedOnlyWhenItHoldsTheProgramsTables)
             EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
             EXPECT_EQ(NetConfig::read(settings).net, 1);
             EXPECT_EQ(NetConfig::read(settings).database, database.pgParams().database);
+            EXPECT_TRUE(fileBytes(settings).endsWith("\r\n")) << "the file's own line breaks, a final one too";
             continue;
         }
         EXPECT_NE(result.exitCode, 0);

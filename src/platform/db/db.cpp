@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QProcessEnvironment>
@@ -333,6 +334,36 @@ std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
         wal.exec(u"PRAGMA journal_mode=WAL"_s);
     }
     return self;
+}
+
+void Db::proveWritable()
+{
+    if (engine() != Engine::Sqlite)
+        return;
+    const QString purpose = u"write the database file"_s;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    // Setting the header's user version to what it holds makes the engine
+    // open the file for writing and start its journal, and changes nothing
+    // once undone. Beginning alone writes nothing and succeeds on a
+    // read-only file.
+    QSqlError failure;
+    bool begun = q.exec(u"BEGIN IMMEDIATE"_s);
+    if (begun && q.exec(u"PRAGMA user_version"_s) && q.next()) {
+        const QString set = u"PRAGMA user_version=%1"_s.arg(q.value(0).toLongLong());
+        if (!q.exec(set))
+            failure = q.lastError();
+    } else {
+        failure = q.lastError();
+    }
+    if (begun)
+        q.exec(u"ROLLBACK"_s);
+    if (!failure.isValid())
+        return;
+    bool ok = false;
+    const int code = failure.nativeErrorCode().toInt(&ok) & 0xff;
+    if (ok && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM))
+        throw DatabaseUnwritable(purpose, errorText(failure));
+    throw DbError(purpose, errorText(failure));
 }
 
 std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
@@ -728,6 +759,10 @@ void Db::backupTo(const QString &file) const
     // The usual permissions of a new file, not the temporary file's owner-only ones.
     partial.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString temporary = partial.fileName();
+    // VACUUM INTO writes the copy through a rollback journal of its own
+    // beside it, which a copy that fails (a full disk) may leave behind; it
+    // is named after the temporary file, so it is this backup's alone.
+    const auto removeJournal = qScopeGuard([&temporary] { QFile::remove(temporary + u"-journal"_s); });
     if (engine() == Engine::Sqlite) {
         // VACUUM INTO takes an empty file.
         const QString sql = u"VACUUM INTO "_s + sqlQuote(temporary);
@@ -737,7 +772,7 @@ void Db::backupTo(const QString &file) const
     }
     // rename() replaces the target in one step.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw DbError(purpose, u"不能替换文件 "_s + QDir::toNativeSeparators(file) + u"，原有的文件保持不变。\n系统信息："_s
+        throw DbError(purpose, u"不能用新的备份替换文件 "_s + QDir::toNativeSeparators(file) + u"。\n系统信息："_s
                                    + QString::fromLocal8Bit(std::strerror(errno)));
     partial.setAutoRemove(false);
 }

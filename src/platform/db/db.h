@@ -108,6 +108,12 @@ public:
     // Throws DatabaseMissing when the server has no database of the name
     // `params` gives, DbError with the server's words for any other refusal.
     static std::unique_ptr<Db> openPostgres(const PgParams &params);
+    // The local file: begins a write and undoes it, so that a file that reads
+    // but cannot be written (read-only, or in a folder that takes no journal)
+    // is known before anything is asked of the operator. Throws
+    // DatabaseUnwritable then, DbError for any other failure. The server:
+    // nothing to do.
+    void proveWritable();
 
     ~Db();
     Db(const Db &) = delete;

@@ -98,6 +98,14 @@ public:
     using DbError::DbError;
 };
 
+// The local database file that cannot be written where it lies: the file is
+// read-only, or its folder takes no new file (the engine keeps its journal and
+// write-ahead log beside the database). The message is the engine's.
+class DatabaseUnwritable : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // A row that the database holds but no longer lets be written as it was
 // read (a month locked since), refused with a message for the operator.
 class RowRefused : public DbError {
