@@ -137,9 +137,12 @@ QList<std::pair<int, QString>> DepartmentTable::roots() const
 
 QString readRootDep(Db &db)
 {
-    // Null [顺序号] first on both engines, as in the trees.
-    const Rows rows = db.query(u"select [分类名称] from [部门设置] where [父号]=0 "
-                                              "order by case when [顺序号] is null then 0 else 1 end,[顺序号],[ID]"_s,
+    // Null [顺序号] first on both engines, as in the trees. A database of an
+    // earlier version has no [顺序号] until 升级软件 adds it, and the login
+    // reads the root department: its roots come by [ID] then.
+    const bool ordered = db.columns(u"部门设置"_s).contains(u"顺序号"_s);
+    const Rows rows = db.query(u"select [分类名称] from [部门设置] where [父号]=0 order by "_s
+                                   + (ordered ? u"case when [顺序号] is null then 0 else 1 end,[顺序号],[ID]"_s : u"[ID]"_s),
                                {}, u"read the root department"_s);
     return rows.isEmpty() ? QString() : textOf(rows.data.first().at(0));
 }

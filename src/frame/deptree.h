@@ -75,7 +75,7 @@ bool holdDepartment(Db &db, const QString &path);
 QString unknownDepartmentMessage(const QString &field, const QString &path);
 
 // [分类名称] of the root department (the first row with [父号] 0 in sibling
-// order); empty when there is none.
+// order; by [ID] on a database without [顺序号]); empty when there is none.
 QString readRootDep(Db &db);
 
 // The department tree an operator sees. With `firstDep` equal to `rootDep`
