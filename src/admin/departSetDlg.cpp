@@ -77,6 +77,25 @@ Departments::Fields typedFields(const TfrmAddBookType &dialog)
             .function = dialog.Memo1()->toPlainText()};
 }
 
+// The department dialog's write: a refusal or failure is said and the dialog
+// stays open with what was typed, a refused text's box taking the focus.
+PickerCall::Write writeFromDialog(TfrmAddBookType &dialog, const std::function<void()> &write)
+{
+    try {
+        write();
+        return PickerCall::Write::Done;
+    } catch (const TextRefused &e) {
+        refuse(e.message());
+        for (const DepartmentFields::Field f : DepartmentFields::kFields) {
+            if (DepartmentFields::fieldName(f) == e.field())
+                dialog.box(f)->setFocus();
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+    }
+    return PickerCall::Write::Refused;
+}
+
 QList<int> siblingIds(const QTreeWidget *tree, const QTreeWidgetItem *parent)
 {
     QList<int> ids;
@@ -321,20 +340,17 @@ void TfrmDepartSet::addDepartment(bool asChild)
     dialog->Edit2()->clear();
     dialog->Edit3()->clear();
     dialog->Memo1()->clear();
-    dialog->exec();
-    if (!dialog->isOk)
-        return;
-    const Departments::Fields fields = typedFields(*dialog);
 
     // In an empty tree the new department is the first, top-level one.
     QTreeWidgetItem *parentNode = empty ? nullptr : (asChild ? node : node->parent());
     int id = 0;
-    try {
-        id = Departments::add(m_ctx.dm.db(), idOf(parentNode), fields);
-    } catch (const DbError &e) {
-        showDbError(e);
+    Departments::Fields fields;
+    dialog->execWriting([&] {
+        fields = typedFields(*dialog);
+        return writeFromDialog(*dialog, [&] { id = Departments::add(m_ctx.dm.db(), idOf(parentNode), fields); });
+    });
+    if (!dialog->isOk)
         return;
-    }
 
     QTreeWidgetItem *item = newTreeItem(TreeNode{fields.name, parentNode ? 1 : 0, {}, id}, m_tree);
     if (parentNode) {
@@ -368,16 +384,13 @@ void TfrmDepartSet::editDepartment()
     dialog->Edit2()->setText(node->text(0));
     dialog->Edit3()->setText(stored.number);
     dialog->Memo1()->setPlainText(stored.function);
-    dialog->exec();
+    Departments::Fields fields;
+    dialog->execWriting([&] {
+        fields = typedFields(*dialog);
+        return writeFromDialog(*dialog, [&] { Departments::modify(m_ctx.dm.db(), id, fields); });
+    });
     if (!dialog->isOk)
         return;
-    const Departments::Fields fields = typedFields(*dialog);
-    try {
-        Departments::modify(m_ctx.dm.db(), id, fields);
-    } catch (const DbError &e) {
-        showDbError(e);
-        return;
-    }
     node->setText(0, fields.name);
     showCard();
 }

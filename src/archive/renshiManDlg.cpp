@@ -453,20 +453,22 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         KorvanApplication::showFailure(e);
         return false;
     }
-    builder->exec();
-    if (!builder->isOk
-        || prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+    // The question and the update run before the builder closes: a refused
+    // or failed update leaves it open with every row the operator built.
+    builder->execWriting([&] {
+        if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+            return PickerCall::Write::Declined;
+        const bool written = KorvanApplication::runShowingFailure([&] {
+            // The history line goes with the update: both or neither.
+            Transaction tx(m_ctx.dm.db());
+            BatchModify::apply(m_ctx.dm.db(), builder->assignments, where);
+            m_ctx.dm.addHistory(u"进行【%1】"_s.arg(caption), u"成功"_s);
+            tx.commit();
+        }, failedAction(u"【"_s + caption + u"】"_s));
+        return written ? PickerCall::Write::Done : PickerCall::Write::Refused;
+    });
+    if (!builder->isOk)
         return false;
-    try {
-        // The history line goes with the update: both or neither.
-        Transaction tx(m_ctx.dm.db());
-        BatchModify::apply(m_ctx.dm.db(), builder->assignments, where);
-        m_ctx.dm.addHistory(u"进行【%1】"_s.arg(caption), u"成功"_s);
-        tx.commit();
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e, failedAction(u"【"_s + caption + u"】"_s));
-        return false;
-    }
     prompt().message(done, u"提示"_s, Prompt::Icon::Information);
     showAllRows();
     return true;

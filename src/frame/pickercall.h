@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 
+#include <functional>
+
 // The dialog protocol the program's pickers and builders share: the caller
 // prepares the dialog, shows it modally with exec(), tests isOk and reads the
 // dialog's result fields. Accepting sets isOk; a dialog that clears it when it
@@ -13,6 +15,22 @@ public:
     explicit PickerCall(QWidget *parent = nullptr) : QDialog(parent) {}
 
     bool isOk = false;
+
+    // What an accept writes, run while the dialog is still open: Done closes
+    // it with its result, Refused keeps it open with everything typed (the
+    // refusal or failure already said), Declined closes it without a result
+    // (the operator answered No to a question).
+    enum class Write { Done, Refused, Declined };
+
+    // exec() with `write` run on every accept, so a dialog never closes
+    // before what it asked for is stored. Forgotten when exec returns.
+    int execWriting(std::function<Write()> write)
+    {
+        m_write = std::move(write);
+        const int result = exec();
+        m_write = {};
+        return result;
+    }
 
     void reject() override
     {
@@ -28,9 +46,22 @@ protected:
     // closing without accepting (关闭窗口) clears isOk.
     void closeOnlyByButtons() { m_onlyButtons = true; }
 
-    // Ends the dialog with a result: isOk true and accepted.
+    // Ends the dialog with a result: isOk true and accepted, once the write
+    // of execWriting (if any) is done.
     void acceptWithResult()
     {
+        if (m_write) {
+            switch (m_write()) {
+            case Write::Done:
+                break;
+            case Write::Refused:
+                return;
+            case Write::Declined:
+                isOk = false;
+                done(QDialog::Rejected);
+                return;
+            }
+        }
         isOk = true;
         accept();
     }
@@ -52,6 +83,7 @@ protected:
     }
 
 private:
+    std::function<Write()> m_write;
     bool m_clearOnShow = false;
     bool m_onlyButtons = false;
 };

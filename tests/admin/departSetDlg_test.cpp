@@ -489,24 +489,112 @@ TEST_P(DepartmentEditor, ANameHoldingThePathSeparatorIsRefusedInTheDialogAndKept
     EXPECT_EQ(column(sales, "分类名称"), u"销售总部"_s);
 }
 
-TEST_P(DepartmentEditor, ARefusedRenameKeepsTheNodeAndTheRow)
+TEST_P(DepartmentEditor, ARefusedOrFailedWriteKeepsTheDialogOpenWithEveryValue)
 {
     db().exec(u"update [部门设置] set [分类号]='0'"_s);
-    DbRefusal refusal(db(), u"部门设置"_s, u"update"_s, u"new.\"分类名称\" = '坏名'"_s,
-                      u"名称被拒绝"_s);
+    // A trigger refuses one name on insert and on update alike.
+    DbRefusal onInsert(db(), u"部门设置"_s, u"insert"_s, u"new.\"分类名称\" = '坏名'"_s, u"名称被拒绝"_s);
+    DbRefusal onUpdate(db(), u"部门设置"_s, u"update"_s, u"new.\"分类名称\" = '坏名'"_s, u"名称被拒绝"_s);
+    struct Case {
+        const char *what;
+        const char *node;
+        const char *button;
+        const char *name;
+        const char *corrected; // stored after the refusal, under the same parent
+    };
+    const Case cases[] = {
+        {"a sibling named as a sibling", "总公司\\生产部\\一车间", "SpeedButton2", "二车间", "三车间"},
+        {"a child named as a child", "总公司\\生产部", "SpeedButton3", "一车间", "四车间"},
+        {"a rename onto a sibling", "总公司\\销售部", "SpeedButton4", "生产部", "营销部"},
+        {"a sibling a trigger refuses", "总公司\\营销部", "SpeedButton2", "坏名", "采购部"},
+        {"a child a trigger refuses", "总公司\\生产部", "SpeedButton3", "坏名", "五车间"},
+        {"a rename a trigger refuses", "总公司\\生产部\\二车间", "SpeedButton4", "坏名", "六车间"},
+    };
     open();
-    clickNode(u"总公司\\销售部"_s);
     TfrmAddBookType *d = dialog();
-    whenShown(d, [d] {
-        d->Edit1()->setText(u"7"_s);
-        d->Edit2()->setText(u"坏名"_s);
-        child<QPushButton>(d, "BitBtn1")->click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        clickNode(QString::fromUtf8(c.node));
+        const QString treeBefore = outline();
+        const int countBefore = departmentCount();
+        bool openAfterRefusal = false;
+        QStringList kept;
+        QString treeAfterRefusal;
+        int countAfterRefusal = 0;
+        QStringList said;
+        whenShown(d, [&] {
+            typeInto(d->Edit2(), QString::fromUtf8(c.name));
+            typeInto(d->Edit3(), u"B-9"_s);
+            typeInto(d->Edit1(), u"7"_s);
+            d->Memo1()->setPlainText(u"装配与检验"_s);
+            child<QPushButton>(d, "BitBtn1")->click();
+            said = script.texts();
+            openAfterRefusal = d->isVisible();
+            kept = {d->Edit2()->text(), d->Edit3()->text(), d->Edit1()->text(), d->Memo1()->toPlainText()};
+            treeAfterRefusal = outline();
+            countAfterRefusal = departmentCount();
+            // Corrected, the same dialog stores it.
+            typeInto(d->Edit2(), QString::fromUtf8(c.corrected));
+            child<QPushButton>(d, "BitBtn1")->click();
+        });
+        click(editor(), c.button);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(kept, (QStringList{QString::fromUtf8(c.name), u"B-9"_s, u"7"_s, u"装配与检验"_s}));
+        EXPECT_EQ(treeAfterRefusal, treeBefore);
+        EXPECT_EQ(countAfterRefusal, countBefore);
+        EXPECT_FALSE(d->isVisible());
+        const QVariant id = db().scalar(u"select [ID] from [部门设置] where [分类名称]=?"_s, {QString::fromUtf8(c.corrected)});
+        ASSERT_FALSE(id.isNull());
+        EXPECT_EQ(column(id.toInt(), "部门编号"), u"B-9"_s);
+        EXPECT_EQ(column(id.toInt(), "分类号"), u"7"_s);
+        EXPECT_EQ(column(id.toInt(), "大类"), u"装配与检验"_s);
+        EXPECT_EQ(tree()->currentItem()->text(0), QString::fromUtf8(c.corrected));
+    }
+    EXPECT_EQ(db().scalar(u"select count(*) from [部门设置] where [分类名称]='坏名'"_s).toInt(), 0);
+}
+
+TEST_P(DepartmentEditor, EscapeAsksBeforeDroppingWhatWasTyped)
+{
+    open();
+    clickNode(u"总公司\\生产部"_s);
+    TfrmAddBookType *d = dialog();
+    const auto escape = [d] { QTest::keyClick(d, Qt::Key_Escape); };
+    // Untouched, Escape closes at once.
+    whenShown(d, escape);
+    click(editor(), "SpeedButton3");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_FALSE(d->isVisible());
+    // Typed, it asks: No keeps the dialog and the text, Yes drops both.
+    bool openAfterNo = false;
+    QString keptAfterNo;
+    whenShown(d, [&] {
+        typeInto(d->Edit2(), u"三车间"_s);
+        escape();
+        openAfterNo = d->isVisible();
+        keptAfterNo = d->Edit2()->text();
+        script.answer(Prompt::Answer::Yes);
+        escape();
     });
-    click(editor(), "SpeedButton4");
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, u"错误"_s);
-    EXPECT_NE(node(u"总公司\\销售部"_s), nullptr);
-    EXPECT_EQ(db().scalar(u"select [分类号] from [部门设置] where [分类名称]='销售部'"_s).toString(), u"0"_s);
+    const int before = departmentCount();
+    click(editor(), "SpeedButton3");
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.last().text, u"数据还没有保存，是否确定关闭窗口？"_s);
+    EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(keptAfterNo, u"三车间"_s);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(departmentCount(), before);
+    // 取消 is the operator's own choice: no question.
+    script.clear();
+    whenShown(d, [d] {
+        typeInto(d->Edit2(), u"三车间"_s);
+        child<QPushButton>(d, "BitBtn2")->click();
+    });
+    click(editor(), "SpeedButton3");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(departmentCount(), before);
 }
 
 TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -78,11 +79,13 @@ protected:
         ASSERT_NE(a, nullptr) << action;
         a->trigger();
     }
-    // Builds "基本工资 = 3000" in the batch modify builder and accepts it.
-    void setBasePay(const QString &caption)
+    // Builds "基本工资 = 3000" in the batch modify builder and accepts it;
+    // `stillOpen` tells whether the builder stood open after the accept, with
+    // its rows in `keptRows`.
+    void setBasePay(const QString &caption, bool *stillOpen = nullptr, QStringList *keptRows = nullptr)
     {
         auto *builder = windows->as<TfrmUpdate>(u"TfrmUpdate"_s);
-        whenShown(builder, [builder, caption] {
+        whenShown(builder, [builder, caption, keptRows] {
             EXPECT_EQ(builder->windowTitle(), caption);
             auto *numbers = builder->findChild<QComboBox *>(u"ComboBox3"_s);
             const int index = numbers->findText(u"基本工资"_s);
@@ -93,7 +96,12 @@ protected:
             value->setText(u"3000"_s);
             builder->findChild<QAbstractButton *>(u"SpeedButton7"_s)->click();
             builder->findChild<QAbstractButton *>(u"BitBtn1"_s)->click();
-        });
+            if (keptRows) {
+                const auto *list = builder->findChild<QTreeWidget *>();
+                for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+                    *keptRows << list->topLevelItem(i)->text(0) + u"|"_s + list->topLevelItem(i)->text(1);
+            }
+        }, stillOpen);
     }
 
     std::unique_ptr<FixedClock> clock;
@@ -149,12 +157,18 @@ TEST_P(ArchiveBatch, ARefusedModifyWritesNoHistoryAndNoSuccess)
 {
     DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\"='1002'"_s,
                       u"archive locked"_s);
-    setBasePay(u"人事档案_批量修改_修改全部数据"_s);
+    bool stillOpen = false;
+    QStringList keptRows;
+    setBasePay(u"人事档案_批量修改_修改全部数据"_s, &stillOpen, &keptRows);
     script.answer(Prompt::Answer::Yes);
     trigger("MenuItem21");
     EXPECT_TRUE(script.last().text.contains(u"archive locked"_s)) << script.last().text.toStdString();
     EXPECT_EQ(column("1001", "基本工资"), QString()) << "all or nothing";
     EXPECT_TRUE(history().isEmpty());
+    // The builder stands open with what the operator built, to correct or cancel.
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(keptRows.size(), 1);
+    EXPECT_TRUE(keptRows.first().contains(u"基本工资"_s)) << keptRows.first().toStdString();
 }
 
 TEST_P(ArchiveBatch, AgeToTheDayOverTheWholeTable)

@@ -169,9 +169,9 @@ protected:
         DataModuleTest::TearDown();
     }
 
-    void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes)
+    void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes, bool *stillOpen = nullptr)
     {
-        MonthsWindowInput::newMonth(window, picker, script, month, answer);
+        MonthsWindowInput::newMonth(window, picker, script, month, answer, stillOpen);
     }
     QStringList listed() const { return MonthsWindowInput::listed(window); }
     void select(const QString &month) { MonthsWindowInput::select(window, month); }
@@ -246,7 +246,11 @@ TEST_P(MonthWindow, NewMonthWritesTheScopesEmployeesOnceWithZerosUnlocked)
     dm.op.depRight = u"总公司"_s;
     for (int i = 0; i < 2; ++i) {
         script.clear();
-        newMonth("05");
+        // The picker stays open on the month chosen, for another month.
+        bool stillOpen = false;
+        newMonth("05", Prompt::Answer::Yes, &stillOpen);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(picker->ComboBox2()->currentText(), u"05"_s);
         EXPECT_EQ(script.texts(), (QStringList{u"即将新建考勤月份【2024-05】，是否继续？"_s, u"2024-05考勤月份已经建立！"_s}));
         EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);

@@ -113,7 +113,8 @@ protected:
     std::optional<QString> askAssignments(const std::function<void()> &act)
     {
         whenShown(updater, act);
-        if (!askSheetAssignments(windows->context(), attendanceQuerySpec(), u"考勤档案批量修改_修改全部数据"_s))
+        if (!runSheetAssignments(windows->context(), attendanceQuerySpec(), u"考勤档案批量修改_修改全部数据"_s,
+                                 [](const SheetBatch::Assignments &) { return PickerCall::Write::Done; }))
             return std::nullopt;
         return updater->setStr;
     }

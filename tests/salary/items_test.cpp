@@ -354,6 +354,31 @@ TEST_P(SalaryItems, ANewItemNeverShowsTheFormulasOfADeletedSet)
 }
 
 // The salary page's 工资项目设置 opens the window.
+TEST_P(SalaryItems, EscapeAsksBeforeDroppingATypedItem)
+{
+    insertSet(u"一班"_s);
+    SalaryItemsWindow *w = window();
+    CodeItemDialog *dialog = w->itemDialog();
+    bool openAfterNo = false;
+    QString kept;
+    whenShown(dialog, [&] {
+        typeInto(line(dialog, "序号"), u"3"_s);
+        typeInto(line(dialog, "工资项目"), u"夜班津贴"_s);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        openAfterNo = dialog->isVisible();
+        kept = line(dialog, "工资项目")->text();
+        script.answer(Prompt::Answer::Yes);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    click(w, "SpeedButton1");
+    EXPECT_EQ(script.texts(), QStringList(2, u"数据还没有保存，是否确定关闭窗口？"_s));
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(kept, u"夜班津贴"_s);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(w->items().state(), RecordSet::State::Browse);
+    EXPECT_TRUE(items(u"一班"_s).isEmpty());
+}
+
 TEST_P(SalaryItems, ThePageOpensTheWindow)
 {
     dm.op.rightGzZt = true;

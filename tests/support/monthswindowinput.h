@@ -16,14 +16,15 @@
 namespace MonthsWindowInput {
 
 // 新建…月份 (BitBtn1) with `month` of 2024 chosen in the picker and `answer` to the question.
+// `stillOpen` tells whether the picker stood open after 确定.
 inline void newMonth(MonthsWindow *window, TfrmNewMonth *picker, ScriptedPrompt &script, const char *month,
-                     Prompt::Answer answer = Prompt::Answer::Yes)
+                     Prompt::Answer answer = Prompt::Answer::Yes, bool *stillOpen = nullptr)
 {
     whenShown(picker, [picker, month] {
         picker->ComboBox1()->setEditText(QStringLiteral("2024"));
         picker->ComboBox2()->setEditText(QString::fromLatin1(month));
         child<QPushButton>(picker, "BitBtn1")->click();
-    });
+    }, stillOpen);
     script.answer(answer);
     child<QPushButton>(window, "BitBtn1")->click();
 }

@@ -97,6 +97,7 @@ QWidget *TfrmAddBookType::box(DepartmentFields::Field field) const
 void TfrmAddBookType::showEvent(QShowEvent *event)
 {
     PickerCall::showEvent(event);
+    m_shown = TypedState::of(this);
     m_name->setFocus();
 }
 
@@ -124,5 +125,8 @@ void TfrmAddBookType::cancel()
 
 void TfrmAddBookType::reject()
 {
+    // Escape: what was typed is dropped only when the operator says so.
+    if (TypedState::of(this) != m_shown && !closeDroppingUnsaved())
+        return;
     cancel();
 }

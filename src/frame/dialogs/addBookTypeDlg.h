@@ -3,6 +3,7 @@
 #include "dialogrules.h"
 
 #include "frame/pickercall.h"
+#include "platform/ui/typedstate.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,9 +16,10 @@ class QPushButton;
 // store at its box, naming the field, and a name holding the path separator
 // "\", keeping what was typed. Its caption is set
 // by the caller ("添加修改部门" until then); it has no close icon and ends
-// through 保存 or 取消 (Esc) only. It clears isOk when shown but keeps its
-// fields: the caller pre-fills them and reads them after an accepted call.
-// It writes nothing to the database.
+// through 保存 or 取消 (Esc, which asks first when something was typed) only.
+// It clears isOk when shown but keeps its fields: the caller pre-fills them
+// and stores them through execWriting, so a refused or failed write leaves
+// the dialog open with every value.
 class TfrmAddBookType : public PickerCall {
     Q_OBJECT
 public:
@@ -47,4 +49,6 @@ private:
     QPlainTextEdit *m_function;
     QPushButton *m_save;
     QPushButton *m_cancel;
+    // The boxes as the caller filled them when the dialog showed.
+    TypedState m_shown;
 };

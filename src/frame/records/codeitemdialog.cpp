@@ -9,6 +9,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/windowflags.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -168,6 +169,7 @@ void CodeItemDialog::loadRow()
     m_bindings->loadAll();
     showMode();
     runUpdate();
+    m_shown = TypedState::of(this);
 }
 
 void CodeItemDialog::showMode()
@@ -287,7 +289,20 @@ void CodeItemDialog::saveAndExit()
 
 void CodeItemDialog::cancel()
 {
-    reject();
+    done(QDialog::Rejected);
+}
+
+void CodeItemDialog::reject()
+{
+    // Escape and the title bar's close: an open list closes first, and only
+    // that; what was typed is dropped only when the operator says so.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (TypedState::of(this) != m_shown && !closeDroppingUnsaved())
+        return;
+    cancel();
 }
 
 void CodeItemDialog::done(int result)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/typedstate.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QHash>
@@ -109,7 +111,8 @@ struct CodeItemDialogSpec {
 // takes the focus, and the dialog stays); it stores the row, says the
 // member's success message and closes. A refusal of the database is said
 // (the member's message, or the database's own) and the dialog stays with
-// the row pending. 取消 (Esc) gives the row up and closes. In the continue
+// the row pending. 取消 gives the row up and closes; Esc does too, after
+// asking when something was typed since the row showed. In the continue
 // variant 保存继续 starts a new row after storing instead of closing.
 class CodeItemDialog : public QDialog {
     Q_OBJECT
@@ -139,6 +142,8 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    // Escape and the title bar's close ask before dropping what was typed.
+    void reject() override;
 
 private:
     // Runs the checks and posts; false when something was refused and said.
@@ -159,4 +164,6 @@ private:
     QHash<QString, QLabel *> m_labels;
     QHash<QString, QString> m_oldTexts;
     std::function<void()> m_appendRow;
+    // The boxes as the row showed them.
+    TypedState m_shown;
 };

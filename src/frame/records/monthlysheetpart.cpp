@@ -175,13 +175,13 @@ void MonthlySheetPart::readLock()
         m_list.grid()->setReadOnly(m_locked);
 }
 
-void MonthlySheetPart::runMonthWide(const MonthRun &run)
+bool MonthlySheetPart::runMonthWide(const MonthRun &run)
 {
     const QString month = selectedMonth();
     if (month.isEmpty()) {
         prompt().message(run.noMonthMessage, u"提示"_s, Prompt::Icon::Exclamation);
         m_monthCombo->setFocus();
-        return;
+        return false;
     }
     const MonthTable months(m_module.table, m_sheet.groupColumn, m_group);
     const auto sayLocked = [&] { prompt().message(m_sheet.lockedMessage, u"提示"_s, Prompt::Icon::Exclamation); };
@@ -192,27 +192,27 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
         // Another workstation may have locked the month since it was listed.
         if (months.isLocked(db, month)) {
             sayLocked();
-            return;
+            return false;
         }
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, failed);
-        return;
+        return false;
     }
     if (!run.question.isEmpty()
         && prompt().ask(withMonth(run.question, month), u"提示"_s, Prompt::Buttons::YesNo, run.questionIcon)
             != Prompt::Answer::Yes)
-        return;
+        return false;
     if (run.caution) {
         QString caution;
         try {
             caution = run.caution(db, month);
         } catch (const DbError &e) {
             KorvanApplication::showFailure(e, failed);
-            return;
+            return false;
         }
         if (!caution.isEmpty()
             && prompt().ask(caution, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
-            return;
+            return false;
     }
     RecordSet &rs = m_list.recordSet();
     if (rs.isEditing()) {
@@ -220,7 +220,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
             rs.post();
         } catch (const DbError &e) {
             KorvanApplication::showFailure(e, failedOnRow(u"保存正在修改的行"_s, rs));
-            return;
+            return false;
         }
     }
     bool lockedMeanwhile = false;
@@ -232,15 +232,16 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, failed);
         KorvanApplication::runShowingFailure([&] { chooseMonth(month); });
-        return;
+        return false;
     }
     chooseMonth(month);
     if (lockedMeanwhile) {
         sayLocked();
-        return;
+        return false;
     }
     if (!run.doneMessage.isEmpty())
         prompt().message(withMonth(run.doneMessage, month), u"提示"_s, run.doneIcon);
+    return true;
 }
 
 bool MonthlySheetPart::eventFilter(QObject *watched, QEvent *event)

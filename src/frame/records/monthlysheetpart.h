@@ -53,8 +53,8 @@ public:
     // when any of its rows is: lockedMessage), the question, then the work
     // in one transaction under the wait window; the month listed again and
     // doneMessage said. A failure shows the database's message, leaves the
-    // month as it was and says nothing more.
-    void runMonthWide(const MonthRun &run);
+    // month as it was and says nothing more. True when the work was done.
+    bool runMonthWide(const MonthRun &run);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

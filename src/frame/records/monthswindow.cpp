@@ -125,25 +125,30 @@ void MonthsWindow::newMonth()
         sayNotAvailable(u"新建月份"_s);
         return;
     }
-    picker->exec();
+    // The month is made before the picker closes: a month that exists or a
+    // failure leaves the picker open on the month chosen.
+    QString month;
+    picker->execWriting([&] {
+        month = picker->selMonth();
+        if (!confirmed(m_spec.createQuestion.arg(month), kCaption, Prompt::Icon::Question))
+            return PickerCall::Write::Declined;
+        std::optional<int> created;
+        try {
+            WaitWindow wait(this);
+            context().dm.db().keepStatistics();
+            created = createMonth(month);
+        } catch (const DbError &e) {
+            KorvanApplication::showFailure(e, failedAction(u"新建月份【"_s + month + u"】"_s));
+            return PickerCall::Write::Refused;
+        }
+        if (!created) {
+            prompt().message(m_spec.existsMessage.arg(month), kCaption, Prompt::Icon::Exclamation);
+            return PickerCall::Write::Refused;
+        }
+        return PickerCall::Write::Done;
+    });
     if (!picker->isOk)
         return;
-    const QString month = picker->selMonth();
-    if (!confirmed(m_spec.createQuestion.arg(month), kCaption, Prompt::Icon::Question))
-        return;
-    std::optional<int> created;
-    try {
-        WaitWindow wait(this);
-        context().dm.db().keepStatistics();
-        created = createMonth(month);
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e, failedAction(u"新建月份【"_s + month + u"】"_s));
-        return;
-    }
-    if (!created) {
-        prompt().message(m_spec.existsMessage.arg(month), kCaption, Prompt::Icon::Exclamation);
-        return;
-    }
     if (!m_spec.createdMessage.isEmpty())
         prompt().message(m_spec.createdMessage.arg(month), kCaption, Prompt::Icon::Information);
     showMonth();

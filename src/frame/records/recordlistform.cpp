@@ -289,8 +289,10 @@ void RecordListForm::showAllRows()
         });
         return;
     }
-    if (m_module.unscoped)
-        return KorvanApplication::runShowingFailure([this] { reopen(RecordActions::allRows(m_module)); });
+    if (m_module.unscoped) {
+        KorvanApplication::runShowingFailure([this] { reopen(RecordActions::allRows(m_module)); });
+        return;
+    }
     KorvanApplication::runShowingFailure([this] { reopen({RecordActions::scopedList(m_module, m_ctx.dm.op.depRight)}); });
 }
 

@@ -21,9 +21,3 @@ void pickDateInto(QLineEdit *box)
     if (const auto date = pick(current.isEmpty() ? QVariant() : QVariant(current)))
         box->setText(*date);
 }
-
-bool closeDroppingUnsaved()
-{
-    return prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
-        == Prompt::Answer::Yes;
-}

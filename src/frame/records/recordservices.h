@@ -51,7 +51,3 @@ class QLineEdit;
 // box's date (none when it is empty); the chosen date goes into the box.
 void pickDateInto(QLineEdit *box);
 
-// The question before what the operator typed is dropped with the window:
-// "数据还没有保存，是否确定关闭窗口？" (caption "确认", Yes/No, exclamation
-// icon). True when the answer lets the window close.
-bool closeDroppingUnsaved();

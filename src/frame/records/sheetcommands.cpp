@@ -28,17 +28,17 @@ const QString kAllOrder = u" order by [所属月份] desc,员工编号"_s;
 void modify(RecordListForm &list, const SheetQuerySpec &spec, const QString &caption, const QString &question, const QString &done,
             const std::function<void(Db &db, const SheetBatch::Assignments &assignments)> &update)
 {
-    const auto assignments = askSheetAssignments(list.context(), spec, caption);
-    if (!assignments)
+    // The question and the update run before the dialog closes: a refused
+    // or failed update leaves it open with the rows the operator built.
+    const bool written = runSheetAssignments(list.context(), spec, caption, [&](const SheetBatch::Assignments &assignments) {
+        if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+            return PickerCall::Write::Declined;
+        const bool done = KorvanApplication::runShowingFailure([&] { update(list.context().dm.db(), assignments); },
+                                                               failedAction(u"批量修改"_s));
+        return done ? PickerCall::Write::Done : PickerCall::Write::Refused;
+    });
+    if (!written)
         return;
-    if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
-        return;
-    try {
-        update(list.context().dm.db(), *assignments);
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e, failedAction(u"批量修改"_s));
-        return;
-    }
     prompt().message(done, u"提示"_s, Prompt::Icon::Information);
     list.showAllRows();
 }

@@ -55,21 +55,20 @@ QString lastSheetCondition(ShellContext &ctx, const SheetQuerySpec &spec)
     return builder ? builder->whereStr : QString();
 }
 
-std::optional<SheetBatch::Assignments> askSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption)
+bool runSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption,
+                         const std::function<PickerCall::Write(const SheetBatch::Assignments &assignments)> &write)
 {
     auto *dialog = ctx.windows.as<SheetUpdateDialog>(spec.updateWindow);
     if (!dialog) {
         sayNotAvailable(caption);
-        return std::nullopt;
+        return false;
     }
     try {
         dialog->prepare(spec, caption);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
-        return std::nullopt;
+        return false;
     }
-    dialog->exec();
-    if (!dialog->isOk)
-        return std::nullopt;
-    return dialog->accepted;
+    dialog->execWriting([&] { return write(dialog->accepted); });
+    return dialog->isOk;
 }

@@ -3,10 +3,12 @@
 // The query builder and the batch modify dialog of a monthly sheet as its
 // windows and pages call them, by the names the sheet's description gives.
 
+#include "frame/pickercall.h"
 #include "frame/query/sheetquery.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class WindowRegistry;
@@ -25,7 +27,10 @@ std::optional<QString> askSheetCondition(ShellContext &ctx, const SheetQuerySpec
 // since the program started.
 QString lastSheetCondition(ShellContext &ctx, const SheetQuerySpec &spec);
 
-// Prepares the batch dialog with `caption` and shows it: the SET list
-// accepted, for SheetBatch; nullopt when it was cancelled or could not be
-// prepared.
-std::optional<SheetBatch::Assignments> askSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption);
+// Prepares the batch dialog with `caption` and shows it; `write` runs the
+// SET list the operator accepts before the dialog closes (false: refused or
+// failed and said, the dialog stays open with its rows). True when the
+// list was written; false when the dialog was cancelled, the question
+// declined, or it could not be prepared.
+bool runSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption,
+                         const std::function<PickerCall::Write(const SheetBatch::Assignments &assignments)> &write);

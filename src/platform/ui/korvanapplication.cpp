@@ -43,12 +43,14 @@ void KorvanApplication::showFailure(const DbError &failure, const QString &sente
         showError(toldMessage(failure, sentence));
 }
 
-void KorvanApplication::runShowingFailure(const std::function<void()> &work, const QString &sentence)
+bool KorvanApplication::runShowingFailure(const std::function<void()> &work, const QString &sentence)
 {
     try {
         work();
+        return true;
     } catch (const DbError &e) {
         showFailure(e, sentence);
+        return false;
     }
 }
 

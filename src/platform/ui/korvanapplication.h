@@ -32,8 +32,8 @@ public:
     // kUnnamedActionFailed.
     static void showFailure(const DbError &failure, const QString &sentence = kUnnamedActionFailed);
     // Runs `work`; a DbError it throws is shown as showFailure shows it,
-    // and the handler goes on.
-    static void runShowingFailure(const std::function<void()> &work, const QString &sentence = kUnnamedActionFailed);
+    // and the handler goes on. False when it failed.
+    static bool runShowingFailure(const std::function<void()> &work, const QString &sentence = kUnnamedActionFailed);
 
     // The sentence of a failure of the engine where no action is named.
     static inline const QString kUnnamedActionFailed = QStringLiteral("数据库操作没有完成，没有保存任何内容。");

@@ -185,3 +185,9 @@ QColor LogPrompt::chooseColor(const QColor &)
 {
     return {};
 }
+
+bool closeDroppingUnsaved()
+{
+    return prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        == Prompt::Answer::Yes;
+}

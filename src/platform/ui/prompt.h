@@ -52,6 +52,11 @@ private:
 // Shorthand for the calls most windows make.
 inline Prompt &prompt() { return Prompt::current(); }
 
+// The question before what the operator typed is dropped with the window:
+// "数据还没有保存，是否确定关闭窗口？" (caption "确认", Yes/No, exclamation
+// icon). True when the answer lets the window close.
+bool closeDroppingUnsaved();
+
 // Real dialogs, parented to the active window.
 class DialogPrompt : public Prompt {
 public:

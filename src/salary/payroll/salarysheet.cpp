@@ -170,12 +170,15 @@ void readInto(RecordListForm &list, const char *window,
     if (!dialog || month.isEmpty())
         return;
     dialog->prepare(set, month);
-    dialog->exec();
-    if (!dialog->isOk) {
+    // The copy runs before the dialog closes: a refused or failed copy
+    // leaves it open with the choice the operator made.
+    dialog->execWriting([&] {
+        const bool done = list.sheet()->runMonthWide(
+            monthRun(u"读取工资数据"_s, u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, copyOf(*dialog, set)));
+        return done ? PickerCall::Write::Done : PickerCall::Write::Refused;
+    });
+    if (!dialog->isOk)
         list.sheet()->chooseMonth(month);
-        return;
-    }
-    list.sheet()->runMonthWide(monthRun(u"读取工资数据"_s, u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, copyOf(*dialog, set)));
 }
 
 void readOtherMonth(RecordListForm &list)

@@ -9,6 +9,9 @@
 #include "archive/addRenShiDlg.h"
 #include "archive/renshiNavigator.h"
 #include "attendance/navigator.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/records/codeitemdialog.h"
+#include "frame/records/codetableeditor.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
 #include "frame/shell/startup.h"
@@ -20,6 +23,8 @@
 #include "stats/statwindows.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -110,6 +115,72 @@ TEST_P(DialogFrames, DialogsThatCloseOnlyThroughTheirButtonsHaveNoCloseButton)
     const TfrmxqShiY renewal;
     EXPECT_TRUE(renewal.windowFlags().testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
     EXPECT_FALSE(renewal.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+// Every small settings dialog of the program (添加工资帐套, 添加考勤项目, 添加奖惩项目,
+// 添加保险类型 …): Escape closes an untouched one at once, and asks before it
+// drops what was typed; No keeps the dialog and the text, and nothing is
+// stored either way.
+TEST_P(DialogFrames, EscapeInEverySettingsDialogAsksBeforeDroppingWhatWasTyped)
+{
+    QStringList order;
+    for (const StartUp::Step &step : StartUp::creationOrder()) {
+        if (windows->has(step.window))
+            order << step.window;
+    }
+    windows->createInOrder(order);
+    int tried = 0;
+    for (const QString &name : windows->names()) {
+        auto *editor = qobject_cast<CodeTableEditor *>(windows->window(name));
+        if (!editor || !editor->itemDialog())
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        CodeItemDialog *dialog = editor->itemDialog();
+        editor->show();
+        const int rowsBefore = editor->recordSet().recordCount();
+        // Untouched.
+        script.clear();
+        bool closedAtOnce = false;
+        whenShown(dialog, [&] {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            closedAtOnce = !dialog->isVisible();
+        });
+        editor->addCode();
+        EXPECT_TRUE(closedAtOnce);
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+        // Typed into its first free line.
+        QLineEdit *line = nullptr;
+        bool openAfterNo = false;
+        QString keptAfterNo;
+        whenShown(dialog, [&] {
+            for (QLineEdit *l : dialog->findChildren<QLineEdit *>()) {
+                if (l->isVisible() && l->isEnabled() && !l->isReadOnly() && !qobject_cast<QComboBox *>(l->parentWidget())) {
+                    line = l;
+                    break;
+                }
+            }
+            if (!line)
+                return;
+            typeInto(line, u"12"_s);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            openAfterNo = dialog->isVisible();
+            keptAfterNo = line->text();
+            script.answer(Prompt::Answer::Yes);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        editor->addCode();
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
+        EXPECT_EQ(script.last().text, u"数据还没有保存，是否确定关闭窗口？"_s);
+        EXPECT_TRUE(openAfterNo);
+        EXPECT_EQ(keptAfterNo, u"12"_s);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(editor->recordSet().state(), RecordSet::State::Browse);
+        EXPECT_EQ(editor->recordSet().recordCount(), rowsBefore);
+        editor->hide();
+        ++tried;
+    }
+    EXPECT_GE(tried, 5) << "the settings dialogs were found";
 }
 
 } // namespace
