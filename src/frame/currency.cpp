@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,12 @@ std::int64_t pow10(int n)
     return p;
 }
 } // namespace
+
+bool Currency::holds(double value)
+{
+    // 2^63 ten-thousandths, less a unit of rounding; NaN holds nothing.
+    return std::fabs(value) < 9.2233720368547e14;
+}
 
 Currency Currency::fromDouble(double value)
 {
@@ -73,12 +80,16 @@ Currency roundCurr(Currency value, int n)
     if (n >= 4)
         return value;
     n = std::max(n, 0);
-    // t = value * 10^n, held with four places: its whole part and the
-    // fraction in ten-thousandths.
-    const std::int64_t t = value.units() * pow10(n);
-    std::int64_t whole = t / kScale; // truncates toward zero
-    const std::int64_t frac = t % kScale;
-    if ((frac < 0 ? -frac : frac) >= kScale / 2)
-        whole += t > 0 ? 1 : -1;
-    return Currency::fromUnits(whole * kScale / pow10(n));
+    // The amount in steps of 10^-n: whole steps and the rest in
+    // ten-thousandths. Divided, never multiplied, so that no amount wraps.
+    const std::int64_t step = pow10(4 - n);
+    const std::int64_t units = value.units();
+    std::int64_t whole = units / step; // truncates toward zero
+    const std::int64_t rest = units % step;
+    if ((rest < 0 ? -rest : rest) * 2 >= step)
+        whole += units > 0 ? 1 : -1;
+    // The last step of the range would go past it: it stays as it is.
+    if (whole > std::numeric_limits<std::int64_t>::max() / step || whole < std::numeric_limits<std::int64_t>::min() / step)
+        return value;
+    return Currency::fromUnits(whole * step);
 }

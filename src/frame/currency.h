@@ -10,6 +10,9 @@ class Currency {
 public:
     constexpr Currency() = default;
     static constexpr Currency fromUnits(std::int64_t units) { return Currency(units); }
+    // Whether a Currency holds `value` (about ±922 337 203 685 477): the
+    // conversions below take only such values, so that none wraps.
+    static bool holds(double value);
     // Rounded to four places, halves away from zero.
     static Currency fromDouble(double value);
     // Rounded to four places, halves to the even last place (the way a
@@ -31,5 +34,5 @@ private:
 };
 
 // Rounds to n decimals (0..4; more than four leaves the amount as it is),
-// halves away from zero.
+// halves away from zero. Never wraps: every Currency has its rounded value.
 Currency roundCurr(Currency value, int n);

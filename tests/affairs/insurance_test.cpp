@@ -42,8 +42,20 @@ TEST(InsuranceContribution, SinglePrecisionSharesAFourPlaceStepThenTwoPlaces)
         {3333, 1.5, 0, "50.00"},  {0, 8, 12.34, "12.34"},  {-100, 10, 0, "-10.00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Insurance::contribution(c.base, c.ratio, c.amount).toString(2), QString::fromLatin1(c.share))
+        EXPECT_EQ(Currency::fromDouble(Insurance::contribution(c.base, c.ratio, c.amount)).toString(2), QString::fromLatin1(c.share))
             << c.base << " at " << c.ratio << "% + " << c.amount;
+}
+
+// The largest base a box takes: shares are computed as they are, never wrapped
+// through a money value, also where one cannot hold them.
+TEST(InsuranceContribution, SharesOfTheLargestBaseAreNeverWrapped)
+{
+    const double base = 999999999999999;
+    for (const double ratio : {8.0, 16.0, 95.0, 200.0, -200.0}) {
+        const double exact = base * static_cast<double>(static_cast<float>(ratio / 100.0));
+        EXPECT_NEAR(Insurance::contribution(base, ratio, 0), exact, 0.02) << ratio;
+    }
+    EXPECT_EQ(roundCurr(Currency::fromDoubleHalfEven(79999998211860.66), 2).toString(2), u"79999998211860.66"_s);
 }
 
 class InsuranceWindows : public AffairsWindowTest {

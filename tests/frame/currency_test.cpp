@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 TEST(RoundCurr, HalvesAwayFromZero)
@@ -52,4 +54,25 @@ TEST(Currency, FromADoubleHalvesGoToTheEvenPlace)
     for (const Case &c : cases)
         EXPECT_EQ(Currency::fromDoubleHalfEven(c.value).units(), c.units) << c.value;
     EXPECT_EQ(Currency::fromDouble(2.5 / 10000).units(), 3) << "away from zero";
+}
+
+TEST(RoundCurr, LargeAmountsAreRoundedWithoutWrapping)
+{
+    struct Case {
+        std::int64_t units;
+        int n;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {799999982118606637, 2, 799999982118606600},
+        {-799999982118606650, 2, -799999982118606700},
+        {std::numeric_limits<std::int64_t>::max(), 2, 9223372036854775800},
+        // Rounded away from zero it would pass the range: it stays as it is.
+        {std::numeric_limits<std::int64_t>::min(), 0, std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(roundCurr(Currency::fromUnits(c.units), c.n).units(), c.expected) << c.units << " to " << c.n;
+    EXPECT_TRUE(Currency::holds(9.2e14));
+    EXPECT_FALSE(Currency::holds(9.3e14));
+    EXPECT_FALSE(Currency::holds(-1e15));
 }

@@ -138,19 +138,6 @@ void fillEdit(EditSpec &e)
                 editField(u"失效时间"_s, u"失效时间："_s, K::Date, u"DBDateTimeEditEh3"_s),
                 editField(u"登记时间"_s, u"登记时间："_s, K::Date, u"DBDateTimeEditEh1"_s),
                 editField(u"备注"_s, u"保险备注："_s, K::Memo, u"DBMemo1"_s)};
-    // Numbers named as their boxes are labelled, also when they are beyond
-    // what their columns hold.
-    e.check = [](const EditState &s) -> std::optional<EditRefusal> {
-        const QList<std::pair<QString, QString>> numbers = {
-            {kTerm, kTerm}, {kBase, u"保险基数"_s}, {kPersonal, kPersonal}, {kCompany, kCompany}};
-        for (const auto &[field, label] : numbers) {
-            if (!cellNumber(s.text(field)))
-                return EditRefusal{.message = u"【%1】必须输入数字！"_s.arg(label), .focus = field};
-            if (auto refusal = columnNumberRefusal(s, kTable, field, label))
-                return refusal;
-        }
-        return std::nullopt;
-    };
     e.periods = {{u"生效时间"_s, u"失效时间"_s}};
     e.derive = Insurance::deriveRow;
     e.successMessage = u"操作成功！"_s;
@@ -160,19 +147,25 @@ void fillEdit(EditSpec &e)
 
 namespace Insurance {
 
-Currency contribution(double base, double ratio, double amount)
+double contribution(double base, double ratio, double amount)
 {
     const float share = static_cast<float>(ratio / 100.0);
     const float fixed = static_cast<float>(amount);
-    return roundCurr(Currency::fromDoubleHalfEven(base * static_cast<double>(share) + static_cast<double>(fixed)), 2);
+    const double exact = base * static_cast<double>(share) + static_cast<double>(fixed);
+    // Beyond what a money value holds the amount is kept as computed (a
+    // double has no cents there to round), never wrapped: the save then
+    // refuses what its column cannot hold.
+    if (!Currency::holds(exact))
+        return exact;
+    return roundCurr(Currency::fromDoubleHalfEven(exact), 2).toDouble();
 }
 
 void applyType(RecordSet &row, const WrittenRow &type, double base)
 {
     const auto number = [&](const char *column) { return cellNumber(type.value(QString::fromUtf8(column))).value_or(0); };
     row.setValue(kTerm, type.value(kTerm));
-    row.setValue(kPersonal, contribution(base, number("个人支付比例"), number("个人支付金额")).toDouble());
-    row.setValue(kCompany, contribution(base, number("单位支付比例"), number("单位支付金额")).toDouble());
+    row.setValue(kPersonal, contribution(base, number("个人支付比例"), number("个人支付金额")));
+    row.setValue(kCompany, contribution(base, number("单位支付比例"), number("单位支付金额")));
 }
 
 void deriveRow(RecordSet &row)

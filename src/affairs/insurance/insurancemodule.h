@@ -11,8 +11,10 @@ namespace Insurance {
 // the company, `ratio` per cent of the base plus a fixed `amount`, both
 // taken as single-precision numbers as the type table holds them; the
 // product is formed in double, made a four-place money value (halves to
-// even) and rounded to two places (halves away from zero).
-Currency contribution(double base, double ratio, double amount);
+// even) and rounded to two places (halves away from zero). A share beyond
+// what a money value holds comes back as computed, for the save to refuse
+// when its column cannot hold it either; nothing wraps.
+double contribution(double base, double ratio, double amount);
 
 // What choosing a type or leaving the base box sets in the row: [保险周期]
 // from the type and both contributions from `base`; [保险金额] is left as it is.

@@ -35,7 +35,7 @@ std::optional<double> payOf(const TransferChange &change)
         return std::nullopt;
     const std::optional<double> pay = basePayNumber(*change.basePay);
     if (!pay)
-        throw DbError(u"write the new base pay"_s, u"【新基本工资】必须输入数字！"_s);
+        throw DbError(u"write the new base pay"_s, u"【新工资】必须输入数字！"_s);
     return roundedToScale(*pay, decimalScale(u"人事档案"_s, u"基本工资"_s));
 }
 

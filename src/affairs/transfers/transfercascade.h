@@ -30,7 +30,7 @@ std::optional<double> basePayNumber(const QString &typed);
 // table its department and position in one, so a transfer costs a statement
 // per table whatever is ticked. Runs inside the caller's transaction; a
 // failing statement throws DbError, and so does a base pay that is no number
-// ("【新基本工资】必须输入数字！"), before anything is written.
+// ("【新工资】必须输入数字！"), before anything is written.
 void upDep(Db &db, const QString &employee, const TransferChange &change);
 
 // The transfer cascade of many employees sharing one change (an employee

@@ -54,7 +54,7 @@ std::optional<TransferRefusal> checkTransfer(const TransferInput &input)
         if (blank(input.basePay))
             return TransferRefusal{u"新工资必须填写！"_s, u"新基本工资"_s};
         if (!basePayNumber(input.basePay))
-            return TransferRefusal{u"【新基本工资】必须输入数字！"_s, u"新基本工资"_s};
+            return TransferRefusal{u"【新工资】必须输入数字！"_s, u"新基本工资"_s};
     }
     if (blank(input.kind))
         return TransferRefusal{u"调动类型必须填写！"_s, u"调动类型"_s};

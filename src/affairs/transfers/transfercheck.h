@@ -58,9 +58,10 @@ namespace Transfers {
 //   新部门 ticked and empty            "新部门必须填写！"         focus 新部门
 //   新职务 ticked and empty            "新职务必须填写！"         focus 新职务
 //   新工资 ticked and empty            "新工资必须填写！"         focus 新基本工资
-//   新工资 ticked and no number        "【新基本工资】必须输入数字！" focus 新基本工资
+//   新工资 ticked and no number        "【新工资】必须输入数字！"  focus 新基本工资
 //   调动类型 empty                     "调动类型必须填写！"       focus 调动类型
-// Texts of blanks count as empty. nullopt: the save may go on.
+// Texts of blanks count as empty; boxes are named as the window labels
+// them. nullopt: the save may go on.
 std::optional<TransferRefusal> checkTransfer(const TransferInput &input);
 
 // The parts of the cascade the ticked boxes ask for, with their texts.

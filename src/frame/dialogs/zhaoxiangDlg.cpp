@@ -101,8 +101,9 @@ void TfrmZhaoxiang::done(int result)
 QImage TfrmZhaoxiang::saveFrame(const QString &bmpPath)
 {
     // A camera of more pixels than a photo may have gives a frame scaled down
-    // to the caps: the bitmap and the stored JPEG stay within them.
-    const QImage frame = Jpeg::withinCaps(m_source ? m_source->frame() : QImage());
+    // to the caps: the bitmap and the stored JPEG stay within them. Without
+    // a running camera there is no frame, and the operator is told so.
+    const QImage frame = Jpeg::withinCaps(m_running && m_source ? m_source->frame() : QImage());
     QDir().mkpath(QFileInfo(bmpPath).absolutePath());
     GuardedSaveFile bitmap(bmpPath);
     if (frame.isNull() || !bitmap.open(QIODevice::WriteOnly) || !frame.save(&bitmap, "BMP") || !bitmap.commit()) {
@@ -114,8 +115,6 @@ QImage TfrmZhaoxiang::saveFrame(const QString &bmpPath)
 
 void TfrmZhaoxiang::savePersonPhoto()
 {
-    if (!m_running)
-        return;
     const QString base = photoBase(m_target.name ? m_target.name() : QString());
     // The JPEG is made from the frame just written as the bitmap, not from the
     // file read back.
@@ -156,8 +155,6 @@ void TfrmZhaoxiang::saveTalentPhoto()
 
 void TfrmZhaoxiang::saveOfficePhoto()
 {
-    if (!m_running)
-        return;
     const QString bmp = AppPaths::file(u"photo/Velkaro人事照相.bmp"_s);
     if (!saveFrame(bmp).isNull())
         Shell::openFileOrSay(bmp);

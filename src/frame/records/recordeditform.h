@@ -122,11 +122,17 @@ private:
     // changed any box or tick since.
     void rememberShown();
     bool typedSinceShown() const;
-    // The required checks, then the module's check, then the periods.
+    // The required checks, then the module's check, then the values the
+    // save would store, then the periods: all before anything is asked.
     bool checkAll();
+    // Every value of the pending row its column cannot hold, the amounts
+    // the save derives from the typed ones included (EditSpec::derive, tried
+    // and put back), refused naming the box as it is labelled.
+    bool checkValues();
     // The periods (EditSpec::periods) of the pending row, before anything
     // is asked or written; a refusal is said at the period's end.
     bool checkPeriods();
+    // The name a field's box is shown by, for messages.
     QString shownName(const QString &field) const;
     bool savePending();
     bool writePicked(const EditState &state);

@@ -18,6 +18,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +65,34 @@ bool RecordEditForm::checkAll()
             return false;
         }
     }
-    return checkPeriods();
+    return checkValues() && checkPeriods();
+}
+
+bool RecordEditForm::checkValues()
+{
+    m_rows.updateRecord();
+    QHash<QString, QString> names;
+    for (const EditField &f : m_spec.fields) {
+        if (!f.unbound && isShown(f))
+            names.insert(f.field, shownName(f.field));
+    }
+    // A module's own save derives nothing of the window's.
+    const std::function<void(RecordSet &)> derive = m_spec.save ? nullptr : m_spec.derive;
+    try {
+        m_rows.checkPendingRowAs(derive, names);
+    } catch (const ValueRefused &e) {
+        refuse(e.message());
+        focusField(e.field());
+        return false;
+    } catch (const TextRefused &e) {
+        refuse(e.message());
+        focusField(e.field());
+        return false;
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e, saveFailure());
+        return false;
+    }
+    return true;
 }
 
 bool RecordEditForm::checkPeriods()
@@ -86,17 +115,25 @@ bool RecordEditForm::checkPeriods()
     return true;
 }
 
-// The name a field's box is labelled with ("起始时间" for a 起始日期 box
-// labelled "起始时间："), for messages; the field's own name without a label.
+// The name a field's box is labelled with, without the unit the label
+// closes with ("试用工资" for a box labelled "试用工资(元)："), or the
+// caption of the tick box it stands beside ("新工资"); the field's own name
+// when the box has neither.
 QString RecordEditForm::shownName(const QString &field) const
 {
+    static const QRegularExpression unit(u"\\s*[（(][^（()）]*[)）]$"_s);
     for (const EditField &f : m_spec.fields) {
-        if (f.field != field || f.label.isEmpty())
+        if (f.field != field)
             continue;
         QString name = f.label.trimmed();
         if (name.endsWith(u'：') || name.endsWith(u':'))
             name.chop(1);
-        return name;
+        name.remove(unit);
+        name = name.trimmed();
+        if (name.isEmpty())
+            name = f.tickCaption.trimmed();
+        if (!name.isEmpty())
+            return name;
     }
     return field;
 }

@@ -11,6 +11,7 @@
 #include "../text/textutil.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -812,6 +813,29 @@ void RecordSet::checkPendingRow() const
             throw ValueRefused(field, u"【%1】不是正确的日期！"_s.arg(fieldTitle(field)));
         }
     }
+}
+
+void RecordSet::checkPendingRowAs(const std::function<void(RecordSet &)> &derive, const QHash<QString, QString> &names)
+{
+    if (!isEditing())
+        return;
+    const QVariantList typed = m_pending;
+    const QList<bool> modified = m_modified;
+    const QHash<QString, QString> titles = m_titles;
+    const int row = m_current;
+    const auto putBack = qScopeGuard([&] {
+        m_titles = titles;
+        if (m_pending == typed && m_modified == modified)
+            return;
+        m_pending = typed;
+        m_modified = modified;
+        Q_EMIT rowChanged(row);
+    });
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        m_titles.insert(it.key(), it.value());
+    if (derive)
+        derive(*this);
+    checkPendingRow();
 }
 
 void RecordSet::updateRecord()

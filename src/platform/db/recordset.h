@@ -140,6 +140,13 @@ public:
     // control characters (TextRefused). Runs no SQL and changes nothing;
     // post() runs it first.
     void checkPendingRow() const;
+    // checkPendingRow on the pending row as `derive` leaves it (the amounts
+    // a save computes from what was typed), each field of `names` called so
+    // in the refusal and the others by their titles; then the pending row is
+    // put back as it was typed, whether it passed or not. A save refuses
+    // what it would store, computed values included, before it asks
+    // anything. Runs no SQL of its own; nothing without a pending row.
+    void checkPendingRowAs(const std::function<void(RecordSet &)> &derive, const QHash<QString, QString> &names);
     // Only the texts of checkPendingRow: the first text of the pending row
     // its column cannot store is refused (TextRefused). For a save that reads
     // the database with what was typed before it posts.

@@ -44,11 +44,11 @@ TEST(TransferChecks, EachMessageWithItsBox)
          u"新部门"_s},
         {"post empty", ticked(true, kNewDep, true, {}, true, {}), u"新职务必须填写！"_s, u"新职务"_s},
         {"pay empty", ticked(false, {}, false, {}, true, {}), u"新工资必须填写！"_s, u"新基本工资"_s},
-        {"pay no number", ticked(false, {}, false, {}, true, u"12abc"_s), u"【新基本工资】必须输入数字！"_s,
+        {"pay no number", ticked(false, {}, false, {}, true, u"12abc"_s), u"【新工资】必须输入数字！"_s,
          u"新基本工资"_s},
-        {"pay infinite", ticked(false, {}, false, {}, true, u"inf"_s), u"【新基本工资】必须输入数字！"_s,
+        {"pay infinite", ticked(false, {}, false, {}, true, u"inf"_s), u"【新工资】必须输入数字！"_s,
          u"新基本工资"_s},
-        {"pay before kind", ticked(false, {}, false, {}, true, u"x"_s, {}), u"【新基本工资】必须输入数字！"_s,
+        {"pay before kind", ticked(false, {}, false, {}, true, u"x"_s, {}), u"【新工资】必须输入数字！"_s,
          u"新基本工资"_s},
         {"kind empty", ticked(true, kNewDep, false, {}, false, {}, {}), u"调动类型必须填写！"_s, u"调动类型"_s},
         {"pay whole", ticked(false, {}, false, {}, true, u"5000"_s), {}, {}},
@@ -243,7 +243,7 @@ TEST_P(TransferCascadeTest, APayThatIsNoNumberWritesNothing)
         Transfers::upDep(db(), u"1001"_s, TransferChange{kNewDep, u"主管"_s, u"12abc"_s});
         FAIL() << "a pay that is no number was taken";
     } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), u"【新基本工资】必须输入数字！"_s);
+        EXPECT_EQ(e.message(), u"【新工资】必须输入数字！"_s);
     }
     EXPECT_EQ(snapshot(), before);
 }
@@ -430,7 +430,7 @@ TEST_P(TransferBatchTest, AnEmployeeGoneOrARefusedStatementLeavesEverythingAsItW
         Transfers::addTransfers(db(), u"总公司"_s, picked, ticked(true, kNewDep, false, {}, true, u"12abc"_s), shared);
         FAIL() << "a pay that is no number was taken";
     } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), u"【新基本工资】必须输入数字！"_s);
+        EXPECT_EQ(e.message(), u"【新工资】必须输入数字！"_s);
     }
     EXPECT_EQ(rows(), before);
 }

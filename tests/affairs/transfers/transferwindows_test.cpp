@@ -129,7 +129,7 @@ TEST_P(TransferWindows, ARefusedSaveWritesNothingAndKeepsTheWindow)
     };
     const QList<Case> cases = {
         {{}, u"请至少选择一项变动！"_s},
-        {{{}, {}, u"12abc"_s}, u"【新基本工资】必须输入数字！"_s},
+        {{{}, {}, u"12abc"_s}, u"【新工资】必须输入数字！"_s},
         {{u"总公司\\销售部"_s, {}, {}, {}}, u"调动类型必须填写！"_s},
     };
     for (const Case &c : cases) {

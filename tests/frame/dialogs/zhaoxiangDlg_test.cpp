@@ -114,7 +114,8 @@ TEST_P(CameraDialog, ASnapshotIsWrittenShownAndLoadedIntoTheRow)
     EXPECT_FALSE(button("SpeedButton8")->isVisibleTo(&cam));
 
     button("SpeedButton3")->click();
-    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s))) << "保存图像 before 启动视频 does nothing";
+    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s))) << "保存图像 before 启动视频 writes nothing";
+    script.clear();
     EXPECT_EQ(rows->state(), RecordSet::State::Browse);
 
     button("SpeedButton1")->click();
@@ -203,14 +204,48 @@ TEST_P(CameraDialog, ShownAgainItWaitsForANewStart)
     cam.close();
 }
 
-TEST_P(CameraDialog, NoCameraLeavesThePanelEmptyAndSaysNothing)
+// 保存图像 without a picture (no camera, not started yet, stopped) writes
+// nothing, stores nothing, opens nothing and says which file it could not
+// save, in the error box.
+TEST_P(CameraDialog, SavingWithoutAPictureSaysTheFileCouldNotBeSaved)
 {
-    camera.present = false;
-    TfrmZhaoxiang &cam = employeeCamera(u"张三"_s);
-    click(&cam, "SpeedButton1");
-    click(&cam, "SpeedButton3");
-    EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s)));
+    struct Case {
+        const char *why;
+        bool present;
+        QStringList before; // buttons clicked before 保存图像
+        bool office;
+    };
+    const Case cases[] = {
+        {"no camera", false, {u"SpeedButton1"_s}, false},
+        {"not started", true, {}, false},
+        {"stopped", true, {u"SpeedButton1"_s, u"SpeedButton2"_s}, false},
+        {"no camera, office", false, {u"SpeedButton1"_s}, true},
+        {"not started, office", true, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        camera.present = c.present;
+        QString file = photoFile(u"张三.bmp"_s);
+        if (c.office) {
+            dialog = std::make_unique<TfrmZhaoxiang>();
+            dialog->prepare(TfrmZhaoxiang::Use::Office);
+            file = photoFile(u"Velkaro人事照相.bmp"_s);
+        } else {
+            employeeCamera(u"张三"_s);
+        }
+        for (const QString &b : c.before)
+            click(dialog.get(), b.toLatin1().constData());
+        script.clear();
+        click(dialog.get(), c.office ? "SpeedButton7" : "SpeedButton3");
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, u"无法保存图像文件【"_s + file + u"】！"_s);
+        EXPECT_EQ(script.last().caption, u"错误"_s);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(rows->state(), RecordSet::State::Browse);
+        EXPECT_TRUE(photo->pixmap().isNull());
+    }
 }
 
 TEST_P(CameraDialog, TheTalentVariantStoresIntoItsOwnRows)
