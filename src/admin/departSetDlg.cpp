@@ -1,5 +1,6 @@
 #include "departSetDlg.h"
 
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 
 #include "departbz.h"
@@ -151,20 +152,20 @@ QWidget *TfrmDepartSet::buildToolbar()
                                         "stop:0 #F4F8FF, stop:1 #C9D9F2); }"_s);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 2, 6, 2);
-    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmDepartSet::*slot)()) {
+    const auto add = [&](const char *name, const char *caption, ActionKind icon, void (TfrmDepartSet::*slot)()) {
         QToolButton *b = addBarButton(strip, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
-        b->setIcon(style()->standardIcon(icon));
+        setActionIcon(b, icon);
         connect(b, &QToolButton::clicked, this, slot);
     };
-    add("SpeedButton2", "增加同级(&A)", QStyle::SP_FileDialogNewFolder, &TfrmDepartSet::addSibling);
-    add("SpeedButton3", "增加下级(&N)", QStyle::SP_FileDialogDetailedView, &TfrmDepartSet::addChild);
-    add("SpeedButton4", "修改部门(&E)", QStyle::SP_FileDialogInfoView, &TfrmDepartSet::editDepartment);
-    add("SpeedButton5", "删除部门(&D)", QStyle::SP_TrashIcon, &TfrmDepartSet::deleteDepartment);
-    add("SpeedButton7", "上移", QStyle::SP_ArrowUp, &TfrmDepartSet::moveUp);
-    add("SpeedButton8", "下移", QStyle::SP_ArrowDown, &TfrmDepartSet::moveDown);
-    add("SpeedButton1", "部门编制(&B)", QStyle::SP_FileDialogListView, &TfrmDepartSet::openEstablishment);
+    add("SpeedButton2", "增加同级(&A)", ActionKind::Add, &TfrmDepartSet::addSibling);
+    add("SpeedButton3", "增加下级(&N)", ActionKind::Add, &TfrmDepartSet::addChild);
+    add("SpeedButton4", "修改部门(&E)", ActionKind::Edit, &TfrmDepartSet::editDepartment);
+    add("SpeedButton5", "删除部门(&D)", ActionKind::Delete, &TfrmDepartSet::deleteDepartment);
+    add("SpeedButton7", "上移", ActionKind::Up, &TfrmDepartSet::moveUp);
+    add("SpeedButton8", "下移", ActionKind::Down, &TfrmDepartSet::moveDown);
+    add("SpeedButton1", "部门编制(&B)", ActionKind::Settings, &TfrmDepartSet::openEstablishment);
     QToolButton *close = addBarButton(strip, u"SpeedButton6"_s, u"关闭(&Q)"_s, QSize(72, 46));
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    setActionIcon(close, ActionKind::Close);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     row->addStretch();
     return strip;

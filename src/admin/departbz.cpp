@@ -4,6 +4,7 @@
 #include "frame/dialogs/keyfilters.h"
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -85,13 +86,13 @@ TfrmDepartBz::TfrmDepartBz(ShellContext &ctx, QWidget *parent)
 
     m_save->setObjectName(u"BitBtn1"_s);
     m_save->setDefault(true);
-    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    setActionIcon(m_save, ActionKind::Save);
     m_delete->setObjectName(u"BitBtn2"_s);
     m_delete->setAutoDefault(false);
-    m_delete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    setActionIcon(m_delete, ActionKind::Delete);
     m_close->setObjectName(u"BitBtn3"_s);
     m_close->setAutoDefault(false);
-    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    setActionIcon(m_close, ActionKind::Close);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(u"部门名称："_s, this));

@@ -4,6 +4,7 @@
 #include "frame/dm.h"
 #include "frame/login.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/columnboxes.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
@@ -71,10 +72,10 @@ TfrmEditpass::TfrmEditpass(ShellContext &ctx, QWidget *parent)
     m_user->setObjectName(u"ComboBox1"_s);
     m_user->setEditable(false);
     m_ok->setObjectName(u"BitBtn1"_s);
-    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    setActionIcon(m_ok, ActionKind::Ok);
     m_ok->setDefault(true);
     m_cancel->setObjectName(u"BitBtn2"_s);
-    m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    setActionIcon(m_cancel, ActionKind::Cancel);
     m_cancel->setAutoDefault(false);
 
     auto *form = new QFormLayout;

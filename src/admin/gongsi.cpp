@@ -8,6 +8,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -127,11 +128,11 @@ TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
     m_save->setObjectName(u"BitBtn2"_s);
     m_save->setToolTip(u"保存并关闭窗口"_s);
     m_save->setDefault(true);
-    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    setActionIcon(m_save, ActionKind::Save);
     m_cancel->setObjectName(u"BitBtn3"_s);
     m_cancel->setToolTip(u"不保存直接关闭窗口"_s);
     m_cancel->setAutoDefault(false);
-    m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    setActionIcon(m_cancel, ActionKind::Cancel);
 
     auto *grid = new QGridLayout;
     const auto label = [this](const QString &text) { return new QLabel(text, this); };

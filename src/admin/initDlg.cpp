@@ -4,6 +4,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -41,7 +42,7 @@ TfrmInit::TfrmInit(ShellContext &ctx, QWidget *parent)
     m_run->setEnabled(false);
     m_cancel->setObjectName(u"BitBtn2"_s);
     m_cancel->setAutoDefault(false);
-    m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    setActionIcon(m_cancel, ActionKind::Cancel);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_consent);

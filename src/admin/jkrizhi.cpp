@@ -1,5 +1,6 @@
 #include "jkrizhi.h"
 
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 
 #include "setYgPass.h"
@@ -100,16 +101,16 @@ QWidget *TfrmJkrizhi::buildButtons()
     auto *panel = new QWidget(this);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmJkrizhi::*slot)()) {
+    const auto add = [&](const char *name, const char *caption, ActionKind icon, void (TfrmJkrizhi::*slot)()) {
         QToolButton *b = addBarButton(panel, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
-        b->setIcon(style()->standardIcon(icon));
+        setActionIcon(b, icon);
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
-    add("SpeedButton4", "开始统计", QStyle::SP_BrowserReload, &TfrmJkrizhi::startCount);
-    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmJkrizhi::showExportMenu);
-    add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmJkrizhi::printReport);
-    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmJkrizhi::closeWindow);
+    add("SpeedButton4", "开始统计", ActionKind::Chart, &TfrmJkrizhi::startCount);
+    m_exportButton = add("SpeedButton7", "导出数据", ActionKind::Export, &TfrmJkrizhi::showExportMenu);
+    add("SpeedButton10", "报表打印", ActionKind::Print, &TfrmJkrizhi::printReport);
+    add("SpeedButton8", "关闭窗口", ActionKind::Close, &TfrmJkrizhi::closeWindow);
     column->addStretch();
     m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportList(f); });
     return panel;

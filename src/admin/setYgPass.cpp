@@ -4,6 +4,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/columnboxes.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -59,10 +60,10 @@ TfrmSetYgPass::TfrmSetYgPass(ShellContext &ctx, QWidget *parent)
     m_number->setObjectName(u"Edit4"_s);
     m_password->setObjectName(u"Edit1"_s);
     m_ok->setObjectName(u"BitBtn1"_s);
-    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    setActionIcon(m_ok, ActionKind::Ok);
     m_ok->setAutoDefault(false);
     m_cancel->setObjectName(u"BitBtn2"_s);
-    m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    setActionIcon(m_cancel, ActionKind::Cancel);
     m_cancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;

@@ -4,6 +4,7 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -148,10 +149,10 @@ TfrmSetTiXing::TfrmSetTiXing(ShellContext &ctx, QWidget *parent)
 
     m_save->setObjectName(u"BitBtn1"_s);
     m_save->setDefault(true);
-    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    setActionIcon(m_save, ActionKind::Save);
     m_close->setObjectName(u"BitBtn2"_s);
     m_close->setAutoDefault(false);
-    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    setActionIcon(m_close, ActionKind::Close);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -8,6 +8,7 @@
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
 #include "platform/text/clock.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -185,16 +186,16 @@ QWidget *TfrmTixing::buildTopStrip()
     row->addWidget(boxLabel(u"日"_s, strip));
     row->addStretch();
 
-    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmTixing::*slot)()) {
+    const auto add = [&](const char *name, const char *caption, ActionKind icon, void (TfrmTixing::*slot)()) {
         QToolButton *b = addBarButton(strip, QString::fromLatin1(name), QString::fromUtf8(caption));
-        b->setIcon(style()->standardIcon(icon));
+        setActionIcon(b, icon);
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
-    add("SpeedButton1", "刷新统计", QStyle::SP_BrowserReload, &TfrmTixing::refreshCounts);
-    m_printButton = add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmTixing::showPrintMenu);
-    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmTixing::showExportMenu);
-    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmTixing::closeWindow);
+    add("SpeedButton1", "刷新统计", ActionKind::Refresh, &TfrmTixing::refreshCounts);
+    m_printButton = add("SpeedButton10", "报表打印", ActionKind::Print, &TfrmTixing::showPrintMenu);
+    m_exportButton = add("SpeedButton7", "导出数据", ActionKind::Export, &TfrmTixing::showExportMenu);
+    add("SpeedButton8", "关闭窗口", ActionKind::Close, &TfrmTixing::closeWindow);
 
     m_printMenu = new QMenu(this);
     m_printMenu->setObjectName(u"PopupMenu1"_s);

@@ -3,6 +3,7 @@
 #include "frame/dm.h"
 #include "frame/login.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/windowflags.h"
@@ -44,7 +45,7 @@ TfrmZexit::TfrmZexit(ShellContext &ctx, QWidget *parent)
     m_password->setObjectName(u"Edit2"_s);
     m_password->setEchoMode(QLineEdit::Password);
     m_login->setObjectName(u"BitBtn1"_s);
-    m_login->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    setActionIcon(m_login, ActionKind::Ok);
     m_login->setDefault(true);
 
     auto *form = new QFormLayout;

@@ -4,6 +4,7 @@
 
 #include "frame/shell/shellcontext.h"
 #include "platform/orgchart/orgchartview.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/windowflags.h"
 
 #include <QCheckBox>
@@ -48,11 +49,11 @@ TfrmZzjgtSet::TfrmZzjgtSet(ShellContext &ctx, QWidget *parent)
 
     auto *save = new QPushButton(u"保存"_s, this);
     save->setObjectName(u"BitBtn2"_s);
-    save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    setActionIcon(save, ActionKind::Save);
     save->setDefault(true);
     auto *cancel = new QPushButton(u"取消"_s, this);
     cancel->setObjectName(u"BitBtn1"_s);
-    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    setActionIcon(cancel, ActionKind::Cancel);
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &TfrmZzjgtSet::applySettings);
     connect(cancel, &QPushButton::clicked, this, &TfrmZzjgtSet::cancel);

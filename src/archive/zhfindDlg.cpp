@@ -5,6 +5,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/waitwindow.h"
@@ -47,15 +48,15 @@ TfrmZhfind::TfrmZhfind(ShellContext &ctx, QWidget *parent)
     bar->setObjectName(u"Image1"_s);
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmZhfind::*slot)()) {
+    const auto add = [&](const char *name, const char *caption, ActionKind icon, void (TfrmZhfind::*slot)()) {
         QToolButton *b = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
-        b->setIcon(style()->standardIcon(icon));
+        setActionIcon(b, icon);
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
-    add("SpeedButton1", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmZhfind::printReport);
-    m_exportButton = add("SpeedButton2", "导出数据", QStyle::SP_DialogSaveButton, &TfrmZhfind::showExportMenu);
-    add("SpeedButton3", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmZhfind::closeWindow);
+    add("SpeedButton1", "报表打印", ActionKind::Print, &TfrmZhfind::printReport);
+    m_exportButton = add("SpeedButton2", "导出数据", ActionKind::Export, &TfrmZhfind::showExportMenu);
+    add("SpeedButton3", "关闭窗口", ActionKind::Close, &TfrmZhfind::closeWindow);
     barLayout->addStretch();
     m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportRows(f); });
 

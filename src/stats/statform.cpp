@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -152,9 +151,8 @@ void StatForm::changeEvent(QEvent *event)
 
 QToolButton *StatForm::addButton(const QString &name, const QString &caption)
 {
-    QToolButton *b = addBarButton(m_banner, name, caption, QSize(63, 46));
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    return b;
+    // The picture of the action the caption names, as on every other bar.
+    return addBarButton(m_banner, name, caption, QSize(63, 46));
 }
 
 void StatForm::setStatFooter(bool visible)

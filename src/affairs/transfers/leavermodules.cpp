@@ -116,10 +116,10 @@ RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, cons
                  toolButton(A::Import, u"SpeedButton9"_s, u"导入数据"_s),
                  toolButton(A::Print, u"SpeedButton10"_s, u"报表打印"_s),
                  toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
-                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s),
                  toolButton(A::DeleteMarked, u"SpeedButton15"_s, u"批量删除"_s),
                  toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
-                 toolButton(A::Print, u"SpeedButton13"_s, u"打印%1单"_s.arg(word), 1)};
+                 toolButton(A::Print, u"SpeedButton13"_s, u"打印%1单"_s.arg(word), 1),
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
     m.reducedToolbar = {toolButton(A::ToggleTree, u"SpeedButton21"_s, u"隐藏部门"_s),
                         toolButton(A::Query, u"SpeedButton22"_s, m.queryCaption),
                         toolButton(A::ShowAll, u"SpeedButton23"_s, u"全部记录"_s),

@@ -1,5 +1,6 @@
 #include "codetableeditor.h"
 
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 
 #include "frame/dm.h"
@@ -174,6 +175,33 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
 
 CodeTableEditor::~CodeTableEditor() = default;
 
+ActionKind CodeTableEditor::actionKind(const CodeTableButton &spec)
+{
+    using A = CodeTableButton::Action;
+    switch (spec.action) {
+    case A::Add:
+        return ActionKind::Add;
+    case A::Edit:
+        return ActionKind::Edit;
+    case A::Save:
+        return ActionKind::Save;
+    case A::Delete:
+        return ActionKind::Delete;
+    case A::Print:
+        return ActionKind::Print;
+    case A::Export:
+        return ActionKind::Export;
+    case A::Refresh:
+        return ActionKind::Refresh;
+    case A::Close:
+        return ActionKind::Close;
+    case A::Member:
+        break;
+    }
+    // A member's own button shows what its caption names.
+    return actionForCaption(spec.caption);
+}
+
 QWidget *CodeTableEditor::buildToolbar()
 {
     auto *bar = new QWidget(this);
@@ -182,6 +210,7 @@ QWidget *CodeTableEditor::buildToolbar()
     using A = CodeTableButton::Action;
     for (const CodeTableButton &spec : std::as_const(m_spec.toolbar)) {
         QToolButton *button = addBarButton(bar, spec.objectName, spec.caption);
+        setActionIcon(button, actionKind(spec));
         button->setToolTip(spec.hint);
         switch (spec.action) {
         case A::Add:
@@ -264,6 +293,9 @@ void CodeTableEditor::showTree()
         return;
     try {
         openList(m_spec.groups.at(group).lists.at(list));
+        // The tree marks the list the grid shows again.
+        if (QTreeWidgetItem *groupItem = m_tree->topLevelItem(group))
+            m_tree->setCurrentItem(groupItem->child(list));
     } catch (const DbError &e) {
         m_rs.close();
         showError(e);
@@ -441,6 +473,12 @@ void CodeTableEditor::editCode()
 void CodeTableEditor::saveCode()
 {
     m_rs.updateRecord();
+    // The row Enter or 添加 appended after the stored one, still holding
+    // nothing typed, is no row to save: it gives way, as it does to 添加.
+    if (m_rs.isEditing() && holdsNothingTyped()) {
+        m_rs.cancel();
+        return;
+    }
     postPending(true);
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <utility>
 
+enum class ActionKind;
 class DataGrid;
 class QMenu;
 class QToolButton;
@@ -208,6 +209,8 @@ protected:
 
 private:
     QWidget *buildToolbar();
+    // The picture a toolbar button of `spec` shows.
+    static ActionKind actionKind(const CodeTableButton &spec);
     void showTable();
     void showTree();
     void rebuildTree();

@@ -7,6 +7,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -72,6 +73,7 @@ QWidget *ListToolbars::buildBar(const QString &name, const QList<ToolButton> &bu
     using A = ToolButton::Action;
     for (const ToolButton &spec : buttons) {
         QToolButton *button = addBarButton(bar, spec.objectName, spec.caption);
+        setActionIcon(button, actionKind(spec));
         if (!spec.hint.isEmpty())
             button->setToolTip(spec.hint);
         if (spec.action == A::AddMenu) {
@@ -108,6 +110,48 @@ QList<QAbstractItemView *> gridViews(DataGrid *grid)
 }
 
 } // namespace
+
+ActionKind ListToolbars::actionKind(const ToolButton &spec)
+{
+    using A = ToolButton::Action;
+    switch (spec.action) {
+    case A::Add:
+    case A::AddMenu:
+    case A::DetailAdd:
+        return ActionKind::Add;
+    case A::Edit:
+    case A::BatchEdit:
+    case A::DetailEdit:
+        return ActionKind::Edit;
+    case A::DeleteOne:
+    case A::DeleteMarked:
+    case A::DetailDelete:
+        return ActionKind::Delete;
+    case A::Query:
+    case A::AdvancedQuery:
+        return ActionKind::Find;
+    case A::ShowAll:
+        return ActionKind::Refresh;
+    case A::PrintMenu:
+    case A::Print:
+        return ActionKind::Print;
+    case A::Design:
+    case A::DesignMenu:
+        return ActionKind::Design;
+    case A::Export:
+        return ActionKind::Export;
+    case A::Import:
+        return ActionKind::Import;
+    case A::ToggleTree:
+        return ActionKind::Tree;
+    case A::Close:
+        return ActionKind::Close;
+    case A::Module:
+        break;
+    }
+    // A module's own button shows what its caption names.
+    return actionForCaption(spec.caption);
+}
 
 void ListToolbars::attachGridMenu()
 {

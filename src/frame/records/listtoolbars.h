@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 
+enum class ActionKind;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -50,6 +51,10 @@ public:
     void exportGrid(ExportFormat format);
     // The Excel import into the module's table.
     void importExcel();
+
+    // The picture a button of `spec` shows: its action's, or for a
+    // module's own button the one its caption names.
+    static ActionKind actionKind(const ToolButton &spec);
 
 private:
     QMenu *popupMenu(const QString &name);

@@ -7,6 +7,7 @@
 #include "reportview.h"
 
 #include "platform/text/apppaths.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/prompt.h"
 
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,26 +49,6 @@ protected:
 
 QString lastFolder;
 
-// The printer glyph of 打印, drawn here since styles bring none.
-QIcon printerIcon()
-{
-    QPixmap glyph(kGlyph, kGlyph);
-    glyph.fill(Qt::transparent);
-    QPainter p(&glyph);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x48), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 3, 14, 10)); // paper going in
-    p.setBrush(QColor(0x7a, 0x86, 0x99));
-    p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(8, 20, 16, 9)); // the printed sheet
-    p.setPen(QPen(QColor(0x40, 0x40, 0x48), 1));
-    p.drawLine(QPointF(11, 24), QPointF(21, 24));
-    p.drawLine(QPointF(11, 26.5), QPointF(19, 26.5));
-    return QIcon(glyph);
-}
-
 QString dialogFolder()
 {
     return lastFolder.isEmpty() ? AppPaths::programFolder() : lastFolder;
@@ -94,39 +74,37 @@ TfrmYulan::TfrmYulan(QWidget *parent, PreviewBanner banner)
     buttons->setContentsMargins(6, 2, 6, 2);
     buttons->setSpacing(2);
 
-    const auto icon = [](QStyle::StandardPixmap p) { return static_cast<int>(p); };
-    connect(addButton("SpeedButton1", u"100%"_s, {}, icon(QStyle::SP_FileDialogContentsView)),
+    connect(addButton("SpeedButton1", u"100%"_s, {}, ActionKind::ZoomIn),
             &QToolButton::clicked, this, [this] {
                 auto *b = findChild<QToolButton *>(u"SpeedButton1"_s);
                 m_zoomMenu->popup(b->mapToGlobal(b->rect().bottomLeft()));
             });
-    connect(addButton("SpeedButton2", u"页宽"_s, {}, icon(QStyle::SP_ToolBarHorizontalExtensionButton)),
+    connect(addButton("SpeedButton2", u"页宽"_s, {}, ActionKind::ZoomOut),
             &QToolButton::clicked, this, &TfrmYulan::fitPageWidth);
-    connect(addButton("SpeedButton3", u"首页"_s, {}, icon(QStyle::SP_MediaSkipBackward)),
+    connect(addButton("SpeedButton3", u"首页"_s, {}, ActionKind::First),
             &QToolButton::clicked, this, &TfrmYulan::firstPage);
-    connect(addButton("SpeedButton4", u"上页"_s, {}, icon(QStyle::SP_MediaSeekBackward)),
+    connect(addButton("SpeedButton4", u"上页"_s, {}, ActionKind::Previous),
             &QToolButton::clicked, this, &TfrmYulan::priorPage);
-    connect(addButton("SpeedButton5", u"下页"_s, {}, icon(QStyle::SP_MediaSeekForward)),
+    connect(addButton("SpeedButton5", u"下页"_s, {}, ActionKind::Next),
             &QToolButton::clicked, this, &TfrmYulan::nextPage);
-    connect(addButton("SpeedButton10", u"末页"_s, {}, icon(QStyle::SP_MediaSkipForward)),
+    connect(addButton("SpeedButton10", u"末页"_s, {}, ActionKind::Last),
             &QToolButton::clicked, this, &TfrmYulan::lastPage);
-    connect(addButton("SpeedButton6", u"打开"_s, {}, icon(QStyle::SP_DialogOpenButton)),
+    connect(addButton("SpeedButton6", u"打开"_s, {}, ActionKind::Open),
             &QToolButton::clicked, this, &TfrmYulan::openReport);
     connect(addButton("SpeedButton7", u"保存"_s, u"保存报表到文本文件｜网页文件｜ＥＸＣＥＬ"_s,
-                      icon(QStyle::SP_DialogSaveButton)),
+                      ActionKind::Save),
             &QToolButton::clicked, this, &TfrmYulan::saveReport);
-    connect(addButton("SpeedButton9", u"查找"_s, {}, icon(QStyle::SP_FileDialogDetailedView)),
+    connect(addButton("SpeedButton9", u"查找"_s, {}, ActionKind::Find),
             &QToolButton::clicked, this, &TfrmYulan::find);
     // Each page is laid out at once when it is drawn, so a preview has no
     // job left running that 停止 could end: the grid preview shows it idle.
-    addButton("SpeedButton13", u"停止"_s, {}, icon(QStyle::SP_BrowserStop))->hide();
+    addButton("SpeedButton13", u"停止"_s, {}, ActionKind::Cancel)->hide();
     connect(addButton("SpeedButton12", u"设置"_s, u"设置打印机"_s,
-                      icon(QStyle::SP_FileDialogInfoView)),
+                      ActionKind::Settings),
             &QToolButton::clicked, this, &TfrmYulan::pageSetup);
-    QToolButton *printButton = addButton("SpeedButton8", u"打印"_s, u"开始打印"_s, -1);
-    printButton->setIcon(printerIcon());
+    QToolButton *printButton = addButton("SpeedButton8", u"打印"_s, u"开始打印"_s, ActionKind::Print);
     connect(printButton, &QToolButton::clicked, this, &TfrmYulan::print);
-    connect(addButton("SpeedButton11", u"关闭"_s, {}, icon(QStyle::SP_DialogCloseButton)),
+    connect(addButton("SpeedButton11", u"关闭"_s, {}, ActionKind::Close),
             &QToolButton::clicked, this, &TfrmYulan::close);
     buttons->addStretch();
     m_pageLabel->setObjectName(u"pageLabel"_s);
@@ -160,7 +138,7 @@ void TfrmYulan::reduceBanner()
 
 TfrmYulan::~TfrmYulan() = default;
 
-QToolButton *TfrmYulan::addButton(const char *name, const QString &caption, const QString &hint, int icon)
+QToolButton *TfrmYulan::addButton(const char *name, const QString &caption, const QString &hint, ActionKind icon)
 {
     auto *button = new QToolButton(m_banner);
     button->setObjectName(QString::fromLatin1(name));
@@ -169,8 +147,7 @@ QToolButton *TfrmYulan::addButton(const char *name, const QString &caption, cons
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(kGlyph, kGlyph));
-    if (icon >= 0)
-        button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    setActionIcon(button, icon);
     button->setMinimumWidth(48);
     m_banner->layout()->addWidget(button);
     return button;

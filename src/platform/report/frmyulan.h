@@ -6,6 +6,7 @@
 
 #include <memory>
 
+enum class ActionKind;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -62,8 +63,8 @@ public:
     bool printTo(QPrinter &printer);
 
 private:
-    // `icon` is a QStyle::StandardPixmap, -1 for none.
-    QToolButton *addButton(const char *name, const QString &caption, const QString &hint, int icon);
+    // `icon`: the picture of that kind of action.
+    QToolButton *addButton(const char *name, const QString &caption, const QString &hint, ActionKind icon);
     void reduceBanner();
     void buildZoomMenu();
     void showPageNumber();

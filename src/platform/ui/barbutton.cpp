@@ -1,5 +1,7 @@
 #include "barbutton.h"
 
+#include "actionicons.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -19,6 +21,10 @@ QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setMinimumSize(minimum);
+    // A bar built from descriptions gives the described action's picture
+    // afterwards; a bar built by hand keeps the one its caption names.
+    button->setIconSize(QSize(kBarIconSize, kBarIconSize));
+    setActionIcon(button, actionForCaption(caption));
     bar->layout()->addWidget(button);
     return button;
 }

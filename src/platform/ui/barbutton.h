@@ -15,8 +15,12 @@ class QTreeWidget;
 class QToolButton;
 class QWidget;
 
-// A flat button of a window's button bar, its caption under its picture,
-// added to the end of the bar's layout.
+// The size of the pictures on bar buttons.
+inline constexpr int kBarIconSize = 24;
+
+// A flat button of a window's button bar, its caption under its picture
+// (the picture of the action its caption names: actionForCaption), added
+// to the end of the bar's layout.
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption,
                           const QSize &minimum = QSize(63, 40));
 

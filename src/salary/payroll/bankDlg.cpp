@@ -2,6 +2,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/actionicons.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -149,16 +150,16 @@ QWidget *TfrmBank::buildButtons()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmBank::*slot)()) {
+    const auto add = [&](const char *name, const char *caption, ActionKind icon, void (TfrmBank::*slot)()) {
         QToolButton *b = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
-        b->setIcon(style()->standardIcon(icon));
+        setActionIcon(b, icon);
         connect(b, &QToolButton::clicked, this, slot);
     };
-    add("SpeedButton1", "预览格式", QStyle::SP_FileDialogContentsView, &TfrmBank::refreshPreview);
-    add("SpeedButton7", "导出到Excel", QStyle::SP_DialogSaveButton, &TfrmBank::exportExcel);
-    add("SpeedButton2", "导出到文本", QStyle::SP_FileIcon, &TfrmBank::exportText);
-    add("SpeedButton3", "导出到Word", QStyle::SP_FileDialogDetailedView, &TfrmBank::exportWord);
-    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmBank::closeWindow);
+    add("SpeedButton1", "预览格式", ActionKind::Preview, &TfrmBank::refreshPreview);
+    add("SpeedButton7", "导出到Excel", ActionKind::Export, &TfrmBank::exportExcel);
+    add("SpeedButton2", "导出到文本", ActionKind::Export, &TfrmBank::exportText);
+    add("SpeedButton3", "导出到Word", ActionKind::Export, &TfrmBank::exportWord);
+    add("SpeedButton8", "关闭窗口", ActionKind::Close, &TfrmBank::closeWindow);
     row->addStretch();
     return bar;
 }
