@@ -106,7 +106,7 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
     }
     const QString in = marks.join(QLatin1Char(','));
     return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
-        auto run = [&](const QString &sql, const QVariantList &binds) {
+        auto exec = [&](const QString &sql, const QVariantList &binds) {
             QSqlQuery q(db);
             checkBare(q.prepare(sql), q);
             for (qsizetype i = 0; i < binds.size(); ++i)
@@ -116,7 +116,7 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
         QElapsedTimer t;
         t.start();
         db.transaction();
-        run(u"insert into \"员工调动\" (\"%1\") select \"编号\",\"姓名\",\"所属部门\",\"职务\",\"基本工资\",?,?,?,0,?,?,? "
+        exec(u"insert into \"员工调动\" (\"%1\") select \"编号\",\"姓名\",\"所属部门\",\"职务\",\"基本工资\",?,?,?,0,?,?,? "
                            "from \"人事档案\" where \"编号\" in (%2) order by \"编号\""_s
                 .arg(kTransferColumns.join(u"\",\""_s), in),
             QVariantList{input.department, input.department, input.post, input.kind, u"2024-06-01"_s,
@@ -126,10 +126,10 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
         // where the table keeps it.
         auto update = [&](const QString &table, const QString &key, bool post) {
             if (post) {
-                run(u"update \"%1\" set \"所属部门\"=?,\"职务\"=? where \"%2\" in (%3)"_s.arg(table, key, in),
+                exec(u"update \"%1\" set \"所属部门\"=?,\"职务\"=? where \"%2\" in (%3)"_s.arg(table, key, in),
                     QVariantList{input.department, input.post} + keys);
             } else {
-                run(u"update \"%1\" set \"所属部门\"=? where \"%2\" in (%3)"_s.arg(table, key, in),
+                exec(u"update \"%1\" set \"所属部门\"=? where \"%2\" in (%3)"_s.arg(table, key, in),
                     QVariantList{input.department} + keys);
             }
         };

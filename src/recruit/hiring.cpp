@@ -377,9 +377,9 @@ EditSpec hiringWindow()
     e.questionIcon = Prompt::Icon::Exclamation;
     e.save = [](Db &db, const EditSave &save) {
         // The new employee joins the archive within the operator's scope.
-        const QString department = save.list.value(kDepartment).toString();
-        if (!scopeCovers(save.state.scope, department))
-            throw SaveRefused(u"分配部门【%1】不在您的管理范围内，不能录用！"_s.arg(department), kDepartment);
+        const QString assigned = save.list.value(kDepartment).toString();
+        if (!scopeCovers(save.state.scope, assigned))
+            throw SaveRefused(u"分配部门【%1】不在您的管理范围内，不能录用！"_s.arg(assigned), kDepartment);
         hire(db, save.list, *save.state.form->ownRows(kCandidates));
     };
     return e;

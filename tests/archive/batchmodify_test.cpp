@@ -51,8 +51,6 @@ protected:
 };
 KORVAN_ENGINES(BatchModifyTest);
 
-} // namespace
-
 TEST_P(BatchModifyTest, FieldListsLeaveOutTheEmployeeNumber)
 {
     db().exec(u"update [人事档案界面] set [标题名]='爱好' where [列名]='文本项目1'"_s);
@@ -230,3 +228,5 @@ TEST_P(BatchModifyTest, ADatabaseRefusalChangesNothing)
     refusal.lift();
     EXPECT_EQ(BatchModify::apply(db(), {text(u"性别"_s, u"男"_s)}, salesScope), 2);
 }
+
+} // namespace

@@ -123,8 +123,6 @@ protected:
 };
 KORVAN_ENGINES(UpdateBuilder);
 
-} // namespace
-
 TEST_P(UpdateBuilder, TextNumberAndDateMakeTheSetList)
 {
     showActive(dialog);
@@ -496,3 +494,5 @@ TEST_P(UpdateBuilder, ShowingStartsAfreshAndEscapeCancels)
     EXPECT_FALSE(dialog->isOk);
     EXPECT_TRUE(script.shown().isEmpty());
 }
+
+} // namespace

@@ -236,8 +236,9 @@ TEST_P(ArchivePrint, TheColumnPrintShowsTheLayoutLastAppliedOverEveryRow)
     for (int p = 0; p < doc.pageCount(); ++p) {
         const QStringList texts = pageTexts(doc.pages.at(p));
         EXPECT_TRUE(texts.contains(u"打印日期：2024-05-01"_s)) << p;
-        for (const QString &t : std::as_const(expectedTitles))
+        for (const QString &t : std::as_const(expectedTitles)) {
             EXPECT_TRUE(texts.contains(t)) << "column titles on page " << p << ": " << t.toStdString();
+        }
     }
 }
 
@@ -385,8 +386,9 @@ TEST_P(ArchivePrint, EveryPageOfAWideColumnPrintNamesItsEmployeesAndPrintsWholeT
             EXPECT_TRUE(text.contains(u"姓名"_s));
             const bool named = text.contains(u"员工7"_s);
             EXPECT_EQ(text.contains(u"2007"_s), named);
-            if (text.contains(u"北京大学"_s) || text.contains(u"清华大学"_s))
+            if (text.contains(u"北京大学"_s) || text.contains(u"清华大学"_s)) {
                 EXPECT_TRUE(named) << "a value of 2007 without his number and name";
+            }
             pagesOf2007 += named ? 1 : 0;
         }
         EXPECT_GE(pagesOf2007, 3) << "2007 on every page across";
@@ -401,8 +403,9 @@ TEST_P(ArchivePrint, EveryPageOfAWideColumnPrintNamesItsEmployeesAndPrintsWholeT
             if (!printed.contains(column.title))
                 cut << column.title;
         EXPECT_EQ(cut, QStringList());
-        for (const QString &title : {u"第一学历毕业院校"_s, u"第二学历毕业院校"_s})
+        for (const QString &title : {u"第一学历毕业院校"_s, u"第二学历毕业院校"_s}) {
             EXPECT_TRUE(printed.contains(title)) << title.toStdString();
+        }
     }
 }
 

@@ -39,11 +39,11 @@ TEST_P(DbEngine, LengthsAndPositionsCountCharacters)
     const QString dep = u"总公司\\\U00020000部\\一组"_s;
     db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('a',?)"_s, {dep});
     db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('b',?)"_s, {dep + u"  "_s});
-    struct Case {
+    struct Sample {
         const char *expression;
         const char *want;
     };
-    const Case cases[] = {
+    const Sample cases[] = {
         {"left([所属部门],5)", "总公司\\\U00020000"},
         {"left([所属部门],4)", "总公司\\"},
         {"left([所属部门],0)", ""},
@@ -55,7 +55,7 @@ TEST_P(DbEngine, LengthsAndPositionsCountCharacters)
         {"len([所属部门])", "9"},
         {"length([所属部门])", "9"},
     };
-    for (const Case &c : cases) {
+    for (const Sample &c : cases) {
         const QString sql = u"select %1 from [历史记录] where [操作员]='a'"_s.arg(QString::fromUtf8(c.expression));
         EXPECT_EQ(db().scalar(sql).toString(), QString::fromUtf8(c.want)) << c.expression;
     }
@@ -118,11 +118,11 @@ TEST_P(DbEngine, LikeIgnoresTheCaseOfLatinLetters)
 {
     for (const char *name : {"O'Neil", "ONEIL", "张三", "Zhang San"})
         db().exec(u"insert into [选择员工] ([员工姓名]) values (?)"_s, {QString::fromUtf8(name)});
-    struct Case {
+    struct Sample {
         const char *condition;
         int rows;
     };
-    const Case cases[] = {
+    const Sample cases[] = {
         {"[员工姓名] like '%neil%'", 2},
         {"[员工姓名] LIKE '%NEIL%'", 2},
         {"[员工姓名] like 'o''n%'", 1},
@@ -131,7 +131,7 @@ TEST_P(DbEngine, LikeIgnoresTheCaseOfLatinLetters)
         {"[员工姓名] not like '%Neil%'", 2},
         {"not ([员工姓名] like '%neil%' or [员工姓名] like 'ZHANG%')", 1},
     };
-    for (const Case &c : cases) {
+    for (const Sample &c : cases) {
         const QString sql = u"select count(*) from [选择员工] where "_s + QString::fromUtf8(c.condition);
         EXPECT_EQ(db().scalar(sql).toInt(), c.rows) << c.condition;
     }
@@ -348,7 +348,7 @@ TEST_P(DbEngine, BackupMakesAUsableCopy)
 
 TEST(PgParams, ReadsTheKeyValueFormWithQuotedValues)
 {
-    struct Case {
+    struct Sample {
         const char *connInfo;
         const char *host;
         int port;
@@ -356,7 +356,7 @@ TEST(PgParams, ReadsTheKeyValueFormWithQuotedValues)
         const char *password;
         const char *database;
     };
-    const Case cases[] = {
+    const Sample cases[] = {
         {"host=127.0.0.1 port=5433 user=postgres password=korvan dbname=postgres", "127.0.0.1", 5433, "postgres", "korvan",
          "postgres"},
         {"dbname = hr  host=db.local", "db.local", 5432, "", "", "hr"},
@@ -364,7 +364,7 @@ TEST(PgParams, ReadsTheKeyValueFormWithQuotedValues)
         {"password=x\\ y port=6000", "127.0.0.1", 6000, "", "x y", ""},
         {"", "127.0.0.1", 5432, "", "", ""},
     };
-    for (const Case &c : cases) {
+    for (const Sample &c : cases) {
         SCOPED_TRACE(c.connInfo);
         const PgParams p = PgParams::fromConnInfo(QString::fromUtf8(c.connInfo));
         EXPECT_EQ(p.host, QString::fromUtf8(c.host));
@@ -399,10 +399,6 @@ TEST(DbOpen, MissingSqliteFileIsNeverCreated)
     EXPECT_THROW(Db::openSqlite(file), DbError);
     EXPECT_FALSE(QFile::exists(file));
 }
-
-} // namespace
-
-namespace {
 
 // A statement with values is prepared once and run again and again: each run
 // takes its own values, a refused run leaves it usable, and many different
@@ -452,8 +448,6 @@ TEST_P(DbEngine, AKeptSelectReadsTheRowsOfItsNewValues)
                  DbError);
     EXPECT_EQ(db().queryPrepared(select, {u"op2"_s, u"op2"_s}).size(), 1);
 }
-
-} // namespace
 
 // Before a month-wide run the server learns the size of the tables filled
 // since their statistics were taken; an empty table, the local file and a
@@ -529,3 +523,5 @@ TEST_P(DbEngine, StatisticsAreTakenOnceByOneSession)
     EXPECT_EQ(analyzed(u"工作经历"_s), 1);
     EXPECT_EQ(analyzed(u"考勤管理"_s), 1);
 }
+
+} // namespace

@@ -514,8 +514,6 @@ TEST_P(RecordSetTest, JoinedListsAreReadOnly)
     EXPECT_THROW(rs.post(), DbError);
 }
 
-} // namespace
-
 // Another workstation locks a row after it was read: the update is
 // conditioned on the lock in the database, so nothing is written; the post
 // says why and the row stays pending as typed, to be saved once unlocked.
@@ -560,8 +558,6 @@ TEST_P(RecordSetTest, AnUpdateGuardRefusesARowLockedSinceItWasRead)
     }
 }
 
-namespace {
-
 // Every stored cell of `columns` of `table`, in key order; on the local file
 // with the type the engine stored it as.
 QList<QStringList> storedCells(Db &db, const QString &table, const QStringList &columns, const QString &order)
@@ -593,8 +589,6 @@ void postRows(RecordSet &rs, const QList<QList<std::pair<QString, QVariant>>> &r
         rs.post();
     }
 }
-
-} // namespace
 
 // Rows kept for one write at the end are stored cell for cell as rows saved
 // one at a time: texts with quotes, backslashes and line breaks, whole and
@@ -697,3 +691,5 @@ TEST_P(RecordSetTest, DeferredInsertsKeepEachRowsPicture)
         }
     }
 }
+
+} // namespace

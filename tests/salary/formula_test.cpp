@@ -198,8 +198,9 @@ TEST_P(SalaryFormulas, NumbersBeyondTheItemColumnsAreRefusedAlikeOnBothEngines)
         EXPECT_EQ(said.join(QLatin1Char('|')), k.said);
         const Outcome saved = prepareSave(c, QString::fromUtf8(k.formula), QString::fromUtf8(k.condition));
         EXPECT_EQ(saved.ok, !k.said.contains(u"错误"_s));
-        if (!saved.ok)
+        if (!saved.ok) {
             EXPECT_EQ(saved.message, k.said.split(QLatin1Char('|')).last());
+        }
     }
     EXPECT_EQ(sheet(), before);
 }

@@ -65,8 +65,9 @@ TEST(StatChartLayer, BarsKeepRepeatedLabelsByPositionEachInItsColour)
     for (int i = 0; i < 3; ++i) {
         QBarSet *set = bars->barSets().at(i);
         // Each set holds its point's value at its own category only, drawn in a gradient of its colour.
-        for (int j = 0; j < 3; ++j)
+        for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(set->at(j), j == i ? points[i].value : 0.0);
+        }
         ASSERT_NE(set->brush().gradient(), nullptr);
         EXPECT_EQ(set->brush().gradient()->stops().last().second, points[i].color);
     }
@@ -108,32 +109,39 @@ TEST(StatChartLayer, NewValuesForAsManyPointsMoveTheBarsAndPaintOnce)
         EXPECT_EQ(paints.count(), 1);
         const QStringList seven = kase.kind == StatChart::Kind::TwoBar ? QStringList{u"7"_s, u"2"_s, u"7"_s, u"2"_s}
                                                                         : QStringList{u"7"_s, u"2"_s};
-        if (kase.kind != StatChart::Kind::Line)
+        if (kase.kind != StatChart::Kind::Line) {
             EXPECT_EQ(chart.valueLabels(), seven);
+        }
         EXPECT_EQ(chart.points().value(0).value, 7.0);
-        if (auto *bars = qobject_cast<QBarSeries *>(chart.builtChart()->series().value(0)))
+        if (auto *bars = qobject_cast<QBarSeries *>(chart.builtChart()->series().value(0))) {
             EXPECT_EQ(bars->barSets().at(0)->at(0), 7.0);
+        }
         if (auto *bars = qobject_cast<QStackedBarSeries *>(chart.builtChart()->series().value(0))) {
             EXPECT_EQ(bars->barSets().at(0)->at(0), 7.0);
             EXPECT_EQ(bars->barSets().at(1)->at(1), 2.0);
         }
-        if (auto *line = qobject_cast<QLineSeries *>(chart.builtChart()->series().value(0)))
+        if (auto *line = qobject_cast<QLineSeries *>(chart.builtChart()->series().value(0))) {
             EXPECT_EQ(line->at(1).y(), 2.0);
+        }
 
         show({{u"销售部"_s, 1}, {u"财务部"_s, 2}, {u"生产部"_s, 4}});
         settleEvents();
         EXPECT_EQ(chart.axisLabels(), (QStringList{u"销售部"_s, u"财务部"_s, u"生产部"_s}));
-        if (auto *bars = qobject_cast<QStackedBarSeries *>(chart.builtChart()->series().value(0)))
+        if (auto *bars = qobject_cast<QStackedBarSeries *>(chart.builtChart()->series().value(0))) {
             EXPECT_EQ(bars->count(), 3);
-        if (auto *bars = qobject_cast<QBarSeries *>(chart.builtChart()->series().value(0)))
+        }
+        if (auto *bars = qobject_cast<QBarSeries *>(chart.builtChart()->series().value(0))) {
             EXPECT_EQ(bars->barSets().at(0)->count(), 3);
-        if (auto *line = qobject_cast<QLineSeries *>(chart.builtChart()->series().value(0)))
+        }
+        if (auto *line = qobject_cast<QLineSeries *>(chart.builtChart()->series().value(0))) {
             EXPECT_EQ(line->count(), 3);
+        }
         QStringList drawn;
         for (const PaintedText &t : shownChartTexts(&chart).texts)
             drawn << t.text;
-        for (const QString &name : {u"销售部"_s, u"财务部"_s, u"生产部"_s})
+        for (const QString &name : {u"销售部"_s, u"财务部"_s, u"生产部"_s}) {
             EXPECT_TRUE(drawn.contains(name)) << name.toStdString();
+        }
     }
 }
 
@@ -240,8 +248,9 @@ TEST(StatChartLayer, TickLabelsAsPaintedReadWholeOnAShortPlot)
                              {u"超编人数"_s, 0}, {u"缺编人数"_s, double(top - top / 2)}});
             const QStringList painted = paintedValueLabels(&chart);
             ASSERT_FALSE(painted.isEmpty()) << top;
-            for (const QString &label : painted)
+            for (const QString &label : painted) {
                 ASSERT_FALSE(label.contains(u"…"_s) || label.contains(u"..."_s)) << top << " " << size.height() << " " << label.toStdString();
+            }
             ASSERT_EQ(painted, expectedValueLabels(&chart)) << top << " " << size.height();
         }
     }
@@ -278,8 +287,9 @@ TEST(StatChartLayer, CategoryLabelsAsPaintedStayDistinct)
     ASSERT_EQ(painted.size(), paths.size());
     EXPECT_EQ(QSet<QString>(painted.begin(), painted.end()).size(), paths.size()) << painted.join(u' ').toStdString();
     // Each reads whole or as the end of its path.
-    for (int i = 0; i < paths.size(); ++i)
+    for (int i = 0; i < paths.size(); ++i) {
         EXPECT_TRUE(paths.at(i).endsWith(painted.at(i))) << painted.at(i).toStdString();
+    }
 
     // The tooltip over each painted label is its whole path.
     QChart *c = chart.builtChart();
@@ -380,8 +390,9 @@ TEST(StatChartLayer, NeighbouringValuesStayApart)
     pair.resize(700, 300);
     pair.show();
     const ChartTexts drawn = shownChartTexts(&pair);
-    for (const PaintedText &t : drawn.texts)
+    for (const PaintedText &t : drawn.texts) {
         EXPECT_FALSE(t.text == u"66"_s || t.text == u"22"_s) << t.text.toStdString();
+    }
     EXPECT_TRUE(crowdedTexts(drawn.texts).isEmpty()) << crowdedTexts(drawn.texts).join(u"; "_s).toStdString();
     // A value left out reads in the tooltip over its bars.
     QChart *c = pair.builtChart();
@@ -394,8 +405,9 @@ TEST(StatChartLayer, NeighbouringValuesStayApart)
     pie.resize(500, 300);
     pie.show();
     const ChartTexts slices = shownChartTexts(&pie);
-    for (const PaintedText &t : slices.texts)
+    for (const PaintedText &t : slices.texts) {
         EXPECT_NE(t.text, u"33"_s);
+    }
     EXPECT_TRUE(crowdedTexts(slices.texts).isEmpty()) << crowdedTexts(slices.texts).join(u"; "_s).toStdString();
 
     StatChart amounts(StatChart::Kind::Bar, u"柱形图统计数量"_s);
@@ -407,8 +419,9 @@ TEST(StatChartLayer, NeighbouringValuesStayApart)
         EXPECT_TRUE(crowdedTexts(texts.texts).isEmpty())
             << size.width() << ": " << crowdedTexts(texts.texts).join(u"; "_s).toStdString();
         for (const PaintedText &t : texts.texts)
-            if (t.text.contains(u'.'))
+            if (t.text.contains(u'.')) {
                 EXPECT_TRUE(texts.plot.contains(t.extent.adjusted(0.5, 0.5, -0.5, -0.5))) << t.text.toStdString();
+            }
     }
 }
 
@@ -460,8 +473,9 @@ TEST(StatChartLayer, LineSegmentsTakeThePointsColoursOrTheLineColour)
         green.addPoint(u"项"_s, v);
     EXPECT_EQ(green.segmentColors(), (QList<QColor>(2, QColor(0, 128, 0))));
     EXPECT_FALSE(green.zeroLine());
-    for (const ChartPoint &p : green.points())
+    for (const ChartPoint &p : green.points()) {
         EXPECT_EQ(p.color, QColor(0, 128, 0));
+    }
 }
 
 TEST(StatChartLayer, TwoSeriesBarsAreRedAndGreenWithoutLegend)
@@ -498,8 +512,9 @@ TEST(StatChartLayer, PieShowsValuesAndLineHidesMarkers)
     QStringList painted;
     for (const PaintedText &t : shownChartTexts(&pie).texts)
         painted.append(t.text);
-    for (const QString &text : {u"4"_s, u"2"_s, u"质检"_s, u"厨师"_s})
+    for (const QString &text : {u"4"_s, u"2"_s, u"质检"_s, u"厨师"_s}) {
         EXPECT_TRUE(painted.contains(text)) << text.toStdString() << " in " << painted.join(u' ').toStdString();
+    }
     EXPECT_TRUE(pie.drawnWhole());
     // Over a slice the tooltip names it with its value: 质检 takes the first two thirds, clockwise from 12 o'clock.
     const QRectF square = pieSquare(&pie);

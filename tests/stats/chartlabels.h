@@ -183,14 +183,16 @@ inline void expectChartTextsApart(StatChart &chart, const ChartTexts &drawn, con
         if (chart.kind() == StatChart::Kind::Pie) {
             if (t.extent.left() > pie.right() + widestValue + 6 && c.y() > drawn.plot.top())
                 names.append(t.text);
-            else if (drawn.plot.contains(c))
+            else if (drawn.plot.contains(c)) {
                 EXPECT_TRUE(values.contains(t.text)) << at << ": value " << t.text.toStdString();
+            }
             continue;
         }
         if (c.y() > drawn.plot.bottom() && c.x() > drawn.plot.left() - 2)
             names.append(t.text);
-        else if (chart.kind() != StatChart::Kind::Line && drawn.plot.contains(c))
+        else if (chart.kind() != StatChart::Kind::Line && drawn.plot.contains(c)) {
             EXPECT_TRUE(values.contains(t.text)) << at << ": value " << t.text.toStdString();
+        }
     }
     EXPECT_GE(names.size(), 5) << at << ": " << names.join(u' ').toStdString();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << at << ": " << names.join(u' ').toStdString();

@@ -89,13 +89,13 @@ void fillEdit(EditSpec &e)
     // when the picker closed): the row the save writes first.
     e.onShow = [identity = e.pickedToRow](RecordEditForm &form) {
         RecordSet &row = form.rows();
-        const RecordSet &picked = form.picked();
-        if (form.view() != RecordEditForm::View::Picked || row.state() != RecordSet::State::Insert || picked.isEmpty())
+        const RecordSet &pickList = form.picked();
+        if (form.view() != RecordEditForm::View::Picked || row.state() != RecordSet::State::Insert || pickList.isEmpty())
             return;
         for (const QString &own : {u"员工编号"_s, u"员工姓名"_s})
-            row.setValue(own, picked.valueAt(0, own));
-        for (const auto &[from, to] : identity)
-            row.setValue(to, picked.valueAt(0, from));
+            row.setValue(own, pickList.valueAt(0, own));
+        for (const auto &[archiveColumn, rowColumn] : identity)
+            row.setValue(rowColumn, pickList.valueAt(0, archiveColumn));
     };
     // The row is filed under the new department when it changes, else under
     // the one the employee had (also for a row added from the record form).

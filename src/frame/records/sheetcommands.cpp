@@ -33,9 +33,9 @@ void modify(RecordListForm &list, const SheetQuerySpec &spec, const QString &cap
     const bool written = runSheetAssignments(list.context(), spec, caption, [&](const SheetBatch::Assignments &assignments) {
         if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
             return PickerCall::Write::Declined;
-        const bool done = KorvanApplication::runShowingFailure([&] { update(list.context().dm.db(), assignments); },
-                                                               failedAction(u"批量修改"_s));
-        return done ? PickerCall::Write::Done : PickerCall::Write::Refused;
+        const bool updated = KorvanApplication::runShowingFailure([&] { update(list.context().dm.db(), assignments); },
+                                                                  failedAction(u"批量修改"_s));
+        return updated ? PickerCall::Write::Done : PickerCall::Write::Refused;
     });
     if (!written)
         return;

@@ -13,7 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+// The fitting helpers are named rather than anonymous because TextFitter's
+// state holds them.
+namespace textfit {
 
 // Texts are measured at the resolution of our PDF files: widths scale with
 // the resolution, so what fits here fits on paper and on screen alike.
@@ -207,7 +209,9 @@ FontSpec wholeNumberFontWith(const QString &text, const Measure &m, double width
     return smaller;
 }
 
-} // namespace
+} // namespace textfit
+
+using namespace textfit;
 
 double wrappedBoxHeight(const QString &text, const FontSpec &font, double width)
 {
@@ -253,7 +257,7 @@ QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size
     return fitWith(text, Measure(font), size, wrap);
 }
 
-namespace {
+namespace textfit {
 
 // What a fit depends on: the text, the font (by its place among the fitter's
 // fonts), the box and how the text is fitted. A single line does not depend
@@ -280,7 +284,7 @@ struct Fit {
     FontSpec font;
 };
 
-} // namespace
+} // namespace textfit
 
 struct TextFitter::State {
     qsizetype capacity = 0;

@@ -402,7 +402,10 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
     const auto brokenCell = [&](quint16 row, quint16 column) {
         return damaged(u"工作表的单元格%1的记录已损坏！"_s.arg(cellName(row, column)));
     };
-    std::optional<std::pair<quint16, quint16>> pendingString; // a formula whose text follows
+    // A formula whose text follows in the next STRING record, by its cell.
+    bool stringPending = false;
+    quint16 pendingRow = 0;
+    quint16 pendingColumn = 0;
     bool ended = false;
     while (records.next()) {
         if (records.type() == kEof) {
@@ -460,7 +463,11 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
                 kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
             } else {
                 switch (quint8(b.at(6))) {
-                case 0: pendingString = std::pair{row, column}; break;
+                case 0:
+                    stringPending = true;
+                    pendingRow = row;
+                    pendingColumn = column;
+                    break;
                 case 1: kept = cells.put(row, column, b.at(8) ? u"TRUE"_s : u"FALSE"_s); break;
                 case 2: kept = cells.put(row, column, errorText(quint8(b.at(8)))); break;
                 default: break;
@@ -468,13 +475,13 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
             }
             break;
         case kString:
-            if (pendingString) {
+            if (stringPending) {
                 const std::optional<QString> text = recordString(b, 0, g);
                 if (!text)
-                    return brokenCell(pendingString->first, pendingString->second);
-                kept = cells.put(pendingString->first, pendingString->second, *text);
+                    return brokenCell(pendingRow, pendingColumn);
+                kept = cells.put(pendingRow, pendingColumn, *text);
             }
-            pendingString.reset();
+            stringPending = false;
             break;
         default:
             break;

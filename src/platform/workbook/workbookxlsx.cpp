@@ -477,9 +477,9 @@ struct SheetContext {
 // or why the cell cannot be read (a shared text that is not there, a
 // number that is none), in words that follow the cell's name.
 struct CellValue {
-    std::optional<quint32> shared;
-    QString text;
-    QString damage;
+    std::optional<quint32> shared = {};
+    QString text = {};
+    QString damage = {};
 };
 
 // The value of the current <c> element.
@@ -507,36 +507,36 @@ CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
         }
     }
     if (type == u"inlineStr")
-        return {{}, hasInline ? inlineText : value};
+        return {.text = hasInline ? inlineText : value};
     if (type == u"s") {
         bool ok = false;
         const qint64 index = value.trimmed().toLongLong(&ok);
         if (!ok || index < 0)
-            return {{}, {}, u"应为共享文字的序号，却是【%1】"_s.arg(value.left(40))};
+            return {.damage = u"应为共享文字的序号，却是【%1】"_s.arg(value.left(40))};
         if (index >= context.sharedStrings.size())
-            return {{}, {}, context.hasSharedStrings ? u"引用的第%1条共享文字不存在"_s.arg(index + 1)
-                                                     : u"引用了共享文字，但工作簿中没有共享文字表"_s};
-        return {context.sharedStrings.at(index), {}, {}};
+            return {.damage = context.hasSharedStrings ? u"引用的第%1条共享文字不存在"_s.arg(index + 1)
+                                                       : u"引用了共享文字，但工作簿中没有共享文字表"_s};
+        return {.shared = context.sharedStrings.at(index)};
     }
     if (type == u"b")
-        return {{}, isTrue(value) ? u"TRUE"_s : u"FALSE"_s};
+        return {.text = isTrue(value) ? u"TRUE"_s : u"FALSE"_s};
     if (type == u"str" || type == u"e" || type == u"d") // "d": an ISO date written as text by some producers
-        return {{}, value};
+        return {.text = value};
     if (value.isEmpty())
         return {};
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
-        return {{}, value};
+        return {.text = value};
     if (!std::isfinite(number))
-        return {{}, {}, u"中的数值【%1】不是数"_s.arg(value.left(40))};
+        return {.damage = u"中的数值【%1】不是数"_s.arg(value.left(40))};
     const NumberKind kind = context.styles.value(style, NumberKind::Number);
     if (kind != NumberKind::Number) {
         const QString date = serialText(number, kind, context.date1904);
         if (!date.isEmpty())
-            return {{}, date};
+            return {.text = date};
     }
-    return {{}, numberText(number)};
+    return {.text = numberText(number)};
 }
 
 // Where reading a sheet is: the last row and column met, and whether it is

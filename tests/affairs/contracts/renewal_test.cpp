@@ -88,8 +88,6 @@ protected:
     std::unique_ptr<TfrmxqShiY> dialog;
 };
 
-} // namespace
-
 TEST_P(ContractRenewal, RenewsARegularContractWithTheDefaults)
 {
     FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
@@ -359,3 +357,5 @@ TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
 }
 
 KORVAN_ENGINES(ContractRenewal);
+
+} // namespace

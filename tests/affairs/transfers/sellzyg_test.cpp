@@ -57,8 +57,6 @@ protected:
     std::unique_ptr<TfrmSelLzyg> picker;
 };
 
-} // namespace
-
 TEST_P(LeaverPicker, ListsTheScopeAndSearchesByNumberElseByName)
 {
     showActive(picker.get());
@@ -193,3 +191,5 @@ TEST(LeaverHint, TheDashLineCountsTheDepartmentsGbkBytes)
 }
 
 KORVAN_ENGINES(LeaverPicker);
+
+} // namespace

@@ -56,8 +56,6 @@ protected:
     std::unique_ptr<TfrmFindElse> elseWindow;
 };
 
-} // namespace
-
 TEST_P(ModuleWindows, NamesLikeLiInsideTheCompany)
 {
     // Must show: 员工姓名 模糊匹配 李 with scope 公司, on both engines.
@@ -217,3 +215,5 @@ TEST_P(ModuleWindows, SimpleFind)
 }
 
 KORVAN_ENGINES(ModuleWindows);
+
+} // namespace

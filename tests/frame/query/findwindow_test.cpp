@@ -55,8 +55,6 @@ protected:
     ScriptedPrompt script;
 };
 
-} // namespace
-
 TEST_P(FindWindow, MalesAgedThirtyAndMoreInsideTheScope)
 {
     showActive(find.get());
@@ -447,3 +445,5 @@ TEST_P(FindWindow, DeletingASavedConditionRemovesItsLines)
 }
 
 KORVAN_ENGINES(FindWindow);
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(PickList, OpeningListsTheWholeScopeInNumberOrder)
 {
     EmployeePicks picks(dm);
@@ -200,3 +198,5 @@ TEST_P(PickList, RemovingOneAndAll)
 }
 
 KORVAN_ENGINES(PickList);
+
+} // namespace

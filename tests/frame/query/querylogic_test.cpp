@@ -26,8 +26,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(QueryLogic, ArchiveFieldListsComeFromTheInterfaceTable)
 {
     const FieldLists lists = archiveFieldLists(db());
@@ -233,3 +231,5 @@ TEST_P(QueryLogic, SavedConditionsAreUniqueByNameAndDeletedWithTheirLines)
 }
 
 KORVAN_ENGINES(QueryLogic);
+
+} // namespace

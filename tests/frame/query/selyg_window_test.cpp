@@ -90,8 +90,6 @@ protected:
     std::unique_ptr<TfrmSelYg> picker;
 };
 
-} // namespace
-
 TEST_P(PickerWindow, OpeningListsTheScopeAndThePickList)
 {
     showActive(picker.get());
@@ -339,3 +337,5 @@ TEST_P(PickerWindow, AdvancedQueryThroughTheArchiveBuilder)
 }
 
 KORVAN_ENGINES(PickerWindow);
+
+} // namespace

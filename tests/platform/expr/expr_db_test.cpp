@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(ExprOnEngine, ConditionsSelectTheirRows)
 {
     struct Case {
@@ -105,3 +103,5 @@ TEST_P(ExprOnEngine, NestingAtTheLimitRuns)
         EXPECT_EQ(out.join(QLatin1Char(',')), QString::fromUtf8(c.numbers));
     }
 }
+
+} // namespace

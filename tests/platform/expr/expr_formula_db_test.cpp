@@ -43,8 +43,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(ExprFormulaOnEngine, FormulasGiveTheirValues)
 {
     const struct {
@@ -189,3 +187,5 @@ TEST_P(ExprFormulaOnEngine, LiteralsAndTheirProductsHaveOneVerdictOnBothEngines)
 }
 
 KORVAN_ENGINES(ExprFormulaOnEngine);
+
+} // namespace
