@@ -5,6 +5,8 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace Contacts {
@@ -22,8 +24,13 @@ RecordModule module(ShellContext &ctx)
                                  .picture = 2, .listsAll = true},
                     CategoryNode{.column = u"性别"_s, .fixedValues = {u"男"_s, u"女"_s}, .fromDictionary = false}};
     m.columns = {rowCountColumn(u"姓名"_s, 80), moduleColumn(u"性别"_s, 50), moduleColumn(u"生日"_s, 80)};
-    for (const char *field : {"家庭电话", "公司电话", "移动电话", "qq", "msn", "email", "个人网站"})
-        m.columns << moduleColumn(QString::fromUtf8(field), 100);
+    // The messenger and mail columns are titled as the contact form labels them.
+    const std::pair<const char *, const char *> titled[] = {{"家庭电话", "家庭电话"}, {"公司电话", "公司电话"},
+                                                            {"移动电话", "移动电话"}, {"qq", "ＱＱ号码"},
+                                                            {"msn", "ＭＳＮ号"},       {"email", "电子邮件"},
+                                                            {"个人网站", "个人网站"}};
+    for (const auto &[field, title] : titled)
+        m.columns << GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = 100};
     m.columns << moduleColumn(u"备注"_s, 200);
     m.queryFields = {.text = {u"姓名"_s, u"性别"_s, u"家庭电话"_s, u"公司电话"_s, u"移动电话"_s, u"qq"_s, u"msn"_s,
                               u"email"_s, u"个人网站"_s, u"备注"_s},

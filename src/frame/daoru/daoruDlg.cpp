@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/windowflags.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,6 +70,7 @@ TfrmDaoRu::TfrmDaoRu(TDataModule1 &dm, QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(lists, 1);
     resize(672, 566);
+    fixDialogSize(this);
 
     connect(m_open, &QPushButton::clicked, this, &TfrmDaoRu::chooseFile);
     connect(m_import, &QPushButton::clicked, this, &TfrmDaoRu::startImport);

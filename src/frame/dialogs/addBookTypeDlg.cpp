@@ -74,6 +74,7 @@ TfrmAddBookType::TfrmAddBookType(QWidget *parent)
     setTabOrder(m_function, m_save);
     setTabOrder(m_save, m_cancel);
     resize(360, 300);
+    fixDialogSize(this);
 
     connect(m_save, &QPushButton::clicked, this, &TfrmAddBookType::save);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmAddBookType::cancel);

@@ -8,6 +8,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/windowflags.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,6 +66,7 @@ TfrmDr::TfrmDr(TDataModule1 &dm, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(lists, 1);
+    fixDialogSize(this);
 
     connect(m_open, &QPushButton::clicked, this, &TfrmDr::chooseFile);
     connect(m_import, &QPushButton::clicked, this, &TfrmDr::startImport);

@@ -102,6 +102,7 @@ TfrmInputDate::TfrmInputDate(QWidget *parent)
     layout->addWidget(new QLabel(u"年、月、日可以从列表中选择"_s, this));
     layout->addWidget(new QLabel(u"也可以手动直接输入"_s, this));
     layout->addLayout(buttons);
+    fixDialogSize(this);
     setTabOrder(m_year, m_month);
     setTabOrder(m_month, m_day);
     setTabOrder(m_day, m_ok);

@@ -10,6 +10,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/windowflags.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,6 +78,7 @@ MonthsWindow::MonthsWindow(ShellContext &ctx, MonthsWindowSpec spec, QWidget *pa
     layout->addLayout(m_top);
     layout->addLayout(body, 1);
     resize(330, 300);
+    fixDialogSize(this);
 
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &MonthsWindow::openMonth);
 }

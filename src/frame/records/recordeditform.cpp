@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -55,6 +56,23 @@ QHash<QString, bool> &keptTicks()
 {
     static QHash<QString, bool> states;
     return states;
+}
+
+// The window as tall as the boxes it shows and its buttons need (the screen
+// permitting), never taller, and no narrower than it opened: boxes hidden for
+// this showing leave no empty band. Its size is then fixed, as a dialog's.
+void fitToContent(QDialog *window)
+{
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The scrolling body's hint follows the boxes shown now.
+    for (ScrollBody *body : window->findChildren<ScrollBody *>())
+        body->updateGeometry();
+    window->layout()->invalidate();
+    window->layout()->activate();
+    const QSize hint = window->sizeHint();
+    resizeWithinScreen(window, {std::max(window->width(), hint.width()), hint.height()});
+    window->setFixedSize(window->size());
 }
 
 bool isDateKind(EditField::Kind kind)
@@ -250,7 +268,8 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     const QSize boxes = body->minimumSizeHint();
     const QSize need(std::max(boxes.width(), buttons->sizeHint().width()) + margins.left() + margins.right(),
                      boxes.height() + outer->spacing() + buttons->sizeHint().height() + margins.top() + margins.bottom());
-    resizeWithinScreen(this, (spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
+    resize((spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
+    fitToContent(this);
     // Another row shown (the navigation strip) is what the boxes start from
     // again; connected after the bindings, so the boxes show it already.
     connect(&m_rows, &RecordSet::currentChanged, this, [this] {
@@ -562,16 +581,16 @@ void RecordEditForm::prepare(View view, const QString &caption)
     // boxes take only the room they need.
     // A module whose read-only fields show the employee needs no identity boxes.
     const bool identityBoxes = m_spec.employeeArea && (view != View::Identity || m_spec.identityBoxes);
-    if (identityBoxes == m_top->isHidden()) {
+    if (identityBoxes == m_top->isHidden())
         m_top->setVisible(identityBoxes);
-        resizeWithinScreen(this, {width(), sizeHint().height()});
-    }
     const int top = view == View::Identity ? m_top->currentWidget()->sizeHint().height() : 169;
-    if (identityBoxes && top != m_top->height()) {
+    if (identityBoxes && top != m_top->height())
         m_top->setFixedHeight(top);
-        resizeWithinScreen(this, {width(), sizeHint().height()});
-    }
+    // The picked employees open at their first column, however the grid was
+    // scrolled the last time.
+    m_pickedGrid->view()->horizontalScrollBar()->setValue(0);
     m_bindings->loadAll();
+    fitToContent(this);
 }
 
 void RecordEditForm::showEvent(QShowEvent *event)
@@ -599,6 +618,8 @@ void RecordEditForm::showEvent(QShowEvent *event)
                                                        : QString());
     }
     applyShownWhen();
+    fitToContent(this);
+    m_pickedGrid->view()->horizontalScrollBar()->setValue(0);
     for (const EditField &f : m_spec.fields) {
         if (isShown(f) && !f.readOnly && f.rows.isEmpty()) {
             m_widgets.value(f.field)->setFocus();

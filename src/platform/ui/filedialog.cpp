@@ -3,8 +3,13 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +37,54 @@ QMimeType typeByName(const QFileInfo &info)
     return types.mimeTypesForFileName(info.fileName()).value(0);
 }
 
+// Widens `column` of the list to `width` when it is narrower.
+void widenTo(QHeaderView *header, int column, int width)
+{
+    if (header->sectionSize(column) < width)
+        header->resizeSection(column, width);
+}
+
 } // namespace
+
+int fileColumnWidth(const QTreeView *list, const QString &text)
+{
+    // The item view's text margins on both sides, and a little air.
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    return list->fontMetrics().horizontalAdvance(text) + margin + 8;
+}
+
+void fitFileColumns(QFileDialog *dialog)
+{
+    auto *list = dialog->findChild<QTreeView *>(u"treeView"_s);
+    if (!list)
+        return;
+    QHeaderView *header = list->header();
+    // A modification time reads whole in the widest digits; a type as long
+    // as a database's or a workbook's reads whole from the start.
+    widenTo(header, ChineseFileListModel::Modified, fileColumnWidth(list, u"0000-00-00 00:00"_s));
+    widenTo(header, ChineseFileListModel::Type, fileColumnWidth(list, u"Excel 2007 电子表格"_s));
+    widenTo(header, ChineseFileListModel::Size, fileColumnWidth(list, u"999.9 MB"_s));
+    // The types of the folder shown, once it is listed.
+    const auto fitListed = [list, header] {
+        const QAbstractItemModel *rows = list->model();
+        const QModelIndex folder = list->rootIndex();
+        for (const int column : {int(ChineseFileListModel::Type), int(ChineseFileListModel::Modified)}) {
+            for (int row = 0; row < rows->rowCount(folder); ++row)
+                widenTo(header, column, fileColumnWidth(list, rows->index(row, column, folder).data().toString()));
+        }
+    };
+    if (auto *files = dialog->findChild<QFileSystemModel *>())
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, list, fitListed, Qt::QueuedConnection);
+    // The dialog as wide as its columns, with room for the names.
+    int columns = 0;
+    for (int column = ChineseFileListModel::Size; column <= ChineseFileListModel::Modified; ++column)
+        columns += header->sectionSize(column);
+    widenTo(header, ChineseFileListModel::Name, fileColumnWidth(list, u"人事档案导入数据_2026年12月.xlsx"_s));
+    const int names = header->sectionSize(ChineseFileListModel::Name);
+    // The side bar of places and the frames around the list.
+    const int around = 260;
+    dialog->resize(std::max(dialog->width(), names + columns + around), dialog->height());
+}
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo &info) const
 {
@@ -81,11 +133,16 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &capt
         dialog->setDirectory(folder);
     } else {
         dialog->setDirectory(existing(start.absolutePath()));
-        dialog->selectFile(start.fileName());
+        // Opening, only a file that is there is proposed: a folder that is
+        // missing (the pictures' folder before the first picture) gives no
+        // name to open.
+        if (mode == QFileDialog::AcceptSave || start.exists())
+            dialog->selectFile(start.fileName());
     }
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setProxyModel(new ChineseFileListModel(dialog.get()));
+    fitFileColumns(dialog.get());
     QFileDialog *shown = dialog.get();
     QObject::connect(shown, &QFileDialog::accepted, shown, [shown] { lastFolder = shown->directory().absolutePath(); });
     return dialog;

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QTreeView;
+
 // The file list of the program's file dialogs in Chinese whatever the
 // system's locale: a folder's type reads "文件夹", the modified time
 // "yyyy-MM-dd HH:mm" and sizes follow the program's (Chinese) locale, where
@@ -39,3 +41,9 @@ public:
 // file name in it is selected), listing by `filter`.
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &caption, const QString &folder,
                                             const QString &filter, QFileDialog::AcceptMode mode);
+
+// The width a column of the file list `list` needs to show `text` whole.
+int fileColumnWidth(const QTreeView *list, const QString &text);
+// The file list's size, type and time columns wide enough for what they
+// show at opening, and the dialog wide enough for them and the names.
+void fitFileColumns(QFileDialog *dialog);

@@ -17,3 +17,12 @@ inline void setWithoutCloseButton(QWidget *window, Qt::WindowFlags extra = {})
 {
     window->setWindowFlags(withoutCloseButtonFlags(extra));
 }
+
+// A dialog with a dialog border: the size it was given (its layout's size
+// when it was given none), never less than its layout needs, and not
+// resizable, so the window manager draws no resize handle under its buttons.
+inline void fixDialogSize(QWidget *window)
+{
+    const QSize given = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    window->setFixedSize(given.expandedTo(window->minimumSizeHint()));
+}
