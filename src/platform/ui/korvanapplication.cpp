@@ -1,5 +1,7 @@
 #include "korvanapplication.h"
 
+#include "dialogplacement.h"
+
 #include "prompt.h"
 
 #include "platform/db/dberror.h"
@@ -16,6 +18,7 @@ KorvanApplication::KorvanApplication(int &argc, char **argv)
     // The program's name goes to the window class (what a task bar groups
     // and labels by) only: a display name would be appended to every title.
     setApplicationName(u"Korvane"_s);
+    installEventFilter(new DialogPlacement(this));
 }
 
 bool KorvanApplication::notify(QObject *receiver, QEvent *event)

@@ -183,4 +183,34 @@ TEST_P(DialogFrames, EscapeInEverySettingsDialogAsksBeforeDroppingWhatWasTyped)
     EXPECT_GE(tried, 5) << "the settings dialogs were found";
 }
 
+// The small dialogs the program keeps and shows again (增加下级部门, 选择部门,
+// 公司信息) open centred on the window they are opened
+// from, at the same place at every opening.
+TEST_P(DialogFrames, KeptDialogsOpenCentredOnTheirWindowAtEveryOpening)
+{
+    QWidget anchor;
+    // Inside the offscreen screen (800 x 600), so no dialog is kept in by its edge.
+    anchor.setGeometry(40, 30, 700, 530);
+    anchor.show();
+    anchor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anchor));
+    for (const char *name : {"TfrmAddBookType", "TfrmDepart", "TfrmGongSi"}) {
+        SCOPED_TRACE(name);
+        auto *dialog = qobject_cast<QDialog *>(windows->window(QString::fromLatin1(name)));
+        ASSERT_NE(dialog, nullptr);
+        QList<QRect> opened;
+        for (int i = 0; i < 3; ++i) {
+            whenShown(dialog, [&] { opened << dialog->geometry(); });
+            dialog->exec();
+            anchor.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&anchor));
+        }
+        ASSERT_EQ(opened.size(), 3);
+        EXPECT_EQ(opened.at(1), opened.at(0));
+        EXPECT_EQ(opened.at(2), opened.at(0));
+        EXPECT_LE((opened.at(0).center() - anchor.frameGeometry().center()).manhattanLength(), 2)
+            << opened.at(0).x() << "," << opened.at(0).y();
+    }
+}
+
 } // namespace
