@@ -58,17 +58,19 @@ TEST_P(AddFailure, TheSaveSaysTheRealCauseAndKeepsWhatWasTyped)
         {"a read-only file", "A00007", WriteFailure::ReadOnlyFile, {sentence}},
         {"a lost connection", "A00007", WriteFailure::ConnectionLost,
          {sentence, u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s}},
+        {"a server stopped", "A00007", WriteFailure::ServerAway, {sentence, kServerAway}},
         {"a number the engine refused", "A00001", std::nullopt, {u"员工编号输入重复！请重新输入！"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.failure && !FailingWrites::possibleOn(*c.failure, engine()))
             continue;
+        script.clear();
+        RecordSet &rs = typedIn(QString::fromLatin1(c.number));
+        // The failure comes between the typing and the save.
         std::optional<FailingWrites> failing;
         if (c.failure)
             failing.emplace(db(), u"人事档案"_s, *c.failure);
-        script.clear();
-        RecordSet &rs = typedIn(QString::fromLatin1(c.number));
         press(Qt::Key_F4);
         ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(script.last().caption, u"提示"_s);

@@ -3,19 +3,24 @@
 // Writes that fail inside an action's transaction, the three ways a
 // workstation meets it, and the error box that tells the operator so.
 #include "frame/records/refusal.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/scriptedprompt.h"
+
+#include <QSqlDatabase>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class WriteFailure {
     Refused,        // a trigger of the site refuses the row ("refused by test")
     ReadOnlyFile,   // the local file may not be written (SQLite)
     ConnectionLost, // the server process ends as the row is written (PostgreSQL)
+    ServerAway,     // the server is stopped before the action: no connection at all (PostgreSQL)
 };
 
 // While it lives, every insert, update and delete of `table` fails as `kind`
@@ -31,6 +36,10 @@ public:
             db.execRaw(QStringLiteral("PRAGMA query_only=1"));
             return;
         }
+        if (kind == WriteFailure::ServerAway) {
+            stopServer();
+            return;
+        }
         const QString condition = kind == WriteFailure::Refused ? QStringLiteral("1=1")
                                                                  : QStringLiteral("pg_terminate_backend(pg_backend_pid())");
         for (const char *event : {"insert", "update", "delete"})
@@ -41,6 +50,8 @@ public:
     {
         if (m_kind == WriteFailure::ReadOnlyFile)
             m_db.execRaw(QStringLiteral("PRAGMA query_only=0"));
+        for (const auto &[name, port] : m_ports)
+            QSqlDatabase::database(name, false).setPort(port);
         for (const auto &refusal : m_refusals)
             refusal->lift();
     }
@@ -51,13 +62,36 @@ public:
     // local engine only, a server process ends on the server only.
     static bool possibleOn(WriteFailure kind, Engine engine)
     {
-        return kind == WriteFailure::Refused || (kind == WriteFailure::ReadOnlyFile) == (engine == Engine::Sqlite);
+        if (kind == WriteFailure::Refused)
+            return true;
+        return (kind == WriteFailure::ReadOnlyFile) == (engine == Engine::Sqlite);
     }
 
 private:
+    // Stopped as far as the workstation can tell: every session of the
+    // test's database ends, and every new connection is refused.
+    void stopServer()
+    {
+        m_db.execRaw(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                    "where datname=current_database() and pid<>pg_backend_pid()"));
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase connection = QSqlDatabase::database(name, false);
+            if (connection.driverName() == QStringLiteral("QPSQL")) {
+                m_ports.emplace_back(name, connection.port());
+                connection.setPort(1);
+            }
+        }
+        try {
+            m_db.execRaw(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
+        } catch (const DbError &) {
+            // Its own session ends with the statement, and no new one starts.
+        }
+    }
+
     Db &m_db;
     WriteFailure m_kind;
     std::vector<std::unique_ptr<DbRefusal>> m_refusals;
+    std::vector<std::pair<QString, int>> m_ports;
 };
 
 // The last message is the error box of a failure told in the operator's
@@ -73,6 +107,8 @@ inline void expectToldFailure(const ScriptedPrompt &script, const QString &sente
     QStringList first{sentence};
     if (kind == WriteFailure::ConnectionLost)
         first << QStringLiteral("与数据库服务器的连接已断开；下一次操作会重新连接，请重试。");
+    if (kind == WriteFailure::ServerAway)
+        first << kServerAway;
     EXPECT_EQ(lines.mid(0, first.size()), first) << text.toStdString();
     EXPECT_EQ(lines.size(), first.size() + 1) << text.toStdString();
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << text.toStdString();
@@ -97,7 +133,8 @@ inline void expectFailedRunsTold(Db &db, Engine engine, ScriptedPrompt &script, 
                                  const std::vector<MonthRunCase> &runs, const std::function<QStringList()> &rows,
                                  const std::function<QString()> &shownMonth)
 {
-    for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ConnectionLost}) {
+    for (const WriteFailure kind :
+         {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ConnectionLost, WriteFailure::ServerAway}) {
         if (!FailingWrites::possibleOn(kind, engine))
             continue;
         for (const MonthRunCase &run : runs) {
@@ -106,10 +143,13 @@ inline void expectFailedRunsTold(Db &db, Engine engine, ScriptedPrompt &script, 
             {
                 FailingWrites failing(db, table, kind);
                 script.clear();
-                script.answer(Prompt::Answer::Yes);
+                // A server away is met at the run's first reading, before its question.
+                const bool asked = kind != WriteFailure::ServerAway;
+                if (asked)
+                    script.answer(Prompt::Answer::Yes);
                 run.start();
+                ASSERT_EQ(script.shown().size(), asked ? 2 : 1) << script.texts().join(QLatin1Char('|')).toStdString();
             }
-            ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
             expectToldFailure(script, QString::fromUtf8(run.action) + QStringLiteral("【") + month
                                           + QStringLiteral("】失败，没有保存任何内容。"),
                               kind);
