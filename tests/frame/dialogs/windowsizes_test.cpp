@@ -2,7 +2,7 @@
 // drawn below its buttons, the file dialogs' columns whole at opening, the
 // picked employees shown from their first column and the contact list titled
 // as its form.
-#include "frame/frame_fixture.h"
+#include "frame/shell/everywindow_fixture.h"
 
 #include "admin/navigator.h"
 #include "affairs/navigators.h"
@@ -86,32 +86,12 @@ Bands bandsOf(QWidget *window)
     return bands;
 }
 
-class WindowSizes : public DataModuleTest {
+class WindowSizes : public EveryWindowTest {
 protected:
     void prepare() override
     {
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerFrameWindows(*windows);
-        registerArchivePages(*windows);
-        registerArchiveRecordForm(*windows, affairsStartingValues());
-        registerAdminPages(*windows);
-        registerAffairsPages(*windows);
-        registerAttendancePages(*windows);
-        registerSalaryPages(*windows);
-        registerRecruitPages(*windows);
-        registerOfficePages(*windows);
-        registerStatWindows(*windows);
-        QStringList order;
-        for (const StartUp::Step &step : StartUp::creationOrder()) {
-            if (windows->has(step.window))
-                order << step.window;
-        }
-        windows->createInOrder(order);
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        DataModuleTest::TearDown();
+        EveryWindowTest::prepare();
+        createEveryWindow();
     }
 
     QWidget *find(const QString &name) const
@@ -125,9 +105,6 @@ protected:
         return nullptr;
     }
 
-    TempProgramFolder folder;
-    ScriptedPrompt script;
-    std::unique_ptr<WindowRegistry> windows;
 };
 KORVAN_ENGINES(WindowSizes);
 

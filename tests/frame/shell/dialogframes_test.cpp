@@ -1,7 +1,7 @@
 // The dialogs that close only through their own buttons carry no close
 // button in their title bar: every one of them, built as the program builds
 // its windows, on both engines.
-#include "frame/frame_fixture.h"
+#include "frame/shell/everywindow_fixture.h"
 
 #include "admin/navigator.h"
 #include "affairs/contracts/xqShiYDlg.h"
@@ -40,32 +40,7 @@ TEST(WindowFlags, NoCloseMinimiseOrMaximiseButtonWhateverIsAdded)
     EXPECT_TRUE(withoutCloseButtonFlags(Qt::MSWindowsFixedSizeDialogHint).testFlag(Qt::MSWindowsFixedSizeDialogHint));
 }
 
-class DialogFrames : public DataModuleTest {
-protected:
-    void prepare() override
-    {
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerFrameWindows(*windows);
-        registerArchivePages(*windows);
-        registerArchiveRecordForm(*windows, affairsStartingValues());
-        registerAdminPages(*windows);
-        registerAffairsPages(*windows);
-        registerAttendancePages(*windows);
-        registerSalaryPages(*windows);
-        registerRecruitPages(*windows);
-        registerOfficePages(*windows);
-        registerStatWindows(*windows);
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        DataModuleTest::TearDown();
-    }
-
-    TempProgramFolder folder;
-    ScriptedPrompt script;
-    std::unique_ptr<WindowRegistry> windows;
-};
+class DialogFrames : public EveryWindowTest {};
 KORVAN_ENGINES(DialogFrames);
 
 TEST_P(DialogFrames, DialogsThatCloseOnlyThroughTheirButtonsHaveNoCloseButton)
@@ -86,12 +61,7 @@ TEST_P(DialogFrames, DialogsThatCloseOnlyThroughTheirButtonsHaveNoCloseButton)
     };
     // Every window the program creates at start, with the edit windows its
     // list windows make for themselves.
-    QStringList order;
-    for (const StartUp::Step &step : StartUp::creationOrder()) {
-        if (windows->has(step.window))
-            order << step.window;
-    }
-    windows->createInOrder(order);
+    createEveryWindow();
     const auto find = [this](const QString &name) -> QWidget * {
         if (windows->has(name))
             return windows->window(name);
@@ -123,12 +93,7 @@ TEST_P(DialogFrames, DialogsThatCloseOnlyThroughTheirButtonsHaveNoCloseButton)
 // stored either way.
 TEST_P(DialogFrames, EscapeInEverySettingsDialogAsksBeforeDroppingWhatWasTyped)
 {
-    QStringList order;
-    for (const StartUp::Step &step : StartUp::creationOrder()) {
-        if (windows->has(step.window))
-            order << step.window;
-    }
-    windows->createInOrder(order);
+    createEveryWindow();
     int tried = 0;
     for (const QString &name : windows->names()) {
         auto *editor = qobject_cast<CodeTableEditor *>(windows->window(name));

@@ -1,7 +1,7 @@
 // Every window shows the same picture for the same action: the bars built
 // from descriptions and the bars built by hand, over every window of the
 // program, and 关闭窗口 ends the bars of the resignation and re-hire lists.
-#include "frame/frame_fixture.h"
+#include "frame/shell/everywindow_fixture.h"
 
 #include "admin/navigator.h"
 #include "affairs/navigators.h"
@@ -67,32 +67,12 @@ TEST(ActionIcons, CaptionsNameTheirAction)
         EXPECT_EQ(actionForCaption(QString::fromUtf8(c.caption)), c.kind) << c.caption;
 }
 
-class ToolbarIcons : public DataModuleTest {
+class ToolbarIcons : public EveryWindowTest {
 protected:
     void prepare() override
     {
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerFrameWindows(*windows);
-        registerArchivePages(*windows);
-        registerArchiveRecordForm(*windows, affairsStartingValues());
-        registerAdminPages(*windows);
-        registerAffairsPages(*windows);
-        registerAttendancePages(*windows);
-        registerSalaryPages(*windows);
-        registerRecruitPages(*windows);
-        registerOfficePages(*windows);
-        registerStatWindows(*windows);
-        QStringList order;
-        for (const StartUp::Step &step : StartUp::creationOrder()) {
-            if (windows->has(step.window))
-                order << step.window;
-        }
-        windows->createInOrder(order);
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        DataModuleTest::TearDown();
+        EveryWindowTest::prepare();
+        createEveryWindow();
     }
 
     // The buttons of a bar, left to right.
@@ -106,9 +86,6 @@ protected:
         return buttons;
     }
 
-    TempProgramFolder folder;
-    ScriptedPrompt script;
-    std::unique_ptr<WindowRegistry> windows;
 };
 KORVAN_ENGINES(ToolbarIcons);
 
