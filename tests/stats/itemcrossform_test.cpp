@@ -16,6 +16,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/gridparts.h"
 #include "platform/ui/scriptedprompt.h"
 #include "stats/itemcrossform.h"
 #include "stats/monthrange.h"
@@ -23,6 +24,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QRadioButton>
@@ -497,4 +499,22 @@ TEST_P(ItemCrossWindows, TheEntriesOpenTheWindows)
     EXPECT_TRUE(history().isEmpty());
 }
 
+// From the opening, before any run, the frozen titles 员工编号 and 员工姓名
+// are as tall as the titles of several levels beside them.
+TEST_P(ItemCrossWindows, TheFrozenTitlesSpanEveryTitleLevelFromTheOpening)
+{
+    addItem(u"加班"_s, u"奖励"_s);
+    for (ItemCrossForm *form : std::initializer_list<ItemCrossForm *>{rewards, insurance}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        show(form);
+        QCoreApplication::processEvents();
+        auto *view = static_cast<GridTableView *>(form->grid()->view());
+        const QHeaderView *titles = view->horizontalHeader();
+        const QHeaderView *frozen = view->frozenView()->horizontalHeader();
+        EXPECT_GE(titles->height(), 2 * QFontMetrics(titles->font()).height());
+        EXPECT_EQ(frozen->height(), titles->height());
+        EXPECT_FALSE(view->frozenView()->isColumnHidden(1));
+        form->close();
+    }
+}
 } // namespace

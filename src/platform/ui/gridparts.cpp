@@ -226,6 +226,10 @@ int GridTableView::contentWidth(int column) const
 
 void GridTableView::placeFrozen()
 {
+    // The titles of the frozen columns as tall as the others: a title of
+    // several levels set after the columns were frozen grows the header.
+    if (m_frozen->horizontalHeader()->height() != horizontalHeader()->height())
+        m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     m_frozen->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth() : frameWidth(),
                           frameWidth(), frozenWidth(), viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
