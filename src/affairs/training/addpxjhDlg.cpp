@@ -21,11 +21,14 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +74,12 @@ TfrmAddpxjh::TfrmAddpxjh(ShellContext &ctx, QWidget *parent)
                                    .footer = GridColumn::Footer::Text, .footerText = u"合计"_s},
                         GridColumn{.field = u"员工姓名"_s, .title = u"员工姓名"_s, .width = 80, .footer = GridColumn::Footer::Count},
                         GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s, .width = 200}});
+    // Wide enough to show every column whole, 所属部门 included, beside the
+    // row numbers and the vertical scroll bar.
+    QTableView *view = m_grid->view();
+    m_grid->setMinimumWidth(view->horizontalHeader()->length()
+                            + (view->verticalHeader()->isVisible() ? view->verticalHeader()->sizeHint().width() : 0)
+                            + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
 
     auto *remove = dialogButton(this, "SpeedButton1", u"删除人员"_s);
     auto *save = dialogButton(this, "BitBtn1", u"保存"_s);

@@ -18,6 +18,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,6 +44,12 @@ ListTrees::ListTrees(RecordListForm &list)
     m_depTree = new QTreeWidget;
     m_depTree->setObjectName(u"TreeView1"_s);
     m_depTree->setHeaderHidden(true);
+    // A long type or department name reads whole: the tree scrolls sideways
+    // rather than cutting it to the panel's width.
+    for (QTreeWidget *tree : {m_catTree, m_depTree}) {
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        tree->header()->setStretchLastSection(false);
+    }
     if (m_module.tree) {
         // The module's tree under its filter combo.
         auto *host = new QWidget(&m_list);
@@ -153,6 +160,7 @@ void ListTrees::buildCategoryTree()
             // A value filters its node's column, under the node or beside it.
             auto *value = node.valuesBeside ? new QTreeWidgetItem(m_catTree, {v}) : new QTreeWidgetItem(top, {v});
             value->setData(0, kCategoryColumnRole, node.column);
+            value->setToolTip(0, v);
         }
     }
     m_catTree->expandAll();
