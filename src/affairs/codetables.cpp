@@ -30,6 +30,8 @@ CodeTableSpec termTypes(const QString &name, const QString &caption, const QStri
     GridColumn term = codeColumn(u"有无期限"_s, termWidth);
     term.pickList = {u"有期限"_s, u"无期限"_s};
     s.columns = {codeColumn(table, typeWidth), term};
+    // A new type is fixed-term until the operator says otherwise.
+    s.newRow = {{u"有无期限"_s, u"有期限"_s}};
     s.saveMessage = table + u"必须填写！"_s;
     s.deleteQuestion = u"是否确定删除当前%1？"_s.arg(table);
     s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Save, "SpeedButton2", "保存"),

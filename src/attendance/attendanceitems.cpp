@@ -58,6 +58,7 @@ CodeItemDialogSpec itemDialog()
     d.name = u"TfrmAddKqType"_s;
     CodeItemField number{.column = kNumber, .label = u"序号："_s, .objectName = u"DBEdit1"_s,
                          .requiredMessage = u"序号必须填写！"_s};
+    number.proposeUpTo = kMaxNumber;
     CodeItemField name{.column = kName, .label = u"考勤项目："_s, .objectName = u"DBEdit2"_s,
                        .requiredMessage = u"考勤项目必须填写！"_s};
     CodeItemField width{.column = kWidth, .label = u"显示宽度："_s, .objectName = u"DBEdit3"_s};

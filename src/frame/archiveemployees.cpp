@@ -16,6 +16,21 @@ constexpr qsizetype kSlice = 1000;
 
 } // namespace
 
+EmployeesGone::EmployeesGone(const QString &refusal, const QStringList &numbers)
+    : RowRefused(u"以下员工已不在人事档案中，%1：%2"_s.arg(refusal, numbers.join(u"、"_s)))
+    , m_numbers(numbers)
+{
+}
+
+void ArchiveEmployees::unpick(Db &db, const QString &operatorName, const QStringList &numbers)
+{
+    Transaction transaction(db);
+    for (const QString &n : numbers)
+        db.exec(u"delete from [选择员工] where [操作员]=? and [员工编号]=?"_s, {operatorName, n},
+                u"take an employee out of the pick"_s);
+    transaction.commit();
+}
+
 QString ArchiveEmployees::archiveColumn(const QString &pickedColumn)
 {
     if (pickedColumn == u"员工编号"_s)
@@ -76,8 +91,7 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QString &scope, const QStr
             missing << n;
     }
     if (!missing.isEmpty()) {
-        throw RowRefused(u"以下员工已不在人事档案中，%1：%2"_s
-                             .arg(refusal, missing.join(u"、"_s)));
+        throw EmployeesGone(refusal, missing);
     }
     if (!outside.isEmpty())
         throw RowRefused(outsideScopeMessage(outside, refusal));

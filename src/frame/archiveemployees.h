@@ -7,6 +7,19 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "platform/db/dberror.h"
+
+// The refusal of a write whose employees are no longer in the archive,
+// naming them: "以下员工已不在人事档案中，<refusal>：<numbers>".
+class EmployeesGone : public RowRefused {
+public:
+    EmployeesGone(const QString &refusal, const QStringList &numbers);
+    const QStringList &numbers() const { return m_numbers; }
+
+private:
+    QStringList m_numbers;
+};
+
 // Employees as a write copies them from the archive: read inside the write's
 // transaction and held until it ends, so that the rows written carry the
 // employee's number, name and department as they are at the commit, never
@@ -18,7 +31,7 @@ public:
     // 姓名; every other name is the archive's own). Inside a transaction the
     // rows are held (for share, or for this writer alone with
     // Db::RowLock::Update, what a write that changes them needs) until it
-    // ends. A number no longer in the archive is refused with RowRefused:
+    // ends. A number no longer in the archive is refused with EmployeesGone:
     // "以下员工已不在人事档案中，<refusal>：<numbers>", and nothing is read;
     // so is an employee whose department lies outside the operator's
     // `scope` now (requireEmployeesInScope), however he was picked.
@@ -28,6 +41,8 @@ public:
 
     // The numbers `operatorName` picked ([选择员工] in the order picked).
     static QStringList picked(Db &db, const QString &operatorName);
+    // Takes `numbers` out of what `operatorName` picked, all or none.
+    static void unpick(Db &db, const QString &operatorName, const QStringList &numbers);
 
     // The archive column a pick list's column stands for.
     static QString archiveColumn(const QString &pickedColumn);

@@ -179,7 +179,7 @@ TEST_P(CodeTables, TheTypeKindPresetsAndPutsTheTermBackOnClosing)
         QVariant preset; // of 有无期限 on 添加
     };
     const Case cases[] = {{"TfrmSetHtType", "合同类型", "设置合同类型：", u"有期限"_s},
-                          {"TfrmSetZzType", "证照类型", "设置证照类型：", QVariant()}};
+                          {"TfrmSetZzType", "证照类型", "设置证照类型：", u"有期限"_s}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
         const QString table = QString::fromUtf8(c.table);
@@ -262,6 +262,48 @@ TEST_P(CodeTables, TheSettingsTreesStoreOnAClickAndShowTheLastTableAgain)
         EXPECT_TRUE(e->recordSet().isOpen());
         EXPECT_EQ(e->recordSet().table(), first);
         EXPECT_EQ(e->recordSet().recordCount(), 2);
+        ASSERT_NE(e->tree()->currentItem(), nullptr);
+        EXPECT_EQ(e->tree()->currentItem()->text(0), first) << "the tree marks the list shown";
+        click(e, "SpeedButton4");
+    }
+}
+
+// A value typed into the grid and Enter: the row is stored and an empty one
+// follows; 保存 then leaves that empty row without a word. An empty row asked
+// for with 添加 is still refused by 保存.
+TEST_P(CodeTables, EnterStoresTheTypedRowAndSaveLeavesTheRowItAppended)
+{
+    struct Case {
+        const char *window;
+        const char *table;
+        const char *refusal;
+    };
+    const Case cases[] = {{"TfrmSetkh", "考核项目", "项目名称不能为空！"}, {"TfrmSetZzType", "证照类型", "证照类型必须填写！"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        CodeTableEditor *e = open(c.window);
+        if (QTreeWidget *tree = e->tree())
+            e->chooseNode(tree->topLevelItem(0)->child(0));
+        RecordSet &rs = e->recordSet();
+        click(e, "SpeedButton1");
+        QTableView *view = e->grid()->view();
+        view->edit(view->currentIndex());
+        auto *editor = view->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, u"good"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(rows(c.table, {QString::fromUtf8(c.table)}), QStringList{u"good"_s});
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert) << "Enter appended the next row";
+        script.clear();
+        click(e, "SpeedButton2");
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+        EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+        EXPECT_EQ(rs.recordCount(), 1);
+        click(e, "SpeedButton1");
+        click(e, "SpeedButton2");
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+        rs.cancel();
         click(e, "SpeedButton4");
     }
 }

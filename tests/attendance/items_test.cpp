@@ -140,6 +140,7 @@ TEST_P(AttendanceItems, TheItemDialogChecksInItsOrderAndContinues)
     bool driven = false;
     whenShown(dialog, [&] {
         EXPECT_EQ(dialog->windowTitle(), u"添加考勤项目"_s);
+        EXPECT_EQ(line(dialog, "序号")->text(), u"6"_s) << "the next number";
         for (const Case &c : cases) {
             SCOPED_TRACE(c.number + std::string("/") + c.message);
             typeInto(line(dialog, "序号"), QString::fromUtf8(c.number));
@@ -157,9 +158,10 @@ TEST_P(AttendanceItems, TheItemDialogChecksInItsOrderAndContinues)
                 continue;
             }
             EXPECT_TRUE(script.texts().isEmpty()) << "no word on success";
-            // A fresh row with the new item's values, 计算公式 off, the focus on 序号.
+            // A fresh row with the new item's values, 计算公式 off, the focus on
+            // 序号; with 60 taken the number proposed is the lowest free one.
             EXPECT_EQ(e->recordSet().state(), RecordSet::State::Insert);
-            EXPECT_EQ(line(dialog, "序号")->text(), QString());
+            EXPECT_EQ(line(dialog, "序号")->text(), u"1"_s);
             EXPECT_EQ(line(dialog, "初始值")->text(), u"70"_s);
             EXPECT_TRUE(qobject_cast<QCheckBox *>(dialog->box(u"是否显示"_s))->isChecked());
             EXPECT_EQ(qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->currentText(), u"平时录入项目"_s);

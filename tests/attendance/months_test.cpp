@@ -229,11 +229,15 @@ TEST_P(MonthWindow, NewMonthWritesTheScopesEmployeesOnceWithZerosUnlocked)
     EXPECT_TRUE(listed().isEmpty());
 
     newMonth("5");
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, u"即将新建考勤月份【2024-05】，是否继续？"_s);
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown().first().text, u"即将新建考勤月份【2024-05】，是否继续？"_s);
+    EXPECT_EQ(script.shown().first().caption, u"提示"_s);
+    EXPECT_EQ(script.shown().first().icon, Prompt::Icon::Question);
+    EXPECT_EQ(script.shown().first().buttons, Prompt::Buttons::YesNo);
+    // Created, it says so.
+    EXPECT_EQ(script.last().text, u"【2024-05】考勤建立完毕，可以直接打开考勤信息！"_s);
     EXPECT_EQ(script.last().caption, u"提示"_s);
-    EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
-    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     // 生产部 and its 一车间 in 编号 order; 生产部二 and 销售部 not.
     EXPECT_EQ(sheet(u"2024-05"_s),
               (QStringList{u"2024-05|1001|张三|总公司\\生产部|工人|技师|钳工|一级|110101199001010011"_s,
@@ -262,7 +266,9 @@ TEST_P(MonthWindow, AScopeWithoutEmployeesCreatesNothing)
 {
     dm.op.depRight = u"总公司\\财务部"_s;
     newMonth("5");
-    EXPECT_EQ(script.texts(), QStringList{u"即将新建考勤月份【2024-05】，是否继续？"_s});
+    // Said as the salary months say it: the message, but no month.
+    EXPECT_EQ(script.texts(), (QStringList{u"即将新建考勤月份【2024-05】，是否继续？"_s,
+                                           u"【2024-05】考勤建立完毕，可以直接打开考勤信息！"_s}));
     EXPECT_TRUE(sheet(u"2024-05"_s).isEmpty());
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, u"无"_s), 0);

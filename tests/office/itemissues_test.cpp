@@ -40,6 +40,7 @@ protected:
     void ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing();
     void AStockMoveTheDatabaseRefusesNamesTheItem();
     void AStockBeyondItsColumnIsRefusedAndNothingIsWritten();
+    void APickedEmployeeWhoLeftTheArchiveCanBeTakenOutOfThePick();
     QString table() const { return QString::fromUtf8(kind().table); }
     QString quantity() const { return QString::fromUtf8(kind().quantity); }
     RecordListForm *open() { return list(QString::fromLatin1(kind().list), table()); }
@@ -283,6 +284,10 @@ void ItemIssueWindows::ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesThe
         EXPECT_EQ(e.findChild<QComboBox *>(u"DBComboBox1"_s)->currentText(), u"文具"_s);
         EXPECT_EQ(line(e, "DBEdit6")->text(), u"2.5"_s);
         EXPECT_EQ(e.focusWidget(), line(e, "DBNumberEditEh1"));
+        // The quantity's text is selected: the first key replaces it.
+        EXPECT_EQ(line(e, "DBNumberEditEh1")->selectedText(), line(e, "DBNumberEditEh1")->text());
+        QTest::keyClicks(line(e, "DBNumberEditEh1"), u"2"_s);
+        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), u"2"_s);
         picked = true;
         click(&e, "BitBtn3");
     });
@@ -409,6 +414,46 @@ void ItemIssueWindows::AStockMoveTheDatabaseRefusesNamesTheItem()
     EXPECT_EQ(everything(), before);
 }
 
+// A picked employee who left the archive before 保存: the refusal names him
+// and asks whether to take him out of the pick. No keeps the pick and writes
+// nothing; Yes leaves the others, and the next 保存 writes their rows.
+void ItemIssueWindows::APickedEmployeeWhoLeftTheArchiveCanBeTakenOutOfThePick()
+{
+    addItem(u"A01"_s, 2.5, 10, u"否"_s);
+    bool driven = false;
+    add(open(), {u"1001"_s, u"1002"_s, u"1003"_s}, [&](RecordEditForm &e) {
+        typeInto(line(e, "DBEdit4"), u"A01"_s);
+        typeInto(line(e, "DBEdit5"), u"钢笔"_s);
+        typeInto(line(e, "DBNumberEditEh1"), u"3"_s);
+        db().exec(u"delete from [人事档案] where [编号] in ('1002','1003')"_s);
+        const QString asked = u"以下员工已不在人事档案中，不能保存：1002、1003\n\n"
+                              u"是否从选择的员工中去掉以上员工？去掉后再次保存即保存其余员工。"_s;
+        for (const Prompt::Answer answer : {Prompt::Answer::No, Prompt::Answer::Yes}) {
+            SCOPED_TRACE(answer == Prompt::Answer::Yes ? "Yes" : "No");
+            script.clear();
+            script.answer(Prompt::Answer::Yes);
+            script.answer(answer);
+            click(&e, "BitBtn1");
+            ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
+            EXPECT_EQ(script.last().text, asked);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_TRUE(stored().isEmpty());
+            EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), u"3"_s) << "what was typed stays";
+            EXPECT_EQ(e.picked().recordCount(), answer == Prompt::Answer::Yes ? 1 : 3);
+        }
+        EXPECT_EQ(tableRows(db(), u"选择员工"_s, {u"员工编号"_s}, u"where [操作员]='admin'"_s), QStringList{u"1001"_s});
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(&e, "BitBtn1");
+        EXPECT_FALSE(e.isVisible()) << script.texts().join(u"|"_s).toStdString();
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_TRUE(stored().first().startsWith(u"1001|"_s)) << stored().first().toStdString();
+}
+
 // Issues (returns) that would drive a stock past the 15 digits before the
 // point its column keeps are refused, naming the item, at once or row by
 // row; up to the last digit they go through. Nothing of a refused add stays.
@@ -500,5 +545,6 @@ BOTH_KINDS(ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves)
 BOTH_KINDS(ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing)
 BOTH_KINDS(AStockMoveTheDatabaseRefusesNamesTheItem)
 BOTH_KINDS(AStockBeyondItsColumnIsRefusedAndNothingIsWritten)
+BOTH_KINDS(APickedEmployeeWhoLeftTheArchiveCanBeTakenOutOfThePick)
 
 } // namespace

@@ -155,6 +155,13 @@ TEST_P(TalentsTest, SavingKeepsTheWindowOnTheTalentAndContinuingStartsAFreshOne)
     openAll();
     whenShown(&talentWindow(), [&] {
         EXPECT_EQ(talentWindow().windowTitle(), u"添加人才信息"_s);
+        // Both captions carry S; Alt+S is 保存并继续's alone.
+        auto *stay = talentWindow().findChild<QPushButton *>(u"saveButton"_s);
+        auto *cont = talentWindow().findChild<QPushButton *>(u"BitBtn1"_s);
+        EXPECT_EQ(stay->text(), u"保存(&S)"_s);
+        EXPECT_EQ(cont->text(), u"保存并继续(&S)"_s);
+        EXPECT_EQ(cont->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
+        EXPECT_TRUE(stay->shortcut().isEmpty());
         click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, u"姓名必须填写！"_s);
         EXPECT_EQ(count(u"人才储备"_s), 0);

@@ -115,7 +115,7 @@ TEST_P(SalaryItems, ANewItemHoldsTheDefaultsAndOffersTheInterfaces)
     bool driven = false;
     whenShown(dialog, [&] {
         EXPECT_EQ(dialog->windowTitle(), u"添加工资项目"_s);
-        EXPECT_EQ(line(dialog, "序号")->text(), QString());
+        EXPECT_EQ(line(dialog, "序号")->text(), u"3"_s) << "the next number of the set";
         EXPECT_EQ(line(dialog, "工资帐套")->text(), u"王's班组"_s);
         EXPECT_TRUE(line(dialog, "工资帐套")->isReadOnly());
         EXPECT_EQ(combo(dialog, "小数位数")->currentText(), u"2"_s);
@@ -202,9 +202,10 @@ TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
                 continue;
             }
             EXPECT_TRUE(script.texts().isEmpty()) << "no word on success";
-            // A fresh row with the defaults and the set, the focus on 序号.
+            // A fresh row with the defaults and the set, the focus on 序号;
+            // with 60 taken the number proposed is the lowest free one.
             EXPECT_EQ(w->items().state(), RecordSet::State::Insert);
-            EXPECT_EQ(line(dialog, "序号")->text(), QString());
+            EXPECT_EQ(line(dialog, "序号")->text(), u"2"_s);
             EXPECT_EQ(line(dialog, "工资帐套")->text(), u"王's班组"_s);
             EXPECT_EQ(combo(dialog, "小数位数")->currentText(), u"2"_s);
             EXPECT_EQ(line(dialog, "显示宽度")->text(), u"70"_s);
@@ -221,6 +222,51 @@ TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
     EXPECT_EQ(items(u"王's班组"_s), (QStringList{u"0|王's补贴|9|70|养老保险"_s, u"1|基本工资|2|70|无"_s, u"7|加班费|2|70|无"_s,
                                                  u"60|奖金|2|70|无"_s}));
     EXPECT_EQ(items(u"管理人员"_s), QStringList{u"7|加班费|2|70|无"_s});
+}
+
+// 添加项目 proposes the next 序号 of the current set: one above the largest,
+// the lowest free one once 60 is taken, none when all sixty are; another
+// set's numbers do not count, and a proposal the operator keeps is saved.
+TEST_P(SalaryItems, ANewItemIsProposedTheNextNumber)
+{
+    insertSet(u"王's班组"_s);
+    insertSet(u"管理人员"_s);
+    insertItem(u"管理人员"_s, 30, u"加班费"_s);
+    struct Case {
+        QList<int> numbers; // the set's items
+        const char *proposed;
+    };
+    QList<int> all;
+    for (int n = 1; n <= 60; ++n)
+        all << n;
+    const Case cases[] = {{{}, "1"}, {{2, 1, 5}, "6"}, {{59}, "60"}, {{1, 60}, "2"}, {{0}, "1"}, {all, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.proposed);
+        db().exec(u"delete from [工资帐套项目] where [工资帐套]=?"_s, {u"王's班组"_s});
+        for (int n : c.numbers)
+            insertItem(u"王's班组"_s, n, u"项目"_s + QString::number(n));
+        SalaryItemsWindow *w = window();
+        CodeItemDialog *dialog = w->itemDialog();
+        QString shown = u"(not shown)"_s;
+        whenShown(dialog, [&] {
+            shown = line(dialog, "序号")->text();
+            click(dialog, "BitBtn2");
+        });
+        click(w, "SpeedButton1");
+        EXPECT_EQ(shown, QString::fromUtf8(c.proposed));
+        w->hide();
+    }
+    // Kept as proposed and saved.
+    db().exec(u"delete from [工资帐套项目] where [工资帐套]=?"_s, {u"王's班组"_s});
+    insertItem(u"王's班组"_s, 4, u"基本工资"_s);
+    SalaryItemsWindow *w = window();
+    CodeItemDialog *dialog = w->itemDialog();
+    whenShown(dialog, [&] {
+        typeInto(line(dialog, "工资项目"), u"奖金"_s);
+        click(dialog, "BitBtn3");
+    });
+    click(w, "SpeedButton1");
+    EXPECT_EQ(items(u"王's班组"_s), (QStringList{u"4|基本工资|2|70|无"_s, u"5|奖金|2|70|无"_s}));
 }
 
 // Changing an item looks its 序号 and name up only when they changed.

@@ -18,9 +18,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+std::optional<qint64> nextNumber(const RecordSet &rows, const QString &column, int upTo)
+{
+    const int field = rows.fieldIndex(column);
+    if (field < 0 || upTo < 1)
+        return std::nullopt;
+    // The pending new row is the current one; it holds no number yet.
+    const int pending = rows.state() == RecordSet::State::Insert ? rows.recNo() - 1 : -1;
+    QSet<qint64> taken;
+    qint64 largest = 0;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        bool ok = false;
+        const qint64 n = rows.valueAt(r, field).toLongLong(&ok);
+        if (r == pending || !ok)
+            continue;
+        taken.insert(n);
+        largest = std::max(largest, n);
+    }
+    if (largest < upTo)
+        return largest + 1;
+    for (qint64 n = 1; n <= upTo; ++n) {
+        if (!taken.contains(n))
+            return n;
+    }
+    return std::nullopt;
+}
 
 CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, QWidget *parent)
     : QDialog(parent)
@@ -166,10 +193,27 @@ void CodeItemDialog::loadRow()
             KorvanApplication::showFailure(e);
         }
     }
+    proposeNumbers();
     m_bindings->loadAll();
     showMode();
     runUpdate();
     m_shown = TypedState::of(this);
+}
+
+void CodeItemDialog::proposeNumbers()
+{
+    if (m_rows.state() != RecordSet::State::Insert)
+        return;
+    for (const CodeItemField &f : std::as_const(m_spec.fields)) {
+        if (f.proposeUpTo < 1 || !m_rows.value(f.column).isNull())
+            continue;
+        try {
+            if (const auto next = nextNumber(m_rows, f.column, f.proposeUpTo))
+                m_rows.setValue(f.column, *next);
+        } catch (const DbError &e) {
+            KorvanApplication::showFailure(e);
+        }
+    }
 }
 
 void CodeItemDialog::showMode()

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,15 @@ struct CodeItemField {
     // A combo's items read again at every showing (they follow the database);
     // they replace `items`. Throws DbError.
     std::function<QStringList(const CodeItemDialog &dialog)> fill = {};
+    // A whole number the operator gives each row (序号): a new row is shown
+    // with the next one (nextNumber) up to this limit; 0: nothing proposed.
+    int proposeUpTo = 0;
 };
+
+// The number a new row of `rows` is proposed in `column`: one above the
+// largest the other rows hold, or, when that is above `upTo`, the smallest
+// of 1..upTo that no row holds; none when every one is taken.
+std::optional<qint64> nextNumber(const RecordSet &rows, const QString &column, int upTo);
 
 // A check of 保存 beyond emptiness (a number's limit, a look-up): the
 // refusal for the dialog as it stands, or an empty text when it passes.
@@ -151,6 +160,8 @@ private:
     bool store(bool exiting);
     // Refills the combos that follow the database, then shows the row.
     void loadRow();
+    // A new row's numbered boxes start with the next free number.
+    void proposeNumbers();
     // Shows the boxes of the row's mode (adding or changing).
     void showMode();
     bool refuse(const QString &message, const QString &column);

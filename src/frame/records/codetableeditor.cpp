@@ -429,6 +429,7 @@ void CodeTableEditor::applyNewRow()
 
 void CodeTableEditor::addCode()
 {
+    m_appendedByEnter = false;
     if (!m_rs.isOpen())
         return;
     const bool dictionary = m_spec.kind == CodeTableSpec::Kind::DictionaryTree;
@@ -473,9 +474,9 @@ void CodeTableEditor::editCode()
 void CodeTableEditor::saveCode()
 {
     m_rs.updateRecord();
-    // The row Enter or 添加 appended after the stored one, still holding
+    // The row Enter appended after storing the row typed, still holding
     // nothing typed, is no row to save: it gives way, as it does to 添加.
-    if (m_rs.isEditing() && holdsNothingTyped()) {
+    if (m_appendedByEnter && m_rs.isEditing() && holdsNothingTyped()) {
         m_rs.cancel();
         return;
     }
@@ -585,5 +586,8 @@ void CodeTableEditor::enterNext()
     const bool walks = m_spec.kind == CodeTableSpec::Kind::Grid || m_spec.kind == CodeTableSpec::Kind::Band;
     if (walks && m_grid->moveToNextColumn())
         return;
+    m_rs.updateRecord();
+    const bool storing = m_rs.isEditing() && !holdsNothingTyped();
     addCode();
+    m_appendedByEnter = storing && m_rs.state() == RecordSet::State::Insert;
 }

@@ -245,4 +245,7 @@ private:
     std::pair<int, int> m_lastList{-1, -1};
     // The values of the row addCode appended, until something is typed.
     QVariantList m_freshRow;
+    // The pending row was appended by Enter after the row before was stored,
+    // not asked for with 添加.
+    bool m_appendedByEnter = false;
 };

@@ -26,6 +26,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A button of a box (浏览, 选择部门): Enter typed into a box of the window
+// never presses it; it is pressed by a click or the space bar.
+QPushButton *boxButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
 // A row of a box and its buttons, with no margins of its own.
 QHBoxLayout *rowLayout(QWidget *row)
 {
@@ -261,7 +270,7 @@ DepartmentEditor::DepartmentEditor(QWidget *parent)
 {
     QHBoxLayout *layout = rowLayout(widget());
     m_box = new QLineEdit(widget());
-    m_choose = new QPushButton(u"选择部门"_s, widget());
+    m_choose = boxButton(u"选择部门"_s, widget());
     connect(m_choose, &QPushButton::clicked, this, [this] { pick(); });
     layout->addWidget(m_box, 1);
     layout->addWidget(m_choose);
@@ -298,8 +307,8 @@ FileEditor::FileEditor(QWidget *parent)
 {
     QHBoxLayout *layout = rowLayout(widget());
     m_box = new QLineEdit(widget());
-    m_browse = new QPushButton(u"浏览"_s, widget());
-    m_open = new QPushButton(u"打开"_s, widget());
+    m_browse = boxButton(u"浏览"_s, widget());
+    m_open = boxButton(u"打开"_s, widget());
     connect(m_browse, &QPushButton::clicked, this, [this] { pick(); });
     connect(m_open, &QPushButton::clicked, this, [this] {
         const QString path = m_box->text().trimmed();
@@ -372,7 +381,7 @@ PictureEditor::PictureEditor(const EditField &f, QWidget *parent)
         const QString caption = f.pictureCaptions.isEmpty() ? kinds[i].caption : f.pictureCaptions.value(i);
         if (caption.isEmpty())
             continue;
-        auto *button = new QPushButton(caption, widget());
+        auto *button = boxButton(caption, widget());
         button->setObjectName(i < f.pictureButtons.size() ? f.pictureButtons.at(i) : name + kinds[i].suffix);
         connect(button, &QPushButton::clicked, this, kinds[i].action);
         if (kinds[i].changes)

@@ -15,6 +15,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -184,8 +185,15 @@ void RecordEditForm::pickCodeFor(const QString &field)
         KorvanApplication::showFailure(e);
         return;
     }
-    if (QWidget *next = m_inputs.value(f->pickFocus))
+    // The box the pick leads to is there to be typed into: what it holds is
+    // selected, so the first key replaces it.
+    if (QWidget *next = m_inputs.value(f->pickFocus)) {
         next->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(next))
+            line->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(next))
+            spin->selectAll();
+    }
 }
 
 void RecordEditForm::followEdits(const EditField &f, FieldEditor *editor)

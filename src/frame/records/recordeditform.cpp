@@ -4,6 +4,7 @@
 #include "recordlistform.h"
 #include "recordservices.h"
 
+#include "frame/archiveemployees.h"
 #include "frame/dictionary.h"
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
@@ -246,6 +247,11 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         if (!spec.stayCaption.isEmpty()) {
             auto *stay = new QPushButton(spec.stayCaption, this);
             stay->setObjectName(u"saveButton"_s);
+            // Both captions may carry the same letter (保存并继续(&S), 保存(&S)):
+            // Alt with it then presses 保存并继续 alone instead of stepping
+            // between the two.
+            if (stay->shortcut() == cont->shortcut())
+                stay->setShortcut(QKeySequence());
             connect(stay, &QPushButton::clicked, this, &RecordEditForm::saveStay);
             buttons->addWidget(stay);
         }
@@ -270,6 +276,13 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
                      boxes.height() + outer->spacing() + buttons->sizeHint().height() + margins.top() + margins.bottom());
     resize((spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
     fitToContent(this);
+    // Enter presses the window's default button only (保存并继续 where the
+    // window has one); in a window without one Enter typed into a box
+    // presses nothing.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (!button->isDefault())
+            button->setAutoDefault(false);
+    }
     // Another row shown (the navigation strip) is what the boxes start from
     // again; connected after the bindings, so the boxes show it already.
     connect(&m_rows, &RecordSet::currentChanged, this, [this] {
@@ -539,6 +552,26 @@ void RecordEditForm::applyShownWhen()
     for (const EditField &f : m_spec.fields) {
         if (f.shownWhen != EditField::ShownWhen::Always)
             m_fieldForms.value(f.field)->setRowVisible(m_widgets.value(f.field), isShown(f));
+    }
+}
+
+void RecordEditForm::offerToUnpick(const EmployeesGone &refusal)
+{
+    const QStringList &gone = refusal.numbers();
+    const bool othersLeft = m_view == View::Picked && m_picked.isOpen() && m_picked.recordCount() > gone.size();
+    if (!othersLeft) {
+        KorvanApplication::showFailure(refusal, saveFailure());
+        return;
+    }
+    // The refusal itself leaves the pick as it was; the operator decides.
+    const QString question = refusal.message() + u"\n\n是否从选择的员工中去掉以上员工？去掉后再次保存即保存其余员工。"_s;
+    if (prompt().ask(question, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Question) != Prompt::Answer::Yes)
+        return;
+    try {
+        ArchiveEmployees::unpick(m_rows.db(), m_ctx.dm.op.oprName, gone);
+        m_picked.refresh();
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e, u"去掉已不在人事档案中的员工失败，选择的员工没有改变。"_s);
     }
 }
 

@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class EmployeesGone;
 class RecordListForm;
 struct ShellContext;
 
@@ -144,6 +145,9 @@ private:
     // A save the database refused, in the operator's words: the action, the
     // row's employee and that nothing was saved.
     QString saveFailure() const;
+    // A save refused for picked employees who left the archive: says so and
+    // offers to take them out of the pick, so the others can be saved.
+    void offerToUnpick(const EmployeesGone &refusal);
     void focusField(const QString &field);
     void resetTicks();
     // Shows the boxes of the current mode, hides the others.

@@ -8,6 +8,7 @@
 #include "listdetail.h"
 #include "recordlistform.h"
 
+#include "frame/archiveemployees.h"
 #include "frame/deptree.h"
 #include "frame/dm.h"
 #include "frame/rowidentity.h"
@@ -329,6 +330,9 @@ bool RecordEditForm::writeAllOrNothing(const std::function<void()> &work)
     } catch (const SaveRefused &e) {
         refuse(e.message());
         focusField(e.focus());
+        return false;
+    } catch (const EmployeesGone &e) {
+        offerToUnpick(e);
         return false;
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, saveFailure());

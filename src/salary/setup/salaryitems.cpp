@@ -83,6 +83,7 @@ CodeItemDialogSpec salaryItemDialogSpec()
     d.name = u"TfrmAddgzXm"_s;
     CodeItemField number{.column = kNumber, .label = u"序号："_s, .objectName = u"DBEdit1"_s,
                          .requiredMessage = u"序号必须填写！"_s};
+    number.proposeUpTo = kMaxNumber;
     CodeItemField name{.column = kName, .label = u"工资项目："_s, .objectName = u"DBEdit2"_s,
                        .requiredMessage = u"工资项目必须填写！"_s};
     name.color = winColor(0xC7FCF8);

@@ -115,6 +115,32 @@ TEST_P(ContractWindows, SigningComputesTheEndsAndFollowsTermAndStart)
                            u"1003|试用|否|有期限|2024-05-31"_s}));
 }
 
+// Enter in the boxes of 新签合同 presses no button: not 浏览 beside the
+// contract file (no file dialog), not 保存; the window stays as it was.
+TEST_P(ContractWindows, EnterInABoxPressesNoButton)
+{
+    showAll();
+    pick({u"1001"_s});
+    bool checked = false;
+    whenShown(&edit(), [&] {
+        auto *type = edit().findChild<QComboBox *>(u"DBComboBox1"_s);
+        ASSERT_NE(type, nullptr);
+        for (QWidget *box : {static_cast<QWidget *>(type), static_cast<QWidget *>(line("DBEdit3")),
+                             static_cast<QWidget *>(line("DBEdit4"))}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+            EXPECT_TRUE(edit().isVisible());
+        }
+        click(&edit(), "BitBtn3");
+        checked = true;
+    });
+    list->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(contracts({u"员工编号"_s}).isEmpty());
+}
+
 // An end typed before its start is refused as the save is clicked, before
 // the batch question: nothing is asked, nothing written, the window keeps
 // what was typed with the focus on the end.

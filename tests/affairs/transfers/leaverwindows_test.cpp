@@ -197,8 +197,9 @@ TEST_P(LeaverWindows, ARefusedResignationWritesNothingAndKeepsTheWindow)
         {u"empty kind"_s, {u"1001"_s}, {.kind = u" "_s}, std::nullopt, u"离职类型必须填写！"_s},
         {u"no date"_s, {u"1001"_s}, {.date = u"2024-02-30"_s}, std::nullopt, u"离职时间不是有效的日期！"_s},
         {u"answered No"_s, {u"1001"_s}, {}, Prompt::Answer::No, u"是否确定进行员工离职操作？"_s},
+        // Named, with the offer to take him out of the pick (not answered Yes).
         {u"already resigned"_s, {u"1001"_s, u"1009"_s}, {}, Prompt::Answer::Yes,
-         u"以下员工已不在人事档案中，不能办理离职：1009"_s},
+         u"以下员工已不在人事档案中，不能办理离职：1009\n\n是否从选择的员工中去掉以上员工？去掉后再次保存即保存其余员工。"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
