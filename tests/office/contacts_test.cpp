@@ -88,7 +88,7 @@ TEST_P(ContactsTest, TheTreeListsAllOrOneSexByName)
     for (int c = 1; c <= grid->columns().size(); ++c)
         widths << u"%1 %2"_s.arg(grid->columnTitle(c)).arg(grid->columnWidth(c));
     EXPECT_EQ(widths, (QStringList{u"姓名 80"_s, u"性别 50"_s, u"生日 80"_s, u"家庭电话 100"_s, u"公司电话 100"_s,
-                                   u"移动电话 100"_s, u"qq 100"_s, u"msn 100"_s, u"email 100"_s, u"个人网站 100"_s,
+                                   u"移动电话 100"_s, u"ＱＱ号码 100"_s, u"ＭＳＮ号 100"_s, u"电子邮件 100"_s, u"个人网站 100"_s,
                                    u"备注 200"_s}));
     QStringList captions;
     for (QToolButton *b : list->findChild<QWidget *>(u"Image1"_s)->findChildren<QToolButton *>())

@@ -59,11 +59,17 @@ QHash<QString, bool> &keptTicks()
     return states;
 }
 
-// The window as tall as the boxes it shows and its buttons need (the screen
-// permitting), never taller, and no narrower than it opened: boxes hidden for
-// this showing leave no empty band. Its size is then fixed, as a dialog's.
-void fitToContent(QDialog *window)
+// The window as tall as the boxes it shows and its buttons need, but never
+// taller than it opens (a memo or a grid takes the room there is, the boxes
+// scroll) nor than the screen, and no narrower than it opened: boxes hidden
+// for this showing leave no empty band. Its size is then fixed, as a
+// dialog's; a window taller than the smallest screen the program is laid out
+// for holds under a task bar may be made shorter (its boxes scroll), never
+// taller.
+void fitToContent(QDialog *window, const QSize &opening)
 {
+    // A 1366 x 768 screen less a task bar and the title bar.
+    constexpr int kSmallScreenRoom = 768 - 40 - 28;
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // The scrolling body's hint follows the boxes shown now.
@@ -72,8 +78,14 @@ void fitToContent(QDialog *window)
     window->layout()->invalidate();
     window->layout()->activate();
     const QSize hint = window->sizeHint();
-    resizeWithinScreen(window, {std::max(window->width(), hint.width()), hint.height()});
-    window->setFixedSize(window->size());
+    const int height = std::max(std::min(hint.height(), opening.height()), window->minimumSizeHint().height());
+    resizeWithinScreen(window, {std::max(window->width(), hint.width()), height});
+    if (window->height() >= height && height <= kSmallScreenRoom) {
+        window->setFixedSize(window->size());
+        return;
+    }
+    window->setMinimumSize(window->minimumSizeHint().boundedTo(window->size()));
+    window->setMaximumSize(window->size());
 }
 
 bool isDateKind(EditField::Kind kind)
@@ -274,8 +286,9 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     const QSize boxes = body->minimumSizeHint();
     const QSize need(std::max(boxes.width(), buttons->sizeHint().width()) + margins.left() + margins.right(),
                      boxes.height() + outer->spacing() + buttons->sizeHint().height() + margins.top() + margins.bottom());
-    resize((spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
-    fitToContent(this);
+    m_opening = (spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need);
+    resize(m_opening);
+    fitToContent(this, m_opening);
     // Enter presses the window's default button only (保存并继续 where the
     // window has one); in a window without one Enter typed into a box
     // presses nothing.
@@ -623,7 +636,7 @@ void RecordEditForm::prepare(View view, const QString &caption)
     // scrolled the last time.
     m_pickedGrid->view()->horizontalScrollBar()->setValue(0);
     m_bindings->loadAll();
-    fitToContent(this);
+    fitToContent(this, m_opening);
 }
 
 void RecordEditForm::showEvent(QShowEvent *event)
@@ -651,7 +664,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
                                                        : QString());
     }
     applyShownWhen();
-    fitToContent(this);
+    fitToContent(this, m_opening);
     m_pickedGrid->view()->horizontalScrollBar()->setValue(0);
     for (const EditField &f : m_spec.fields) {
         if (isShown(f) && !f.readOnly && f.rows.isEmpty()) {

@@ -202,6 +202,8 @@ private:
     RecordSet m_picked;
     QStackedWidget *m_top;
     DataGrid *m_pickedGrid;
+    // The size the window opens at; it is never taller.
+    QSize m_opening;
     DataGrid *m_batchGrid;
     FieldBindings *m_bindings;
     QHash<QString, QWidget *> m_widgets;

@@ -373,6 +373,8 @@ struct Refusal {
     // The box it is shown in: a typed value the row cannot hold is a 提示,
     // as the window's own checks are; a refusal of the database an 错误.
     QString caption;
+    // A typed value is refused before the batch question is asked.
+    bool beforeQuestion = false;
 };
 
 class RefusedSaveTest : public ListFormTest {
@@ -386,7 +388,7 @@ protected:
         return {
             {"number", [](RecordEditForm &edit) { typeInto(edit, u"培训费用"_s, u"12o"_s); },
              [](RecordEditForm &edit) { typeInto(edit, u"培训费用"_s, u"120"_s); },
-             u"【培训费用】必须输入数字！"_s, u"提示"_s},
+             u"【培训费用】必须输入数字！"_s, u"提示"_s, true},
             {"database",
              [this, refusedEmployee, event](RecordEditForm &) {
                  trigger.emplace(db(), u"培训管理"_s, event,
@@ -407,9 +409,11 @@ protected:
             edit.cancelEdit();
     }
 
-    // Clicks 保存 once more with the answer `answer` to its question, and
-    // checks that nothing changed: the table, the boxes, the pending row.
-    void expectRefused(RecordEditForm &edit, Prompt::Answer answer, const QString &shown, const QString &caption)
+    // Clicks 保存 once more with the answer `answer` to its question (none
+    // when no question comes), and checks that nothing changed: the table,
+    // the boxes, the pending row.
+    void expectRefused(RecordEditForm &edit, std::optional<Prompt::Answer> answer, const QString &shown,
+                       const QString &caption)
     {
         RecordSet &rs = form->recordSet();
         const QList<QVariantList> stored = table();
@@ -423,8 +427,12 @@ protected:
                 row << rs.valueAt(r, f);
             listRows << row;
         }
-        script.answer(answer);
+        if (answer)
+            script.answer(*answer);
+        script.clear();
         edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        // The question, and after a Yes what refused the save.
+        ASSERT_EQ(script.shown().size(), answer == Prompt::Answer::Yes ? 2 : 1) << script.texts().join(u"|"_s).toStdString();
         EXPECT_TRUE(script.last().text.contains(shown)) << script.last().text.toStdString();
         EXPECT_EQ(script.last().caption, caption);
         EXPECT_TRUE(edit.isVisible());
@@ -462,8 +470,12 @@ TEST_P(RefusedSaveTest, ARefusedBatchAddKeepsTheWindowAndTheNextSaveAddsThePicke
             typeInto(*edit, u"培训结果"_s, u"合格"_s);
             typeInto(*edit, u"培训费用"_s, u"120"_s);
             refusal.refuse(*edit);
-            expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量添加？"_s, u"批量添加"_s);
-            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, refusal.caption);
+            if (refusal.beforeQuestion) {
+                expectRefused(*edit, std::nullopt, refusal.message, refusal.caption);
+            } else {
+                expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量添加？"_s, u"批量添加"_s);
+                expectRefused(*edit, Prompt::Answer::Yes, refusal.message, refusal.caption);
+            }
             EXPECT_EQ(form->recordSet().state(), RecordSet::State::Insert);
             EXPECT_FALSE(form->recordSet().locate(u"员工编号"_s, u"P1"_s))
                 << "rows written before the refusal are gone from the list too";
@@ -507,8 +519,12 @@ TEST_P(RefusedSaveTest, ARefusedBatchModifyKeepsTheOperatorsValuesAndTheList)
             typeInto(*edit, u"培训结果"_s, u"合格"_s);
             typeInto(*edit, u"培训费用"_s, u"120"_s);
             refusal.refuse(*edit);
-            expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量修改？"_s, u"批量修改"_s);
-            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, refusal.caption);
+            if (refusal.beforeQuestion) {
+                expectRefused(*edit, std::nullopt, refusal.message, refusal.caption);
+            } else {
+                expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量修改？"_s, u"批量修改"_s);
+                expectRefused(*edit, Prompt::Answer::Yes, refusal.message, refusal.caption);
+            }
             EXPECT_EQ(form->recordSet().state(), RecordSet::State::Edit);
             EXPECT_EQ(form->recordSet().value(u"培训结果"_s).toString(), u"合格"_s);
 
