@@ -80,6 +80,7 @@ TfrmNewMonth::TfrmNewMonth(QWidget *parent)
     layout->addLayout(boxes);
     layout->addLayout(buttons);
     resize(260, 110);
+    fixDialogSize(this);
 
     connect(m_year, &QComboBox::activated, m_month, [this] { m_month->setFocus(); });
     connect(m_ok, &QPushButton::clicked, this, &TfrmNewMonth::confirm);

@@ -8,6 +8,7 @@
 #include "platform/ui/columnboxes.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -81,6 +82,7 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
     resize(260, 181);
+    fixDialogSize(this);
 
     connect(m_save, &QPushButton::clicked, this, &TfrmSetNumLength::save);
     connect(m_close, &QPushButton::clicked, this, &TfrmSetNumLength::closeWindow);

@@ -131,6 +131,8 @@ TEST_P(WindowSizes, EveryDialogIsAsTallAsItsContentAndFixedThere)
         {"TfrmDr", {}, "导入数据_社会关系"},
         {"TfrmDaoRu", {}, "导入数据_人事档案"},
         {"TfrmGongziMonth", {}, "工资月份管理"},
+        {"TfrmNewMonth", {}, "新建月份"},
+        {"TfrmSetNumLength", {}, "编号设置"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption);
