@@ -456,16 +456,13 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
     // The question and the update run before the builder closes: a refused
     // or failed update leaves it open with every row the operator built.
     builder->execWriting([&] {
-        if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
-            return PickerCall::Write::Declined;
-        const bool written = KorvanApplication::runShowingFailure([&] {
+        return writeAfterQuestion(question, [&] {
             // The history line goes with the update: both or neither.
             Transaction tx(m_ctx.dm.db());
             BatchModify::apply(m_ctx.dm.db(), builder->assignments, where);
             m_ctx.dm.addHistory(u"进行【%1】"_s.arg(caption), u"成功"_s);
             tx.commit();
         }, failedAction(u"【"_s + caption + u"】"_s));
-        return written ? PickerCall::Write::Done : PickerCall::Write::Refused;
     });
     if (!builder->isOk)
         return false;

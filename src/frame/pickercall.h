@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
 #include <QDialog>
 #include <QKeyEvent>
 
@@ -87,3 +90,14 @@ private:
     bool m_clearOnShow = false;
     bool m_onlyButtons = false;
 };
+
+// The write of a batch modify's dialog: the question ("修改确认"), then
+// `work`; a failure is told as `sentence` says and keeps the dialog open.
+inline PickerCall::Write writeAfterQuestion(const QString &question, const std::function<void()> &work,
+                                            const QString &sentence)
+{
+    if (prompt().ask(question, QStringLiteral("修改确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return PickerCall::Write::Declined;
+    return KorvanApplication::runShowingFailure(work, sentence) ? PickerCall::Write::Done : PickerCall::Write::Refused;
+}

@@ -31,11 +31,7 @@ void modify(RecordListForm &list, const SheetQuerySpec &spec, const QString &cap
     // The question and the update run before the dialog closes: a refused
     // or failed update leaves it open with the rows the operator built.
     const bool written = runSheetAssignments(list.context(), spec, caption, [&](const SheetBatch::Assignments &assignments) {
-        if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
-            return PickerCall::Write::Declined;
-        const bool updated = KorvanApplication::runShowingFailure([&] { update(list.context().dm.db(), assignments); },
-                                                                  failedAction(u"批量修改"_s));
-        return updated ? PickerCall::Write::Done : PickerCall::Write::Refused;
+        return writeAfterQuestion(question, [&] { update(list.context().dm.db(), assignments); }, failedAction(u"批量修改"_s));
     });
     if (!written)
         return;
