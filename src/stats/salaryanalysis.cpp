@@ -3,6 +3,7 @@
 #include "scratchtable.h"
 
 #include "platform/db/db.h"
+#include "platform/text/textutil.h"
 
 #include <cmath>
 
@@ -23,10 +24,11 @@ std::optional<double> number(const QVariant &v)
     return v.toDouble();
 }
 
-// Rounded to two decimals, halves away from zero.
+// Rounded to two decimals by the program's decimal rule, halves away from
+// zero: a share computed in binary a hair below a half still rounds up.
 double round2(double v)
 {
-    return std::round(v * 100.0) / 100.0;
+    return roundedToScale(v, 2);
 }
 
 } // namespace

@@ -90,6 +90,46 @@ TEST_P(DbEngine, CompatibilityFunctions)
     EXPECT_EQ(db().scalar(u"select 'a' || 'b'"_s).toString(), u"ab"_s);
 }
 
+// round() of a computed value gives the decimal answer on both engines: the
+// local file computes (8005.95-5000)*0.1-210 in binary a hair below 90.595,
+// and its own round would pay 90.59.
+TEST_P(DbEngine, RoundTakesTheDecimalHalfOfAComputedValue)
+{
+    struct Case {
+        const char *value;
+        const char *rounded; // nullptr: Null
+    };
+    const Case cases[] = {
+        {"round((8005.95-5000)*0.1-210,2)", "90.60"},
+        {"round(((243.095-224.9)-0),2)", "18.20"},
+        {"round(-((243.095-224.9)-0),2)", "-18.20"},
+        {"round(21.71*19.15*8.5,4)", "3533.8453"},
+        {"round(1.005,2)", "1.01"},
+        {"round(0.285,2)", "0.29"},
+        {"round(1.0049999999,2)", "1.00"},
+        {"round(2.5,0)", "3"},
+        {"round(-2.5)", "-3"},
+        {"round(0.1+0.2,1)", "0.3"},
+        {"round(7,2)", "7.00"},
+        {"round(-0.004,2)", "0.00"},
+        {"round(12345678901.235,2)", "12345678901.24"},
+        {"round(cast(null as numeric),2)", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QVariant v = db().scalar(u"select "_s + QString::fromLatin1(c.value));
+        if (!c.rounded) {
+            EXPECT_TRUE(v.isNull()) << c.value;
+            continue;
+        }
+        const QString expected = QString::fromLatin1(c.rounded);
+        const qsizetype point = expected.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : int(expected.size() - point - 1);
+        EXPECT_EQ(QString::number(v.toDouble(), 'f', decimals), expected) << c.value;
+        // The answer is the decimal itself, not a neighbour that prints alike.
+        EXPECT_EQ(v.toDouble(), expected.toDouble()) << c.value;
+    }
+}
+
 TEST_P(DbEngine, UpdateFromAnotherTableWithQualifiedTarget)
 {
     db().execRaw(u"create table a (id integer, c text)"_s);

@@ -329,6 +329,12 @@ TEST_P(RecordSetTest, TypedNumbersAreOneDomainOnBothEngines)
         {"基本工资", " +.5 ", "", 0.5},
         {"数字项目1", "-12.", "", -12},
         {"年龄", "-2147483648", "", -2147483648.0},
+        // A floating column holds 15 significant digits on both engines.
+        {"数字项目1", "999999999999999.875", "【数字项目1】的有效数字多于15位，两种数据库不能同样精确地保存！", 0},
+        {"数字项目1", "9999999999999.998", "【数字项目1】的有效数字多于15位，两种数据库不能同样精确地保存！", 0},
+        {"数字项目1", "-0.1234567890123456", "【数字项目1】的有效数字多于15位，两种数据库不能同样精确地保存！", 0},
+        {"数字项目1", "999999999999999", "", 999999999999999},
+        {"数字项目1", "-0.000123456789012345000", "", -0.000123456789012345},
     };
     for (const auto &c : cases) {
         const QString field = QString::fromUtf8(c.field);
@@ -360,6 +366,42 @@ TEST_P(RecordSetTest, TypedNumbersAreOneDomainOnBothEngines)
     rs.edit();
     rs.setValue(u"数字项目1"_s, std::numeric_limits<double>::quiet_NaN());
     EXPECT_THROW(rs.post(), DbError);
+}
+
+// The double-valued sources of the month runs, a daily attendance value and a
+// piece rate, amount and count, refuse more digits than a double holds on
+// both engines alike, typed or imported (both reach the column as text).
+TEST_P(RecordSetTest, DailyValuesAndPieceAmountsHoldFifteenSignificantDigits)
+{
+    const struct {
+        const char *table;
+        const char *field;
+    } sources[] = {{"考勤信息", "项目数值"}, {"计件工资档案", "单价"}, {"计件工资档案", "数量"}, {"计件工资档案", "金额"}};
+    for (const auto &source : sources) {
+        const QString table = QString::fromUtf8(source.table);
+        const QString field = QString::fromUtf8(source.field);
+        for (const char *typed : {"999999999999999.875", "9999999999999.998", "123456789.01234567"}) {
+            SCOPED_TRACE(std::string(source.field) + " " + typed);
+            RecordSet rs(db());
+            rs.open(u"select * from [%1] where 1=0"_s.arg(table));
+            rs.append();
+            rs.setValue(u"员工编号"_s, u"E1"_s);
+            rs.setValue(field, QString::fromLatin1(typed));
+            try {
+                rs.post();
+                ADD_FAILURE() << "saved";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.message().contains(u"有效数字多于15位"_s)) << e.message().toStdString();
+            }
+        }
+        RecordSet rs(db());
+        rs.open(u"select * from [%1] where 1=0"_s.arg(table));
+        rs.append();
+        rs.setValue(u"员工编号"_s, u"E1"_s);
+        rs.setValue(field, u"99999999999999.9"_s);
+        rs.post();
+        EXPECT_EQ(db().scalar(u"select max([%1]) from [%2]"_s.arg(field, table)).toDouble(), 99999999999999.9);
+    }
 }
 
 TEST_P(RecordSetTest, TheFirstRefusedFieldInColumnOrderIsNamed)

@@ -331,6 +331,86 @@ TEST_P(SalaryCalc, TaxByTaxableAmount)
     EXPECT_EQ(kept.at(4).section(QLatin1Char('|'), 4), u"7.00"_s);
 }
 
+// The tax of every cent of 应发 from 7,500.00 to 8,499.99 (across the edge of
+// the first bracket) and at every bracket's edges, against the tax computed
+// here in whole ten-thousandths of a yuan: rounded half away from zero, the
+// same cent on both engines. 8005.95 is taxed 90.595, which the local file
+// reaches in binary a hair below the half.
+TEST_P(SalaryCalc, TaxPaysTheExactDecimalCentAtEveryEdgeAndOverAHundredThousandCents)
+{
+    const QList<BracketDef> brackets = {{1, 0, 3000, 3, 0},          {2, 3000, 12000, 10, 210},
+                                        {3, 12000, 25000, 20, 1410}, {4, 25000, 35000, 25, 2660},
+                                        {5, 35000, 55000, 30, 4410}, {6, 55000, 80000, 35, 7160},
+                                        {7, 80000, 1.0e9, 45, 15160}};
+    insertItems(kSet, {{1, "应发", 2, false}, {2, "个人所得税", 2, true}});
+    insertFormulas(kSet, {{2, "工资1", ""}});
+    insertBrackets(brackets);
+    const qint64 sweepFrom = 750000;
+    const qint64 sweepCount = 100000;
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[工资1],[工资2]) "
+                "with recursive n(k) as (select 0 union all select k+1 from n where k<?) "
+                "select ?,?,'S'||k,(?+k)/100.0,999 from n"_s,
+              {sweepCount - 1, kSet, kMonth, sweepFrom});
+    QList<qint64> edges{499999, 500000, 500001, 100000000};
+    for (const BracketDef &b : brackets) {
+        const auto bound = qint64(std::llround(b.from * 100)) + 500000;
+        edges << bound - 1 << bound << bound + 1;
+    }
+    for (qsizetype i = 0; i < edges.size(); ++i)
+        insertRow(kSet, kMonth, u"E%1"_s.arg(i), {{1, double(edges.at(i)) / 100}, {2, 999}});
+    calculate();
+
+    // The tax of `cents` of 应发, in cents.
+    const auto taxOf = [&brackets](qint64 cents) -> qint64 {
+        const qint64 taxable = cents - 500000;
+        if (taxable <= 0)
+            return 0;
+        for (const BracketDef &b : brackets) {
+            if (taxable > std::llround(b.from * 100) && taxable <= std::llround(b.to * 100)) {
+                const qint64 units = taxable * qint64(b.rate) - qint64(b.deduction) * 10000;
+                const qint64 whole = units / 100;
+                const qint64 rest = units % 100;
+                return whole + (rest >= 50 ? 1 : rest <= -50 ? -1 : 0);
+            }
+        }
+        return 99900;
+    };
+    const Rows rows = db().query(u"select [员工编号],[工资1],[工资2] from [工资管理]"_s);
+    ASSERT_EQ(rows.data.size(), sweepCount + edges.size());
+    int wrong = 0;
+    for (const QVariantList &r : rows.data) {
+        const qint64 cents = std::llround(r.at(1).toDouble() * 100);
+        const double tax = r.at(2).toDouble();
+        const qint64 expected = taxOf(cents);
+        // The stored double is the decimal cent itself.
+        if (tax != double(expected) / 100 && ++wrong <= 10)
+            ADD_FAILURE() << r.at(0).toString().toStdString() << ": 应发 " << cents << " cents taxed " << tax << ", expected "
+                          << expected << " cents";
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(db().scalar(u"select [工资2] from [工资管理] where [员工编号]=?"_s, {u"S%1"_s.arg(800595 - sweepFrom)})
+                  .toDouble(),
+              90.6);
+}
+
+// An item's decimals and a round() typed in a formula take the decimal half
+// of a value computed in binary a hair below it.
+TEST_P(SalaryCalc, ItemDecimalsAndATypedRoundTakeTheDecimalHalf)
+{
+    insertItems(kSet, {{1, "工资", 2, false},
+                       {2, "补贴", 2, false},
+                       {3, "税额", 4, false},
+                       {4, "零头", 4, false},
+                       {5, "扣回", 2, false}});
+    insertFormulas(kSet, {{2, "((243.095-224.9)-工资1)", ""},
+                          {3, "round((8005.95-5000)*0.1-210,2)", ""},
+                          {4, "round(工资1+0.285,2)", ""},
+                          {5, "工资1-(243.095-224.9)", ""}});
+    insertRow(kSet, kMonth, u"E1"_s, {{1, 0}});
+    calculate();
+    EXPECT_EQ(sheet(5, 4), QStringList{u"生产人员|2024-05|E1|0.0000|18.2000|90.6000|0.2900|-18.2000"_s});
+}
+
 TEST_P(SalaryCalc, SixDecimalsAndDivisionByZero)
 {
     insertItems(kSet, {{1, "计件金额", 2, false}, {2, "单价", 6, false}, {3, "件数", 0, false}, {4, "平均", 2, false}});
@@ -612,6 +692,9 @@ TEST_P(SalaryCalc, FiguresAtTheEdgesOfADouble)
         {"13.61*(19.77*19.5)", 4, "5246.8592", "5246.8592"},
         {"21.71*19.15*8.5", 4, "3533.8453", "3533.8453"},
         {"14.9423*16.3381*38.9773", 4, "9515.4812", "9515.4811"},
+        // Exactly 34382.87724999999; the local file's double is not the
+        // half's own but reads as it in 15 significant digits.
+        {"70.6911*42.6913*11.393", 4, "34382.8773", "34382.8772"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.formula);

@@ -714,6 +714,14 @@ std::optional<QString> columnNumberProblem(const QString &field, const QString &
             return u"【%1】必须输入整数！"_s.arg(field);
         if (*number < std::numeric_limits<qint32>::min() || *number > std::numeric_limits<qint32>::max())
             return u"【%1】超出允许的范围（-2147483648～2147483647）！"_s.arg(field);
+    } else if (kind == QLatin1String("number")) {
+        // A floating column (a daily attendance value, a piece rate) keeps a
+        // binary double, of which the server reads 15 significant digits
+        // where it computes in decimals and the local file all of it: a
+        // typed or imported number of more digits would sum to other figures
+        // on the two engines.
+        if (v.typeId() == QMetaType::QString && significantDigits(v.toString()) > kDoubleSignificantDigits)
+            return u"【%1】的有效数字多于%2位，两种数据库不能同样精确地保存！"_s.arg(field).arg(kDoubleSignificantDigits);
     } else if (kind == QLatin1String("money") || kind == QLatin1String("decimal")) {
         const double limit = std::pow(10.0, kDecimalPrecision - scale);
         if (std::fabs(roundedToScale(*number, scale)) >= limit)

@@ -24,7 +24,10 @@ public:
     QString today() const;
     // Boolean literals for month-lock columns and other boolean columns.
     QString boolLiteral(bool value) const;
-    // Rounding to n decimals inside SQL.
+    // Rounding to n decimals inside SQL, half away from zero on both
+    // engines: the server rounds its decimals (a double read by its first 15
+    // significant digits), the local file's round is the program's own
+    // (roundedToScale), never SQLite's round of the binary double.
     QString round(const QString &expr, int decimals) const;
     // `expr` as a decimal column of `scale` digits after the point stores
     // it, for the value of an UPDATE: the server rounds on assignment, half

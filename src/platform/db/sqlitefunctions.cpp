@@ -152,6 +152,30 @@ void fnStored(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_error(ctx, kOutOfRangeMark, -1);
 }
 
+// round(x) and round(x, n) in place of SQLite's own, which rounds the binary
+// double: 90.595 reached as (8005.95-5000)*0.1-210 lies a hair below the half
+// and would round down. Here x is rounded by the program's one decimal rule
+// (roundedToScale: the value's first 15 significant digits read as a half,
+// then half away from zero), as the server rounds its exact decimals and as a
+// value is stored. Null in either argument gives Null; a negative count of
+// digits counts as 0, and more than 30 as 30, as SQLite's own does.
+void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int decimals = argc == 2 ? std::clamp(sqlite3_value_int(argv[1]), 0, 30) : 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        // A whole number has nothing to round; one a double cannot hold
+        // exactly stays an integer.
+        const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+        constexpr sqlite3_int64 exact = sqlite3_int64(1) << 53;
+        if (n > exact || n < -exact)
+            return sqlite3_result_int64(ctx, n);
+        return sqlite3_result_double(ctx, double(n));
+    }
+    sqlite3_result_double(ctx, roundedToScale(sqlite3_value_double(argv[0]), decimals));
+}
+
 } // namespace
 
 void registerSqliteFunctions(sqlite3 *handle)
@@ -163,6 +187,9 @@ void registerSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function(handle, "year", 1, pure, nullptr, fnDatePart<0>, nullptr, nullptr);
     sqlite3_create_function(handle, "month", 1, pure, nullptr, fnDatePart<1>, nullptr, nullptr);
     sqlite3_create_function(handle, "day", 1, pure, nullptr, fnDatePart<2>, nullptr, nullptr);
+    // Registered over the built-in round of the same arguments.
+    sqlite3_create_function(handle, "round", 1, pure, nullptr, fnRound, nullptr, nullptr);
+    sqlite3_create_function(handle, "round", 2, pure, nullptr, fnRound, nullptr, nullptr);
     sqlite3_create_function(handle, "korvan_stored", 2, pure, nullptr, fnStored, nullptr, nullptr);
     sqlite3_create_function(handle, "getdate", 0, SQLITE_UTF8, nullptr, fnGetdate, nullptr, nullptr);
 }

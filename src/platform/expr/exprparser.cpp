@@ -14,6 +14,7 @@
 
 #include "platform/db/schema.h"
 #include "platform/db/sqliteparser.h"
+#include "platform/text/textutil.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -696,23 +697,6 @@ private:
             detail::fail(m_options,
                          u"数字"_s + quoted(t.text) + u"的有效数字多于%1位，两种数据库不能同样精确地计算"_s.arg(kMaxSignificantDigits),
                          t.pos, m_length, ExprError::Reason::NumberRange);
-    }
-
-    // The digits of a plain decimal number from its first non-zero digit,
-    // zeros ending its fraction left out: "0.0012300" has 3.
-    static int significantDigits(const QString &number)
-    {
-        QString digits = number;
-        const qsizetype point = digits.indexOf(QLatin1Char('.'));
-        if (point >= 0) {
-            while (digits.endsWith(QLatin1Char('0')))
-                digits.chop(1);
-            digits.remove(point, 1);
-        }
-        qsizetype first = 0;
-        while (first < digits.size() && (digits.at(first) == QLatin1Char('0') || !digits.at(first).isDigit()))
-            ++first;
-        return int(digits.size() - first);
     }
 
     static NodePtr literal(Node::Kind kind, int position, const QString &text)

@@ -46,6 +46,24 @@ std::optional<double> plainNumber(const QString &text)
     return n;
 }
 
+int significantDigits(const QString &number)
+{
+    QString digits = number.trimmed();
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        digits.remove(point, 1);
+    }
+    qsizetype first = 0;
+    while (first < digits.size() && (digits.at(first) == QLatin1Char('0') || !digits.at(first).isDigit()))
+        ++first;
+    int count = 0;
+    for (qsizetype i = first; i < digits.size(); ++i)
+        count += digits.at(i).isDigit() ? 1 : 0;
+    return count;
+}
+
 std::optional<double> cellNumber(const QVariant &value)
 {
     if (value.isNull())
@@ -171,7 +189,9 @@ double roundedToScale(double value, int decimals)
         kept.insert(kept.size() - size_t(decimals), 1, '.');
     double n = 0;
     std::from_chars(kept.data(), kept.data() + kept.size(), n);
-    return negative ? -n : n;
+    // A negative value that rounds to nothing is 0, never -0, which would
+    // print as "-0.00" where the server shows 0.00.
+    return negative && n != 0 ? -n : n;
 }
 
 QString decimalPattern(int decimals)

@@ -14,6 +14,13 @@ QString trimText(const QString &text);
 // words, no "nan" or "inf", no separators: nothing for anything else.
 std::optional<double> plainNumber(const QString &text);
 
+// The significant digits of a plain decimal number text, from its first
+// digit that is not zero, zeros ending its fraction left out: "0.0012300"
+// has 3, "-120" has 3, "999999999999999.875" has 18. A binary double holds 15
+// of them for certain.
+int significantDigits(const QString &number);
+inline constexpr int kDoubleSignificantDigits = 15;
+
 // The number in a cell: a finite numeric value as it is, text read by
 // plainNumber; nothing for Null, empty text or anything else.
 std::optional<double> cellNumber(const QVariant &value);
