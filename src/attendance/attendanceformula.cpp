@@ -43,8 +43,7 @@ std::optional<QString> resolveColumn(const QString &name)
 
 expr::Options options(const QString &itemName)
 {
-    const QString subject = itemName.trimmed().isEmpty() ? u"考勤公式"_s
-                                                         : u"公式【%1】"_s.arg(itemName.trimmed());
+    const QString subject = expr::itemSubject(u"公式"_s, itemName, u"考勤公式"_s);
     // Bounded by the sheet columns it is stored in (numeric(19,4)).
     expr::Options o = expr::formulaOptions(subject, resolveColumn, decimalScale(u"考勤管理"_s, u"测试"_s));
     // Every sheet column a formula reads holds a number.

@@ -72,6 +72,9 @@ CodeItemDialogSpec itemDialog()
                      // Read as the record set stores it: a whole number, by now.
                      return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? u"序号不能大于60！"_s : QString();
                  }}};
+    // A name in use would give the sheet two columns of one title, and a
+    // formula naming it would read the first of them only.
+    d.distinct = {{.column = kName, .message = u"考勤项目已经存在！"_s}};
     d.refusedMessage = u"序号已经存在！"_s;
     d.refusedFocus = kNumber;
     d.successMessage.clear();

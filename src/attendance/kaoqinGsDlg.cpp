@@ -156,7 +156,7 @@ bool KaoqinGsDialog::validate(bool saving)
         return true;
     }
     // 校验 explains; 保存 only sends the operator to 校验.
-    say(saving ? u"公式错误！请进行【校验】"_s : u"公式错误：原因为\r\n"_s + reason,
+    say(saving ? u"公式错误！请进行【校验】"_s : expr::withReason(u"公式错误：原因为"_s, reason),
         Prompt::Icon::Exclamation);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "attendance/navigator.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
+#include "frame/records/distincttext.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
@@ -22,6 +23,9 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <future>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -470,6 +474,123 @@ TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
             EXPECT_EQ(gs->translated(), QString::fromUtf8(c.translated));
         }
     }
+}
+
+// A name another item holds is refused by 添加项目 and 修改项目 alike,
+// compared trimmed, the dialog staying open with what was typed; an item
+// keeping its own name is saved, also one whose name another item shared
+// before names were checked.
+TEST_P(AttendanceItems, ANameInUseIsRefusedWhenAddingAndChanging)
+{
+    insertItems({{1, "事假"}, {2, "迟到"}, {5, "年假"}, {6, "年假"}});
+    CodeTableEditor *e = open();
+    CodeItemDialog *dialog = e->itemDialog();
+    struct Case {
+        int number; // 0: 添加项目, else 修改项目 of the item of this 序号
+        const char *name;
+        const char *width;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, "事假", "70", true},  {0, " 事假 ", "80", true}, {0, "年假", "70", true},
+        {0, "病假", "70", false}, {2, "事假", "90", true},   {2, "病假 ", "90", true},
+        {2, "迟到", "90", false}, {5, "年假", "80", false},  {5, "旷工", "80", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + c.name);
+        const bool adding = c.number == 0;
+        if (!adding) {
+            RecordSet &rows = e->recordSet();
+            for (int r = 1; r <= rows.recordCount(); ++r) {
+                rows.setRecNo(r);
+                if (rows.value(u"序号"_s).toInt() == c.number)
+                    break;
+            }
+        }
+        bool driven = false;
+        whenShown(dialog, [&] {
+            const QString number = line(dialog, "序号")->text();
+            typeInto(line(dialog, "考勤项目"), QString::fromUtf8(c.name));
+            typeInto(line(dialog, "初始值"), QString::fromUtf8(c.width));
+            script.clear();
+            click(dialog, "BitBtn3"); // 保存退出
+            driven = true;
+            if (!c.refused) {
+                EXPECT_TRUE(script.texts().isEmpty());
+                EXPECT_FALSE(dialog->isVisible());
+                return;
+            }
+            EXPECT_EQ(script.texts(), QStringList{u"考勤项目已经存在！"_s});
+            EXPECT_EQ(script.last().caption, u"提示"_s);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->focusWidget(), dialog->box(u"考勤项目"_s));
+            EXPECT_EQ(e->recordSet().state(), adding ? RecordSet::State::Insert : RecordSet::State::Edit);
+            EXPECT_EQ(line(dialog, "序号")->text(), number);
+            EXPECT_EQ(line(dialog, "考勤项目")->text(), QString::fromUtf8(c.name));
+            EXPECT_EQ(line(dialog, "初始值")->text(), QString::fromUtf8(c.width));
+            click(dialog, "BitBtn2"); // 取消退出
+        });
+        click(e, adding ? "SpeedButton1" : "SpeedButton2");
+        ASSERT_TRUE(driven);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    EXPECT_EQ(items({u"序号"_s, u"考勤项目"_s, u"初始值"_s}),
+              (QStringList{u"1|事假|70"_s, u"2|迟到|90"_s, u"5|旷工|80"_s, u"6|年假|70"_s, u"7|病假|70"_s}));
+}
+
+// Another workstation saves the same name after this dialog showed and
+// commits only once this 保存 has begun: the save waits for it, finds the
+// name and refuses it, so no name is held twice.
+TEST_P(AttendanceItems, ANameSavedMeanwhileOnAnotherWorkstationIsRefused)
+{
+    insertItems({{1, "迟到"}});
+    const TestDatabase &test = testDb();
+    CodeTableEditor *e = open();
+    CodeItemDialog *dialog = e->itemDialog();
+    std::promise<void> posted;
+    std::optional<bool> takenThere;
+    QString failure;
+    std::thread other;
+    bool driven = false;
+    whenShown(dialog, [&] {
+        typeInto(line(dialog, "考勤项目"), u"事假"_s);
+        other = std::thread([&] {
+            try {
+                auto db2 = test.connectAgain();
+                RecordSet rows(*db2);
+                rows.open(u"select * from [考勤项目] order by [序号]"_s);
+                rows.append();
+                rows.setValue(u"序号"_s, 9);
+                rows.setValue(u"考勤项目"_s, u"事假"_s);
+                // That workstation's save, holding its transaction open.
+                Transaction tx(*db2);
+                takenThere = distinctTextTaken(rows, attendanceItemsSpec().dialog.distinct.value(0));
+                rows.post();
+                posted.set_value();
+                waitForLockWaiter(*db2);
+                tx.commit();
+            } catch (const DbError &error) {
+                failure = error.message();
+                posted.set_value();
+            }
+        });
+        posted.get_future().wait();
+        script.clear();
+        click(dialog, "BitBtn3");
+        EXPECT_EQ(script.texts(), QStringList{u"考勤项目已经存在！"_s});
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(line(dialog, "考勤项目")->text(), u"事假"_s);
+        click(dialog, "BitBtn2");
+        driven = true;
+    });
+    click(e, "SpeedButton1");
+    if (other.joinable())
+        other.join();
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(takenThere, false);
+    EXPECT_EQ(items({u"序号"_s, u"考勤项目"_s}), (QStringList{u"1|迟到"_s, u"9|事假"_s}));
 }
 
 TEST_P(AttendanceItems, ThePageOpensTheItemsWithAHistoryLine)

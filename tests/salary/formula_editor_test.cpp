@@ -140,6 +140,16 @@ TEST_P(SalaryFormulaWindow, EnterAndPastedLineBreaksPutNoLineBreakIntoTheStoredT
         << rows.first().toStdString();
 }
 
+// Divisions inside divisors, `levels` deep: each safe division writes its
+// divisor twice, so the SQL doubles at every level.
+QString nestedDivisions(const QString &innermost, int levels)
+{
+    return u"1/("_s.repeated(levels) + innermost + QString(levels, QLatin1Char(')'));
+}
+
+// A refused text writes nothing, the grammar's reason said under the
+// editor's sentence, naming the item whose formula it is; 取消 gives the
+// row up.
 TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
 {
     insertFormula(ids.at(2), u"100"_s);
@@ -147,32 +157,54 @@ TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
     items->items().setRecNo(3);
     const QStringList before = stored();
     script.clear();
+    const QString tooDeep = u"括号、函数和除法嵌套过深，请简化"_s;
+    const QString deepFormula = nestedDivisions(u"基本工资"_s, 9);
+    const QString deepCondition = u"事假>"_s + nestedDivisions(u"基本工资"_s, 10);
+    const QString unfinished = u"计算条件错误！\r\n计算条件【事假扣款】有误：内容不完整，缺少字段、数值或条件（在末尾）"_s;
     struct Case {
-        const char *formula, *condition, *button, *message;
+        QString formula, condition;
+        const char *button; // BitBtn1 校验, BitBtn2 保存
+        QString message;
         Prompt::Icon icon;
     };
     const Case cases[] = {
-        {"", "", "BitBtn2", "请输入公式！", Prompt::Icon::Exclamation},
-        {"不存在*2", "", "BitBtn2", "计算公式错误！", Prompt::Icon::Error},
-        {"1;delete from 工资管理", "", "BitBtn1", "计算公式错误！", Prompt::Icon::Error},
-        {"基本工资", "事假>0 or", "BitBtn2", "计算条件错误！", Prompt::Icon::Error},
-        {"基本工资", "事假>0 or 1=1", "BitBtn1", "计算条件正确！", Prompt::Icon::Information},
-        {"基本工资", "事假 >", "BitBtn1", "计算条件错误！", Prompt::Icon::Error},
+        {{}, {}, "BitBtn2", u"请输入公式！"_s, Prompt::Icon::Exclamation},
+        {u"不存在*2"_s, {}, "BitBtn2", u"计算公式错误！\r\n公式【事假扣款】有误：未知的字段“不存在”（第1个字符）"_s,
+         Prompt::Icon::Error},
+        {u"1;delete from 工资管理"_s, {}, "BitBtn1",
+         u"计算公式错误！\r\n公式【事假扣款】有误：不允许出现分号“;”（第2个字符）"_s, Prompt::Icon::Error},
+        {u"基本工资"_s, u"事假>0 or"_s, "BitBtn2", unfinished, Prompt::Icon::Error},
+        {u"基本工资"_s, u"事假>0 or 1=1"_s, "BitBtn1", u"计算条件正确！"_s, Prompt::Icon::Information},
+        {u"基本工资"_s, u"事假 >"_s, "BitBtn1", unfinished, Prompt::Icon::Error},
+        // Nested too deep for either engine: the reason, on 校验 and on 保存.
+        {deepFormula, {}, "BitBtn1", u"计算公式错误！\r\n公式【事假扣款】有误："_s + tooDeep, Prompt::Icon::Error},
+        {deepFormula, u"事假>0"_s, "BitBtn2", u"计算公式错误！\r\n公式【事假扣款】有误："_s + tooDeep, Prompt::Icon::Error},
+        {u"基本工资"_s, deepCondition, "BitBtn1", u"计算条件错误！\r\n计算条件【事假扣款】有误："_s + tooDeep,
+         Prompt::Icon::Error},
+        {u"基本工资"_s, deepCondition, "BitBtn2", u"计算条件错误！\r\n计算条件【事假扣款】有误："_s + tooDeep,
+         Prompt::Icon::Error},
+        // One level less is taken.
+        {nestedDivisions(u"基本工资"_s, 8), u"事假>"_s + nestedDivisions(u"基本工资"_s, 9), "BitBtn1",
+         u"计算条件正确！"_s, Prompt::Icon::Information},
     };
     const bool stillOpen = inEditor("SpeedButton6", [&] {
         for (const Case &c : cases) {
-            SCOPED_TRACE(c.formula);
-            editor->formulaText()->setPlainText(QString::fromUtf8(c.formula));
-            editor->conditionText()->setPlainText(QString::fromUtf8(c.condition));
+            SCOPED_TRACE(c.formula.left(30).toStdString() + " / " + c.condition.left(30).toStdString());
+            editor->formulaText()->setPlainText(c.formula);
+            editor->conditionText()->setPlainText(c.condition);
             const qsizetype shown = script.texts().size();
             click(editor, c.button);
             // 校验 of a right formula says so before the condition's message.
-            const bool twice = QString::fromLatin1(c.button) == u"BitBtn1"_s && *c.condition;
+            const bool twice = QString::fromLatin1(c.button) == u"BitBtn1"_s && !c.condition.isEmpty()
+                && !c.message.startsWith(u"计算公式"_s);
             EXPECT_EQ(script.texts().mid(shown),
-                      twice ? (QStringList{u"计算公式正确！"_s, QString::fromUtf8(c.message)}) : QStringList{QString::fromUtf8(c.message)});
-            EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+                      twice ? (QStringList{u"计算公式正确！"_s, c.message}) : QStringList{c.message});
+            EXPECT_EQ(script.last().text, c.message);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
             EXPECT_EQ(script.last().icon, c.icon);
             EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(editor->formulaText()->toPlainText(), c.formula) << "the texts stay as typed";
+            EXPECT_EQ(editor->conditionText()->toPlainText(), c.condition);
         }
         click(editor, "BitBtn4");
         EXPECT_TRUE(editor->formulaText()->toPlainText().isEmpty());

@@ -178,6 +178,7 @@ TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
         {"BitBtn1", "61", "奖金", "2", "无", "70", "序号不能大于60！", "序号"},
         {"BitBtn1", "1", "奖金", "2", "无", "70", "该序号已经存在！", "序号"},
         {"BitBtn1", "5", "基本工资", "2", "无", "70", "该工资项目已经存在！", "工资项目"},
+        {"BitBtn3", "5", " 基本工资 ", "2", "无", "70", "该工资项目已经存在！", "工资项目"},
         {"BitBtn1", "60", "奖金", "2", "无", "70", "", ""},
         {"BitBtn1", "0", "王's补贴", "9", "养老保险", "70", "", ""},
         {"BitBtn1", "7", "加班费", "2", "无", "70", "", ""},
@@ -269,7 +270,8 @@ TEST_P(SalaryItems, ANewItemIsProposedTheNextNumber)
     EXPECT_EQ(items(u"王's班组"_s), (QStringList{u"4|基本工资|2|70|无"_s, u"5|奖金|2|70|无"_s}));
 }
 
-// Changing an item looks its 序号 and name up only when they changed.
+// Changing an item looks its 序号 and name up only when they changed (the
+// name trimmed).
 TEST_P(SalaryItems, EditingAnItemChecksOnlyWhatChanged)
 {
     insertSet(u"王's班组"_s);
@@ -282,7 +284,10 @@ TEST_P(SalaryItems, EditingAnItemChecksOnlyWhatChanged)
         const char *name;
         const char *message; // empty: saved
     };
-    const Case cases[] = {{"2", "基本工资", "该序号已经存在！"}, {"1", "奖金", "该工资项目已经存在！"}, {" 1", "基本工资", ""}};
+    const Case cases[] = {{"2", "基本工资", "该序号已经存在！"},
+                          {"1", "奖金", "该工资项目已经存在！"},
+                          {"1", "奖金 ", "该工资项目已经存在！"},
+                          {" 1", "基本工资", ""}};
     bool driven = false;
     whenShown(dialog, [&] {
         EXPECT_EQ(dialog->windowTitle(), u"修改工资项目"_s);

@@ -1,6 +1,7 @@
 #include "codeitemdialog.h"
 
 #include "fieldeditors.h"
+#include "recordactions.h"
 
 #include "platform/db/recordset.h"
 #include "platform/ui/barbutton.h"
@@ -292,12 +293,28 @@ bool CodeItemDialog::store(bool exiting)
         if (!message.isEmpty())
             return refuse(message, check.column);
     }
+    // Whether a failure is the post's, which the member may word; a look-up's
+    // is the database's own.
+    bool posting = false;
+    std::optional<DistinctText> taken;
     try {
-        if (m_rows.isEditing())
-            m_rows.post();
+        if (m_rows.isEditing()) {
+            // The look-ups and the write in one transaction: a text found
+            // free is still free when the row is written.
+            RecordActions::allOrNothing(m_rows, [&] {
+                for (const DistinctText &d : std::as_const(m_spec.distinct)) {
+                    if (distinctTextTaken(m_rows, d)) {
+                        taken = d;
+                        return;
+                    }
+                }
+                posting = true;
+                m_rows.post();
+            });
+        }
     } catch (const DbError &e) {
         // The row stays pending for the operator to correct.
-        if (m_spec.refusedMessage.isEmpty()) {
+        if (!posting || m_spec.refusedMessage.isEmpty()) {
             KorvanApplication::showFailure(e);
             return false;
         }
@@ -306,6 +323,8 @@ bool CodeItemDialog::store(bool exiting)
             line->selectAll();
         return false;
     }
+    if (taken)
+        return refuse(taken->message, taken->column);
     if (!m_spec.successMessage.isEmpty())
         prompt().message(m_spec.successMessage, u"提示"_s, Prompt::Icon::Information);
     return true;

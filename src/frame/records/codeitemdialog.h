@@ -1,5 +1,7 @@
 #pragma once
 
+#include "distincttext.h"
+
 #include "platform/ui/typedstate.h"
 
 #include <QColor>
@@ -89,6 +91,10 @@ struct CodeItemDialogSpec {
     QStringList checkOrder;
     // Checked after the required texts and the values' kinds, in this order.
     QList<CodeItemCheck> checks;
+    // Texts no other row may hold (an item's name), looked up after the
+    // checks, inside the save's transaction (distinctTextTaken): the first
+    // one taken is refused with its message, its box taking the focus.
+    QList<DistinctText> distinct;
     // Said instead of the database's message when the post is refused, the
     // focus on `refusedFocus`: "序号已经存在！".
     QString refusedMessage;
@@ -117,7 +123,8 @@ struct CodeItemDialogSpec {
 // the editor's pending row, each line edit taking the length of its column. 保存 (Enter) checks the required texts in the
 // member's order, then the values against their columns (a number that is
 // none), then the member's own checks (the first refusal is said, its box
-// takes the focus, and the dialog stays); it stores the row, says the
+// takes the focus, and the dialog stays), then, in the save's transaction,
+// the member's distinct texts (refused alike); it stores the row, says the
 // member's success message and closes. A refusal of the database is said
 // (the member's message, or the database's own) and the dialog stays with
 // the row pending. 取消 gives the row up and closes; Esc does too, after

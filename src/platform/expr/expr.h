@@ -216,6 +216,17 @@ QString safeDivision(const QString &dividend, const QString &divisor);
 Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName,
                        int scale = kDefaultScale);
 
+// How the refusals of an item's formula or condition name the text: `what`
+// with the item, "公式【迟到】", "计算条件【绩效奖金】"; `unnamed` without an
+// item ("考勤公式", "工资公式").
+QString itemSubject(const QString &what, const QString &itemName, const QString &unnamed);
+
+// A formula editor's refusal with its reason (the grammar's message) on the
+// line under its sentence: "公式错误：原因为\r\n公式【迟到】有误：…",
+// "计算公式错误！\r\n公式【基本工资】有误：…"; the sentence alone without a
+// reason.
+QString withReason(const QString &sentence, const QString &reason);
+
 // Replaces, in one pass from left to right, the names an operator writes in
 // a formula (items such as 迟到) by their tokens (columns such as 考勤1).
 // Names are whole tokens: a name starts where no word (letters, digits, '_')

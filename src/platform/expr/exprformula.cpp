@@ -37,6 +37,17 @@ Options formulaOptions(const QString &subject, std::function<std::optional<QStri
     return o;
 }
 
+QString itemSubject(const QString &what, const QString &itemName, const QString &unnamed)
+{
+    const QString item = itemName.trimmed();
+    return item.isEmpty() ? unnamed : what + u"【"_s + item + u"】"_s;
+}
+
+QString withReason(const QString &sentence, const QString &reason)
+{
+    return reason.isEmpty() ? sentence : sentence + u"\r\n"_s + reason;
+}
+
 namespace {
 
 bool wordCharacter(char32_t c)

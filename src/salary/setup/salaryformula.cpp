@@ -85,19 +85,18 @@ expr::ValueKind kindOf(const BasicFields &basic, const QString &column)
 expr::Options optionsFor(const BasicFields &basic, const QString &itemName, bool condition)
 {
     auto resolver = [basic](const QString &name) { return resolve(basic, name); };
-    const QString item = itemName.trimmed();
     const auto kinds = [basic](const QString &column) { return kindOf(basic, column); };
     if (!condition) {
         // Bounded by the item columns it is stored in: numeric(19,6) holds
         // 13 digits before the point.
-        expr::Options o = expr::formulaOptions(item.isEmpty() ? u"工资公式"_s : u"公式【"_s + item + u"】"_s, resolver,
+        expr::Options o = expr::formulaOptions(expr::itemSubject(u"公式"_s, itemName, u"工资公式"_s), resolver,
                                                decimalScale(kSalaryTable, u"工资测试"_s));
         o.kindOf = kinds;
         o.decimalLiterals = true;
         return o;
     }
     expr::Options o;
-    o.subject = item.isEmpty() ? u"计算条件"_s : u"计算条件【"_s + item + u"】"_s;
+    o.subject = expr::itemSubject(u"计算条件"_s, itemName, u"计算条件"_s);
     o.result = expr::Type::Condition;
     o.resolveName = resolver;
     o.emitDivision = expr::safeDivision;
@@ -192,11 +191,13 @@ expr::NameTokens nameTokens(const Names &names)
     return pairs;
 }
 
-// A typed formula or condition, translated into `translated` and parsed:
-// a refusal points into the typed text.
-Parsed parsedTyped(const QString &typed, const Names &names, bool condition, QString &translated)
+// A typed formula or condition of the item `itemName`, translated into
+// `translated` and parsed: a refusal names the item and points into the
+// typed text.
+Parsed parsedTyped(const QString &typed, const Names &names, const QString &itemName, bool condition,
+                   QString &translated)
 {
-    const expr::Options options = optionsFor(names.basic, {}, condition);
+    const expr::Options options = optionsFor(names.basic, itemName, condition);
     return parsed(expr::parseTyped(typed, nameTokens(names), options, &translated), options);
 }
 
@@ -228,7 +229,7 @@ Fragments fragments(bool attendance, bool personnel)
 void Checker::reset()
 {
     m_attendance = m_personnel = false;
-    m_hiddenRefusal.clear();
+    m_refusal.clear();
     m_formula.clear();
     m_condition.clear();
     m_formulaSql.clear();
@@ -253,13 +254,13 @@ bool Checker::runTest(const QString &conditionSql)
 
 bool Checker::checkGs(const QString &formula)
 {
-    m_hiddenRefusal.clear();
+    m_refusal.clear();
     Parsed p;
     try {
-        p = parsedTyped(formula, m_names, false, m_formula);
+        p = parsedTyped(formula, m_names, m_itemName, false, m_formula);
     } catch (const expr::ExprError &e) {
         m_formulaSql.clear();
-        keepHiddenRefusal(e);
+        m_refusal = e.message();
         return false;
     }
     m_formulaSql = p.sql;
@@ -273,12 +274,12 @@ bool Checker::checkGs(const QString &formula)
 
 bool Checker::checkTj(const QString &condition)
 {
-    m_hiddenRefusal.clear();
+    m_refusal.clear();
     Parsed p;
     try {
-        p = parsedTyped(condition, m_names, true, m_condition);
+        p = parsedTyped(condition, m_names, m_itemName, true, m_condition);
     } catch (const expr::ExprError &e) {
-        keepHiddenRefusal(e);
+        m_refusal = e.message();
         return false;
     }
     m_attendance = m_attendance || p.attendance;
@@ -288,12 +289,6 @@ bool Checker::checkTj(const QString &condition)
     const QString group = u"("_s + m_condition + u")"_s;
     m_wherestr = f.wherestr.isEmpty() ? u" where "_s + group : f.wherestr + u" and "_s + group;
     return runTest(p.sql);
-}
-
-void Checker::keepHiddenRefusal(const expr::ExprError &e)
-{
-    if (e.reason() == expr::ExprError::Reason::NumberRange || e.reason() == expr::ExprError::Reason::Character)
-        m_hiddenRefusal = e.message();
 }
 
 namespace {
@@ -307,12 +302,10 @@ Outcome failed(const QString &message, Outcome::Icon icon)
 }
 
 // The refusal of a check: its sentence, and on the next line the grammar's
-// reason where the text alone does not show it (a number beyond what the
-// item columns hold, a character named by its code).
+// reason when the grammar refused the text.
 Outcome refused(const QString &message, const Checker &checker)
 {
-    const QString reason = checker.hiddenRefusal();
-    return failed(reason.isEmpty() ? message : message + u"\r\n"_s + reason, Outcome::Icon::Error);
+    return failed(expr::withReason(message, checker.refusal()), Outcome::Icon::Error);
 }
 
 } // namespace

@@ -93,7 +93,14 @@ Fragments fragments(bool attendance, bool personnel);
 // changes no row.
 class Checker {
 public:
-    Checker(Db &db, Names names) : m_db(db), m_names(std::move(names)) {}
+    // `itemName`: the item whose formula is checked, which the grammar's
+    // refusals name ("公式【事假扣款】有误：…"); empty: "工资公式", "计算条件".
+    Checker(Db &db, Names names, QString itemName = {})
+        : m_db(db)
+        , m_names(std::move(names))
+        , m_itemName(std::move(itemName))
+    {
+    }
 
     void reset();
     bool checkGs(const QString &formula);
@@ -106,22 +113,24 @@ public:
     bool iskaoqin() const { return m_attendance; }
     bool personnel() const { return m_personnel; }
     const Names &names() const { return m_names; }
-    // The grammar's message when the last check refused what the typed text
-    // alone does not show: a number beyond what the item columns hold (a
-    // literal, or an operation on literals alone),
+    // The grammar's message when it refused the last check's text: nested
+    // too deep, "公式【事假扣款】有误：括号、函数和除法嵌套过深，请简化", a
+    // number beyond what the item columns hold (a literal, or an operation on
+    // literals alone),
     // "工资公式有误：数字“12345678901234”超出允许的范围（整数部分最多13位）（第1个字符）",
-    // or a character the text rule refuses, named by its code,
-    // "计算条件有误：不允许使用控制字符（U+0000）（第12个字符）";
-    // empty after any other verdict.
-    const QString &hiddenRefusal() const { return m_hiddenRefusal; }
+    // a character the text rule refuses, named by its code,
+    // "计算条件有误：不允许使用控制字符（U+0000）（第12个字符）", an unknown
+    // name ...; empty when the check passed or the database refused the test
+    // (whose text is not shown).
+    const QString &refusal() const { return m_refusal; }
 
 private:
     bool runTest(const QString &conditionSql);
-    void keepHiddenRefusal(const expr::ExprError &e);
 
     Db &m_db;
     Names m_names;
-    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr, m_hiddenRefusal;
+    QString m_itemName;
+    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr, m_refusal;
     bool m_attendance = false;
     bool m_personnel = false;
 };
@@ -129,10 +138,10 @@ private:
 // What 校验 and 保存 decide.
 struct Outcome {
     bool ok = false;
-    // "请输入公式！", "计算公式错误！", "计算条件错误！", ...; a number beyond
-    // what the item columns hold, or a character the text rule refuses, adds
-    // the grammar's reason on a second line (Checker::hiddenRefusal):
-    // "计算公式错误！\r\n工资公式有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多13位）（第1个字符）".
+    // "请输入公式！", "计算公式错误！", "计算条件错误！", ...; a text the
+    // grammar refuses adds its reason on a second line (Checker::refusal,
+    // expr::withReason):
+    // "计算公式错误！\r\n公式【事假扣款】有误：括号、函数和除法嵌套过深，请简化".
     QString message;
     enum class Icon { Information, Warning, Error } icon = Icon::Information;
     // Filled when ok, for 保存: the columns of the formula row.

@@ -184,7 +184,7 @@ void SalaryFormulaEditor::say(const SalaryFormula::Outcome &outcome)
 
 void SalaryFormulaEditor::check()
 {
-    SalaryFormula::Checker checker(m_db, m_names);
+    SalaryFormula::Checker checker(m_db, m_names, m_itemLabel->text());
     const QList<SalaryFormula::Outcome> said = SalaryFormula::verify(checker, m_formula->toPlainText(), m_condition->toPlainText());
     m_translatedFormula->setPlainText(checker.translatedFormula());
     m_translatedCondition->setPlainText(checker.translatedCondition());
@@ -194,7 +194,7 @@ void SalaryFormulaEditor::check()
 
 void SalaryFormulaEditor::save()
 {
-    SalaryFormula::Checker checker(m_db, m_names);
+    SalaryFormula::Checker checker(m_db, m_names, m_itemLabel->text());
     const SalaryFormula::Outcome o = SalaryFormula::prepareSave(checker, m_formula->toPlainText(), m_condition->toPlainText());
     if (!o.ok) {
         say(o);

@@ -107,7 +107,7 @@ CodeItemDialogSpec salaryItemDialogSpec()
         return salaryItemNames(dialog.rows().db(), dialog.rows().value(kSet).toString());
     };
     d.fields = {number, name, set, decimals, source, width, shown, tax};
-    d.remembered = {kNumber, kName};
+    d.remembered = {kNumber};
     d.checks = {
         {.column = kNumber, .refusal = [](const CodeItemDialog &dialog) {
              // A whole number by now: the record set has checked it.
@@ -120,14 +120,8 @@ CodeItemDialogSpec salaryItemDialogSpec()
                                        {dialog.text(kNumber).trimmed().toLongLong(), dialog.rows().value(kSet)});
              return taken ? u"该序号已经存在！"_s : QString();
          }},
-        {.column = kName, .refusal = [](const CodeItemDialog &dialog) {
-             if (!dialog.changed(kName))
-                 return QString();
-             const bool taken = exists(dialog.rows().db(), u"select count(*) from [工资帐套项目] where [工资项目]=? and [工资帐套]=?"_s,
-                                       {dialog.text(kName), dialog.rows().value(kSet)});
-             return taken ? u"该工资项目已经存在！"_s : QString();
-         }},
     };
+    d.distinct = {{.column = kName, .within = {kSet}, .message = u"该工资项目已经存在！"_s}};
     d.successMessage.clear();
     d.continueVariant = true;
     return d;
