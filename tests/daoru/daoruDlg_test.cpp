@@ -1,5 +1,6 @@
 // The import window as the archive opens it: from the archive grid's
-// 导入数据 and from the archive navigator, with a workbook written here.
+// 导入数据 and from the archive navigator, and as the attendance and salary
+// sheets' 导入数据 open it, with a workbook written here.
 #include "archive/renshiManDlg.h"
 #include "archive/renshiNavigator.h"
 #include "frame/daoru/daoruDlg.h"
@@ -211,6 +212,49 @@ TEST_P(DaoRuWindow, AFailingRowIsReportedAndTheWorkbookLeftOut)
     EXPECT_EQ(script.last().text, u"导入全部数据不成功！错误原因为：【第3行2列：【年龄】必须输入数字！】"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 1);
+}
+
+
+// The attendance and salary sheets' 导入数据 open the window on their month
+// (and set). A row whose department cell names another department than its
+// employee's is refused naming its row and cell, and nothing is written;
+// the cell left empty files the row under the employee's department.
+TEST_P(DaoRuWindow, ASheetsRowIsFiledUnderItsEmployeesDepartment)
+{
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1002','王五','总公司\\生产部\\一车间')"_s);
+    const struct {
+        DaoRu::Target target;
+        const char *caption;
+        const char *table;
+    } sheets[] = {
+        {DaoRu::Target::attendance(u"2024-05"_s), "导入数据_考勤记录", "考勤管理"},
+        {DaoRu::Target::salary(u"2024-05"_s, u"A"_s), "导入数据_工资档案", "工资管理"},
+    };
+    const QString refused = u"导入全部数据不成功！错误原因为：【第3行3列：【所属部门】“总公司\\生产部”不是员工【1002】"
+                            "在人事档案中的所属部门【总公司\\生产部\\一车间】，没有导入任何数据】"_s;
+    for (const auto &sheet : sheets) {
+        SCOPED_TRACE(sheet.table);
+        const QString table = QString::fromUtf8(sheet.table);
+        for (const auto &[cell, message] : {std::pair{u"生产部"_s, refused}, std::pair{QString(), u"导入全部数据成功！"_s}}) {
+            writeWorkbook(file, {{u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s},
+                                 {u"1001"_s, u"李四"_s, u"生产部"_s},
+                                 {u"1002"_s, u"王五"_s, cell}});
+            ASSERT_TRUE(workbookReadable());
+            TfrmDaoRu *d = dialog();
+            d->setTarget(sheet.target);
+            d->setWindowTitle(QString::fromUtf8(sheet.caption));
+            whenShown(d, [&] {
+                openAndImport(d);
+                d->reject();
+            });
+            d->exec();
+            EXPECT_EQ(script.last().text, message);
+        }
+        const Rows rows = db().query(u"select [员工编号],[所属部门] from [%1] order by [员工编号]"_s.arg(table));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
+        EXPECT_EQ(rows.value(1, u"所属部门"_s).toString(), u"总公司\\生产部\\一车间"_s);
+    }
 }
 
 } // namespace

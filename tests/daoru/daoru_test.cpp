@@ -2,6 +2,7 @@
 // sheet: the rules on both engines, then the window as the archive opens it.
 #include "frame/daoru/daoru.h"
 #include "frame/deppath.h"
+#include "frame/dialogs/importrows.h"
 
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
@@ -293,6 +294,7 @@ TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
     EXPECT_EQ(names, S({"所属月份=所属月份", "员工编号=员工编号", "员工姓名=员工姓名", "所属部门=所属部门", "病假=考勤1",
                         "迟到=考勤3", "职称=职称", "职务=职务", "工种=工种", "等级=等级", "身份证号=身份证号"}));
 
+    db().exec(u"update [人事档案] set [所属部门]='总公司\\生产部' where [编号]='1001'"_s);
     const Outcome o = DaoRu::importRows(db(), Target::attendance(u"2024-05"_s), kWholeCompany,
                                         book({S({"所属月份", "员工编号", "所属部门", "迟到"}), S({"2024-5", "1001", "生产部", "2"}),
                                               S({"", "1002", "", " 1.5 "})}));
@@ -401,7 +403,14 @@ TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
     } cases[] = {{Target::archive(), "人事档案"}, {Target::attendance(u"2024-05"_s), "考勤管理"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
+        db().exec(u"delete from [人事档案]"_s);
         const char *number = c.target.kind == DaoRu::Kind::Archive ? "编号" : "员工编号";
+        // A sheet's rows are about employees of the archive, where their
+        // cells place them.
+        if (c.target.kind != DaoRu::Kind::Archive) {
+            db().exec(u"insert into [人事档案] ([编号],[所属部门]) values ('2001','总公司\\生产部\\一组'),"
+                      "('2002','总公司\\销售部'),('2003','总公司\\生产部'),('2004','总公司')"_s);
+        }
         const Outcome o = DaoRu::importRows(db(), c.target, production,
                                             book({S({number, "所属部门"}), S({"2001", "生产部\\一组"}), S({"2002", "销售部"}),
                                                   S({"2003", "生产部"}), S({"2004", "总公司"})}));
@@ -470,6 +479,116 @@ TEST_P(DaoRuImport, ASheetRowIsAboutAnEmployeeTheOperatorsScopeHolds)
         EXPECT_EQ(db().scalar(u"select [所属部门] from [%1] where [员工编号]='OUT1'"_s.arg(QString::fromUtf8(sheet.table)))
                       .toString(),
                   u"总公司\\销售部"_s);
+    }
+}
+
+// Every import into a month's records files a row under the department the
+// archive holds for its employee, read inside the import: the attendance
+// and salary sheets' imports, and the module lists' import into the daily
+// attendance records and the wage entries. 生产部's clerk imports IN2 of
+// 二组: a cell naming 二组 (or nothing) files him there, one naming 一组 or no
+// department at all refuses the workbook; a row about nobody, or about a
+// number the archive does not hold, refuses it too. The scope is judged on
+// the archive's department, never the cell's.
+TEST_P(DaoRuImport, EveryRowOfAMonthIsFiledUnderItsEmployeesDepartment)
+{
+    const QString group1 = u"总公司\\生产部\\一组"_s;
+    const QString group2 = u"总公司\\生产部\\二组"_s;
+    insertDepartmentPaths(db(), {group2});
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('IN1','甲',?),('IN2','乙',?),"
+              "('OUT1','叶外','总公司\\销售部')"_s,
+              {group1, group2});
+    const QString clerk = u"总公司\\生产部"_s;
+    // Each door: its table, whether a workbook must have a department column
+    // (the sheets' import), and the message the operator is shown.
+    struct Door {
+        const char *table;
+        bool sheet;
+        std::function<std::pair<bool, QString>(const WorkbookReader &)> import;
+    };
+    const auto sheetImport = [&](const Target &target) {
+        return [this, target, clerk](const WorkbookReader &b) {
+            const Outcome o = DaoRu::importRows(db(), target, clerk, b);
+            return std::pair{o.ok(), o.text()};
+        };
+    };
+    const auto listImport = [&](const QString &table) {
+        return [this, table, clerk](const WorkbookReader &b) {
+            const ImportResult r = importRows(db(), table, clerk, b);
+            return std::pair{r.ok, r.message()};
+        };
+    };
+    const Door doors[] = {
+        {"考勤管理", true, sheetImport(Target::attendance(u"2024-05"_s))},
+        {"工资管理", true, sheetImport(Target::salary(u"2024-05"_s, u"A"_s))},
+        {"考勤信息", false, listImport(u"考勤信息"_s)},
+        {"计件工资档案", false, listImport(u"计件工资档案"_s)},
+    };
+    const QStringList header = S({"员工编号", "员工姓名", "所属部门"});
+    const QString refused = u"导入全部数据不成功！错误原因为："_s;
+    const struct {
+        const char *what;
+        QList<QStringList> rows; // below the header; IN1's row first
+        const char *text;        // nullptr: imported, IN2 filed under 二组
+    } cases[] = {
+        {"the cell names his department", {S({"IN1", "甲", "生产部\\一组"}), S({"IN2", "乙", "生产部\\二组"})}, nullptr},
+        {"the cell names it from the root", {S({"IN1", "甲", ""}), S({"IN2", "乙", "总公司\\生产部\\二组"})}, nullptr},
+        {"an empty cell", {S({"IN1", "甲", "生产部\\一组"}), S({"IN2", "乙", " "})}, nullptr},
+        {"the cell names another department",
+         {S({"IN1", "甲", "生产部\\一组"}), S({"IN2", "乙", "生产部\\一组"})},
+         "【第3行3列：【所属部门】“总公司\\生产部\\一组”不是员工【IN2】在人事档案中的所属部门【总公司\\生产部\\二组】，"
+         "没有导入任何数据】"},
+        {"the cell names no department",
+         {S({"IN1", "甲", "生产部\\一组"}), S({"IN2", "乙", "生产部\\三组"})},
+         "【第3行3列：【所属部门】“总公司\\生产部\\三组”不是员工【IN2】在人事档案中的所属部门【总公司\\生产部\\二组】，"
+         "没有导入任何数据】"},
+        {"an employee outside the scope, the cell naming a department inside",
+         {S({"IN1", "甲", "生产部\\一组"}), S({"OUT1", "叶外", "生产部\\二组"})},
+         "【第3行1列：所属部门【总公司\\销售部】不在您的管理范围内，共有1行不在您的管理范围内，没有导入任何数据】"},
+        {"an empty number", {S({"IN1", "甲", "生产部\\一组"}), S({" ", "乙", "生产部\\二组"})},
+         "【第3行1列：【员工编号】不能为空！】"},
+        {"a number the archive does not hold", {S({"IN1", "甲", "生产部\\一组"}), S({"NOPE", "无人", "生产部\\二组"})},
+         "【第3行1列：员工编号【NOPE】不在人事档案中，没有导入任何数据】"},
+    };
+    for (const Door &door : doors) {
+        const QString table = QString::fromUtf8(door.table);
+        const auto departmentOf = [&](const char *number) {
+            return db().scalar(u"select [所属部门] from [%1] where [员工编号]=?"_s.arg(table), {QString::fromUtf8(number)})
+                .toString();
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(door.table) + " / " + c.what);
+            db().exec(u"delete from [%1]"_s.arg(table));
+            QList<QStringList> cells{header};
+            cells += c.rows;
+            const auto [ok, text] = door.import(WorkbookReader::fromCells(cells));
+            if (!c.text) {
+                ASSERT_TRUE(ok) << text.toStdString();
+                EXPECT_EQ(text, u"导入全部数据成功！"_s);
+                EXPECT_EQ(departmentOf("IN1"), group1);
+                EXPECT_EQ(departmentOf("IN2"), group2);
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(text, refused + QString::fromUtf8(c.text));
+                EXPECT_EQ(count(door.table), 0);
+            }
+        }
+        // A workbook without a number column is about nobody; one without a
+        // department column files its rows under the archive's departments,
+        // where the sheets' import, as documented, wants the column.
+        SCOPED_TRACE(door.table);
+        db().exec(u"delete from [%1]"_s.arg(table));
+        auto [ok, text] = door.import(book({S({"员工姓名", "所属部门"}), S({"甲", "生产部\\一组"})}));
+        EXPECT_EQ(text, refused + u"【第2行：【员工编号】不能为空！】"_s);
+        std::tie(ok, text) = door.import(book({S({"员工编号", "员工姓名"}), S({"IN1", "甲"}), S({"IN2", "乙"})}));
+        if (door.sheet) {
+            EXPECT_EQ(text, u"Excel中未发现【所属部门】列，请更改Excel文件！"_s);
+            EXPECT_EQ(count(door.table), 0);
+        } else {
+            ASSERT_TRUE(ok) << text.toStdString();
+            EXPECT_EQ(departmentOf("IN1"), group1);
+            EXPECT_EQ(departmentOf("IN2"), group2);
+        }
     }
 }
 
@@ -580,35 +699,30 @@ TEST_P(DaoRuImport, ARefusedItemValueNamesTheItemsTitle)
     }
 }
 
-// A department cell must name a department that exists, as a typed one
-// must; the cell is named by the header the operator gave it.
+// An archive row's department cell must name a department that exists, as
+// a typed one must; the cell is named by the header the operator gave it.
+// (A sheet's row takes its employee's department: a cell naming another
+// refuses it whether that department exists or not.)
 TEST_P(DaoRuImport, AnUnknownDepartmentIsRefusedNamingItsRowAndCell)
 {
     db().exec(u"update [人事档案界面] set [标题名]='部门' where [列名]='所属部门'"_s);
     const struct {
-        Target target;
-        const char *header;
         const char *cell;
         const char *text; // nullptr: imported
     } cases[] = {
-        {Target::archive(), "部门", "不存在部",
+        {"不存在部", "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {"总公司\\不存在部",
          "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
-        {Target::archive(), "部门", "总公司\\不存在部",
-         "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
-        {Target::attendance(u"2024-05"_s), "所属部门", "生产部\\二组",
-         "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“总公司\\生产部\\二组”不是部门设置中的部门，没有导入任何数据】"},
-        {Target::archive(), "部门", "生产部\\一组", nullptr},
+        {"生产部\\一组", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cell);
-        const char *number = c.target.kind == DaoRu::Kind::Archive ? "编号" : "员工编号";
-        const char *table = c.target.kind == DaoRu::Kind::Archive ? "人事档案" : "考勤管理";
-        const Outcome o = DaoRu::importRows(db(), c.target, kWholeCompany,
-                                            book({S({number, c.header}), S({"2001", "销售部"}),
+        const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
+                                            book({S({"编号", "部门"}), S({"2001", "销售部"}),
                                                   QStringList{u"2002"_s, QString::fromUtf8(c.cell)}}));
         if (c.text) {
             EXPECT_EQ(o.text(), QString::fromUtf8(c.text));
-            EXPECT_EQ(count(table), 0);
+            EXPECT_EQ(count("人事档案"), 0);
         } else {
             ASSERT_TRUE(o.ok()) << o.text().toStdString();
             EXPECT_EQ(archive("2002", "所属部门").toString(), u"总公司\\生产部\\一组"_s);
@@ -637,7 +751,7 @@ TEST_P(DaoRuImport, ARefusalQuotesALongCellByOneLineOfIt)
         {Target::attendance(u"2024-05"_s), S({"员工编号", "所属部门"}), {longCell, u"销售部"_s},
          u"导入全部数据不成功！错误原因为：【第2行1列：员工编号【"_s + QString(40, QChar(u'长'))
              + u"…】不在人事档案中，没有导入任何数据】"_s},
-        {Target::attendance(u"2024-05"_s), S({"所属月份", "员工编号", "所属部门"}), {longCell, u"1001"_s, u"销售部"_s},
+        {Target::attendance(u"2024-05"_s), S({"所属月份", "员工编号", "所属部门"}), {longCell, u"1001"_s, u"总公司"_s},
          u"导入全部数据不成功！错误原因为：【第2行1列：【所属月份】不是正确的月份（"_s + QString(40, QChar(u'长'))
              + u"…）！】"_s},
     };

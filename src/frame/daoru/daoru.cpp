@@ -311,35 +311,34 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
         taken.append(f.column);
     const QList<int> rows = ImportSheet::filledRows(book, taken);
     outcome.leftOut = ImportSheet::leftOutHeaders(book, taken);
-    const bool sheet = target.kind != Kind::Archive;
 
     Transaction tx(db);
-    // A month sheet's row is about an employee of the archive, read and held
-    // here: one the archive does not hold is refused, and so is one it holds
-    // outside the operator's scope, whatever department the row's cell names.
-    QHash<QString, QString> archive;
-    if (sheet)
-        archive = ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
-    // Each row is stored under the department its cell names, completed under
-    // the root; for an empty cell under its employee's department in the
-    // archive (a sheet's row), else under the root.
+    // The archive's rows take the departments their cells name, completed
+    // under the root, each of which must exist and lie within the
+    // operator's scope. A month sheet's row is about an employee of the
+    // archive and is filed under his department there, read and held here
+    // (ImportSheet::fileUnderEmployees); its cell may only repeat it.
     QList<ImportSheet::RowDepartment> departments;
-    departments.reserve(rows.size());
-    for (int r : rows) {
-        const QString cell = book.cell(r, departmentColumn).trimmed();
-        const QString employee = sheet && numberColumn > 0 ? archive.value(book.cell(r, numberColumn).trimmed()) : QString();
-        if (cell.isEmpty() && !employee.isEmpty())
-            departments.append({r, 0, employee});
-        else
-            departments.append({r, departmentColumn, departmentUnderRoot(root, cell)});
+    if (ImportSheet::filedUnderEmployees(target.table())) {
+        const ImportSheet::EmployeeColumns employees{.number = numberColumn,
+                                                     .numberTitle = u"员工编号"_s,
+                                                     .department = departmentColumn,
+                                                     .departmentTitle = departmentTitle};
+        if (const auto refused = ImportSheet::fileUnderEmployees(db, book, rows, employees, root, scope, &departments))
+            return failAt(*refused);
+    } else {
+        departments.reserve(rows.size());
+        for (int r : rows)
+            departments.append({r, departmentColumn, departmentUnderRoot(root, book.cell(r, departmentColumn).trimmed())});
+        // Every department a cell names exists, as a typed one must; then
+        // every row's department lies within the operator's scope, else
+        // nothing is imported: the operator is told the first such row and
+        // how many there are.
+        if (const auto unknown = ImportSheet::unknownDepartment(db, departments, departmentTitle))
+            return failAt(*unknown);
+        if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
+            return failAt(*outside);
     }
-    // Every department a cell names exists, as a typed one must; then every
-    // row's department lies within the operator's scope, else nothing is
-    // imported: the operator is told the first such row and how many there are.
-    if (const auto unknown = ImportSheet::unknownDepartment(db, departments, departmentTitle))
-        return failAt(*unknown);
-    if (const auto outside = ImportSheet::rowsOutsideScope(departments, scope))
-        return failAt(*outside);
 
     // The month's lock is read under the month, so a lock another workstation
     // sets meanwhile either waits for the import or refuses it.
@@ -351,11 +350,6 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
             return outcome;
         }
     }
-    if (const auto unknown = ImportSheet::unknownEmployee(book, rows, numberColumn, archive))
-        return failAt(*unknown);
-    if (const auto outside = ImportSheet::rowsOutsideScope(
-            ImportSheet::employeeDepartments(book, rows, numberColumn, archive), scope))
-        return failAt(*outside);
     // The workbook row that brought each employee into the month.
     QHash<QString, int> monthRows;
     RecordSet rs(db);
@@ -370,8 +364,7 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
         try {
             writer.fill(rs, r, &column, false);
             // The department the row was checked under is the one stored.
-            if (sheet)
-                rs.setValue(kDepartment, departments.at(i).path);
+            rs.setValue(kDepartment, departments.at(i).path);
             for (const Required &req : std::as_const(required)) {
                 if (rs.value(req.name).toString().trimmed().isEmpty()) {
                     outcome.status = Outcome::Status::RowFailed;

@@ -80,10 +80,17 @@ struct Outcome {
 // filledRows) and naming, on success, the headers it took nothing from
 // (ImportSheet::leftOutHeaders); rows keep their
 // sheet numbers in every message. A locked month takes nothing (MonthLocked,
-// with the sheet's lock message). Rows whose department lies outside the
-// operator's `scope` (a DepPath) take nothing either (RowFailed at the
-// first, counting them all), nor does a department cell naming no
-// department (RowFailed at that cell). A monthly sheet's row of an employee
+// with the sheet's lock message). An archive row is stored under the
+// department its cell names, completed under the root: one outside the
+// operator's `scope` (a DepPath) takes nothing (RowFailed at the first,
+// counting them all), nor does a cell naming no department (RowFailed at
+// that cell). A monthly sheet's row is about an employee of the archive and
+// is stored under the department the archive holds for him, read inside the
+// import's transaction (ImportSheet::fileUnderEmployees): a row without an
+// employee number, with a number the archive does not hold, about an
+// employee outside the scope or whose department cell names another
+// department than his takes nothing (RowFailed); an empty department cell
+// takes his department. A monthly sheet's row of an employee
 // its month holds already, from before or from an earlier row of the
 // workbook, fails at its employee number's cell.
 // A row that leaves a column the table requires empty (the archive's 编号)

@@ -2,7 +2,9 @@
 
 #include "frame/deppath.h"
 #include "frame/deptree.h"
+#include "frame/scope.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/storabletext.h"
 #include "platform/workbook/workbookreader.h"
@@ -50,7 +52,7 @@ std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const 
     std::optional<Refusal> first;
     int outside = 0;
     for (const RowDepartment &d : rows) {
-        if (isWithinScope(d.path, scope))
+        if (scopeCovers(scope, d.path))
             continue;
         if (outside++ == 0)
             first = Refusal{d.row, d.column, d.path};
@@ -133,6 +135,63 @@ std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &row
                            u"【%1】“%2”不是部门设置中的部门，没有导入任何数据"_s.arg(title, quotedValue(d.path))};
         }
     }
+    return std::nullopt;
+}
+
+bool filedUnderEmployees(const QString &table)
+{
+    const TableDef *def = shippedSchema().table(table);
+    return def && def->column(u"所属月份"_s) && def->column(u"员工编号"_s) && def->column(u"所属部门"_s);
+}
+
+std::optional<Refusal> fileUnderEmployees(Db &db, const WorkbookReader &book, const QList<int> &rows,
+                                          const EmployeeColumns &columns, const QString &root, const QString &scope,
+                                          QList<RowDepartment> *filed)
+{
+    filed->clear();
+    const auto numberOf = [&](int r) {
+        return columns.number == 0 ? QString() : book.cell(r, columns.number).trimmed();
+    };
+    // A row about nobody is no record of anybody's month.
+    for (int r : rows) {
+        if (numberOf(r).isEmpty())
+            return Refusal{r, columns.number, u"【%1】不能为空！"_s.arg(columns.numberTitle)};
+    }
+    const QHash<QString, QString> archive = archiveDepartments(db, rowNumbers(book, rows, columns.number));
+    if (auto unknown = unknownEmployee(book, rows, columns.number, archive))
+        return unknown;
+    // Every row under its employee's department, blamed on the cell that
+    // named it, on the number when the cell names another, else on the row.
+    QList<RowDepartment> departments;
+    departments.reserve(rows.size());
+    std::optional<Refusal> another;
+    for (int r : rows) {
+        const QString number = numberOf(r);
+        const QString path = archive.value(number);
+        const QString cell = columns.department == 0 ? QString() : book.cell(r, columns.department).trimmed();
+        if (cell.isEmpty()) {
+            departments.append({r, 0, path});
+            continue;
+        }
+        const QString named = departmentUnderRoot(root, cell);
+        if (named == path) {
+            departments.append({r, columns.department, path});
+            continue;
+        }
+        departments.append({r, columns.number, path});
+        if (!another) {
+            another = Refusal{r, columns.department,
+                              u"【%1】“%2”不是员工【%3】在人事档案中的所属部门【%4】，没有导入任何数据"_s.arg(
+                                  columns.departmentTitle, quotedValue(named), quotedValue(number), quotedValue(path))};
+        }
+    }
+    // The scope first: an employee outside it is refused as such, whatever
+    // his row's cell says.
+    if (auto outside = rowsOutsideScope(departments, scope))
+        return outside;
+    if (another)
+        return another;
+    *filed = std::move(departments);
     return std::nullopt;
 }
 

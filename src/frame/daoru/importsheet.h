@@ -51,7 +51,8 @@ struct Refusal {
     QString message;
 };
 
-// The first row whose department lies outside `scope` (isWithinScope),
+// The first row whose department lies outside `scope` (scopeCovers: "无"
+// and an empty scope cover nothing),
 // counting every such row: "所属部门【总公司\销售部】不在您的管理范围内，
 // 共有2行不在您的管理范围内，没有导入任何数据". nullopt when all lie inside.
 std::optional<Refusal> rowsOutsideScope(const QList<RowDepartment> &rows, const QString &scope);
@@ -84,5 +85,44 @@ std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<i
 // department column. Departments that came from no cell are not examined.
 // Throws DbError.
 std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &rows, const QString &title);
+
+// Whether the rows of `table` are records of a month about an employee of
+// the archive: it holds [所属月份], [员工编号] and [所属部门] (the monthly
+// attendance and salary sheets, the daily attendance records, the wage
+// entries, rewards, assessments and insurance). Such a row is filed under
+// the department the archive holds for its employee (fileUnderEmployees),
+// never under one its own cell names.
+bool filedUnderEmployees(const QString &table);
+
+// The workbook columns (1-based, 0: the workbook has none) of a row's
+// employee number and department, and the titles the refusals name them by.
+struct EmployeeColumns {
+    int number = 0;
+    QString numberTitle;
+    int department = 0;
+    QString departmentTitle;
+};
+
+// Inside the import's transaction: the department each of `rows` is filed
+// under (`filed`, in the order of `rows`): the department the archive holds
+// for the row's employee, read and held for share until the import ends
+// (archiveDepartments). An empty department cell, or a workbook without the
+// column, takes it; its column is then 0. Nothing is filed, and the first row
+// to blame is named, when
+// - a row names no employee: "【员工编号】不能为空！" at its number cell, or the
+//   row when the workbook has no number column;
+// - a number the archive does not hold (unknownEmployee);
+// - employees outside `scope` as the archive holds them, whatever the
+//   department cells say (rowsOutsideScope: at the department cell when it
+//   names the employee's department, at the number cell when it names
+//   another, else the row);
+// - a department cell that names another department than the employee's:
+//   "【所属部门】“总公司\生产部\一组”不是员工【IN2】在人事档案中的所属部门
+//   【总公司\生产部\二组】，没有导入任何数据", at that cell; the cell is
+//   completed under `root` as any department cell (departmentUnderRoot).
+// Throws DbError.
+std::optional<Refusal> fileUnderEmployees(Db &db, const WorkbookReader &book, const QList<int> &rows,
+                                          const EmployeeColumns &columns, const QString &root, const QString &scope,
+                                          QList<RowDepartment> *filed);
 
 } // namespace ImportSheet

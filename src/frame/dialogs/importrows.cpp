@@ -192,7 +192,17 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
         taken.append(m.column);
     const QList<int> rows = ImportSheet::filledRows(book, taken);
     QList<ImportSheet::RowDepartment> departments;
-    if (hasDepartment) {
+    // A record of a month is about an employee of the archive, filed under
+    // his department there, and stores the number the archive knows him by.
+    const bool byEmployee = hasDepartment && ImportSheet::filedUnderEmployees(table);
+    if (byEmployee) {
+        const ImportSheet::EmployeeColumns employees{.number = numberColumn,
+                                                     .numberTitle = numberField,
+                                                     .department = departmentColumn,
+                                                     .departmentTitle = kDepartment};
+        if (const auto refused = ImportSheet::fileUnderEmployees(db, book, rows, employees, root, scope, &departments))
+            return refusedImport(*refused);
+    } else if (hasDepartment) {
         const QHash<QString, QString> archive =
             ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
         departments = rowDepartments(book, rows, root, departmentColumn, numberColumn, archive);
@@ -235,6 +245,8 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
                 text = departments.at(i).path;
+            else if (byEmployee && sameName(m.field, numberField))
+                text = text.trimmed();
             else if (m.date)
                 text = importedValue(rs, m.field, text, book.date1904());
             rs.setValueAt(m.at, text);

@@ -58,7 +58,14 @@ struct ImportResult {
 // the operator's `scope` (a DepPath), else nothing is imported and the
 // first row outside is named with the count of such rows
 // (ImportSheet::rowsOutsideScope); a department a cell names must exist
-// (ImportSheet::unknownDepartment). A table without [所属部门] takes any row.
+// (ImportSheet::unknownDepartment). A table of records of a month
+// (ImportSheet::filedUnderEmployees: [考勤信息], the wage entries, [奖惩管理],
+// [考核管理], [保险管理]) files each row under the department the archive
+// holds for its employee instead, and stores his number trimmed: a row
+// without a number, with a number the archive does not hold, about an
+// employee outside the scope, or whose cell names another department than
+// his is refused (ImportSheet::fileUnderEmployees). A table without
+// [所属部门] takes any row.
 // A column the table requires (requiredColumns: [物品编号] ...) left empty
 // fails its row before it is written ("【物品编号】不能为空！", at that column's
 // cell, or the row alone when the workbook has no such column). A row the

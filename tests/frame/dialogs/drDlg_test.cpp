@@ -175,6 +175,36 @@ TEST_P(DrWindow, RowsOutsideTheOperatorsScopeWriteNothing)
     EXPECT_EQ(count(), 0);
 }
 
+// The daily attendance records' 导入数据: a record of a month is filed under
+// the department the archive holds for its employee. A cell naming another
+// department, or a row without an employee number, refuses the workbook
+// naming its row and cell; an empty cell takes the employee's department.
+TEST_P(DrWindow, ARecordOfAMonthIsFiledUnderItsEmployeesDepartment)
+{
+    dr->setWindowTitle(u"导入数据_日常考勤记录"_s);
+    dr->setTabName(u"考勤信息"_s);
+    showActive(dr.get());
+    const QStringList header = u8list({"员工编号", "所属部门", "考勤项目", "项目数值"});
+    const struct {
+        QList<QStringList> rows;
+        QString text;
+    } cases[] = {
+        {{header, u8list({"E1", "生产部\\一组", "迟到", "2"})},
+         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“总公司\\生产部\\一组”不是员工【E1】在人事档案中的所属部门"
+         "【总公司\\生产部】，没有导入任何数据】"_s},
+        {{header, u8list({"E1", "生产部", "迟到", "2"}), u8list({"", "生产部", "迟到", "1"})},
+         u"导入全部数据不成功！错误原因为：【第3行1列：【员工编号】不能为空！】"_s},
+        {{header, u8list({"E1", "", "迟到", "2"}), u8list({"E2", "生产部", "迟到", "1"})}, u"导入全部数据成功！"_s},
+    };
+    for (const auto &c : cases) {
+        OPEN_BOOK(c.rows);
+        import(Prompt::Answer::Yes);
+        EXPECT_EQ(script.last().text, c.text);
+    }
+    EXPECT_EQ(db().scalar(u"select count(*) from [考勤信息] where [所属部门]='总公司\\生产部'"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [考勤信息]"_s).toInt(), 2);
+}
+
 TEST_P(DrWindow, AFileThatIsNoWorkbookIsRefused)
 {
     showActive(dr.get());
