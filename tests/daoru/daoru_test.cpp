@@ -490,7 +490,7 @@ TEST_P(DaoRuImport, ASheetRowIsAboutAnEmployeeTheOperatorsScopeHolds)
 // department at all refuses the workbook; a row about nobody, or about a
 // number the archive does not hold, refuses it too. The scope is judged on
 // the archive's department, never the cell's.
-TEST_P(DaoRuImport, EveryRowOfAMonthIsFiledUnderItsEmployeesDepartment)
+TEST_P(DaoRuImport, EveryRowAboutAnEmployeeIsFiledUnderHisDepartment)
 {
     const QString group1 = u"总公司\\生产部\\一组"_s;
     const QString group2 = u"总公司\\生产部\\二组"_s;
@@ -523,6 +523,10 @@ TEST_P(DaoRuImport, EveryRowOfAMonthIsFiledUnderItsEmployeesDepartment)
         {"工资管理", true, sheetImport(Target::salary(u"2024-05"_s, u"A"_s))},
         {"考勤信息", false, listImport(u"考勤信息"_s)},
         {"计件工资档案", false, listImport(u"计件工资档案"_s)},
+        // Records of no month follow the employee's department as well: a
+        // transfer moves them with him.
+        {"合同管理", false, listImport(u"合同管理"_s)},
+        {"社会关系", false, listImport(u"社会关系"_s)},
     };
     const QStringList header = S({"员工编号", "员工姓名", "所属部门"});
     const QString refused = u"导入全部数据不成功！错误原因为："_s;

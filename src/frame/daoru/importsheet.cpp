@@ -2,9 +2,9 @@
 
 #include "frame/deppath.h"
 #include "frame/deptree.h"
+#include "frame/employeetables.h"
 #include "frame/scope.h"
 #include "platform/db/db.h"
-#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/storabletext.h"
 #include "platform/workbook/workbookreader.h"
@@ -140,8 +140,7 @@ std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &row
 
 bool filedUnderEmployees(const QString &table)
 {
-    const TableDef *def = shippedSchema().table(table);
-    return def && def->column(u"所属月份"_s) && def->column(u"员工编号"_s) && def->column(u"所属部门"_s);
+    return TransferDepartmentTables.contains(table);
 }
 
 std::optional<Refusal> fileUnderEmployees(Db &db, const WorkbookReader &book, const QList<int> &rows,

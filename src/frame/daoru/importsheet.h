@@ -86,12 +86,13 @@ std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<i
 // Throws DbError.
 std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &rows, const QString &title);
 
-// Whether the rows of `table` are records of a month about an employee of
-// the archive: it holds [所属月份], [员工编号] and [所属部门] (the monthly
-// attendance and salary sheets, the daily attendance records, the wage
-// entries, rewards, assessments and insurance). Such a row is filed under
-// the department the archive holds for its employee (fileUnderEmployees),
-// never under one its own cell names.
+// Whether the rows of `table` are about an employee of the archive and carry
+// his department as the archive holds it now (TransferDepartmentTables: the
+// monthly attendance and salary sheets, the daily attendance records, the
+// wage entries, contracts, insurance, training, rewards, certificates, the
+// personal history pages ...). Such a row is filed under the department the
+// archive holds for its employee (fileUnderEmployees), never under one its
+// own cell names.
 bool filedUnderEmployees(const QString &table);
 
 // The workbook columns (1-based, 0: the workbook has none) of a row's
