@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace AttendanceSheet {
@@ -28,6 +30,26 @@ constexpr qsizetype kLongestRunStatement = 100000;
 // The local file's parser entries the UPDATE of 考勤计算 takes around a
 // value (the statement, the stored-number call).
 constexpr int kUpdateEntries = 12;
+
+// The levels of expression tree the run puts around a value: around one
+// written out in place of its column (the value as the column gives it
+// back), and around each value of a statement (the stored number of the
+// UPDATE, the test for a value out of range that explains a failure).
+// Measured on the local file's SQL, the engine that bounds the depth, and
+// used on both engines alike, so that both cut a run at the same places.
+struct Wrapping {
+    int writtenOut = 0;
+    int statement = 0;
+};
+
+Wrapping wrapping(int scale)
+{
+    const SqlDialect local(Engine::Sqlite);
+    const QString value = u"0"_s; // one level
+    const int stored = SqliteParser::depth(local.storedNumber(value, scale));
+    const int explained = SqliteParser::depth(u"[所属月份]=? and "_s + local.outOfRange(value, scale));
+    return {SqliteParser::depth(local.readBack(value, scale)) - 1, std::max(stored, explained) - 1};
+}
 
 bool hasColumn(int number)
 {
@@ -189,33 +211,55 @@ void compute(Db &db, const QString &month)
     // its place), so each item sees the new value of every item before it,
     // as running them one by one in 序号 order gives. Where an item rewrites
     // a column, the last one's value is stored. A value written out that far
-    // would nest deeper than the local file's parser reads (a chain of items
-    // each reading the one before), or grow too long, starts the next
-    // statement instead, which reads the values the one before stored.
+    // would grow deeper than the local file takes one expression (a chain of
+    // long sums, each reading the one before), nest deeper than its parser
+    // reads, or grow too long, starts the next statement instead, which
+    // reads the values the one before stored. Depth and length are measured
+    // on the formulas' trees before anything is written.
     struct Statement {
         QList<int> items;
         QStringList values;
     };
+    struct Written {
+        QString sql; // the value as stored, read back
+        expr::SqlSize size;
+    };
+    const Wrapping around = wrapping(scale);
     QList<Statement> statements(1);
-    QHash<QString, QString> written; // by lower-case column: its value as stored, read back
+    QHash<QString, Written> written; // by lower-case column
     qsizetype length = 0;
+    const auto inlined = [&](const QString &column) {
+        const auto it = written.constFind(column.toLower());
+        return it == written.cend() ? bracketed(column) : u"("_s + it->sql + u")"_s;
+    };
+    const auto writtenSize = [&](const QString &column) {
+        const auto it = written.constFind(column.toLower());
+        return it == written.cend() ? expr::SqlSize{1, bracketed(column).size()} : it->size;
+    };
     for (qsizetype i = 0; i < parsed.size(); ++i) {
-        const auto inlined = [&](const QString &column) {
-            const auto it = written.constFind(column.toLower());
-            return it == written.cend() ? bracketed(column) : u"("_s + *it + u")"_s;
-        };
-        QString value = parsed.at(i).sql(inlined);
-        if (!statements.last().items.isEmpty()
-            && (length + value.size() > kLongestRunStatement || !SqliteParser::fits(value, kUpdateEntries))) {
+        const expr::Expression &formula = parsed.at(i);
+        // Written out only once measured: values written into one another
+        // again and again would grow far beyond any bound. The first value of
+        // a statement is its formula alone, which the grammar keeps well
+        // inside the bounds.
+        expr::SqlSize size = formula.size(writtenSize);
+        const bool first = statements.last().items.isEmpty();
+        const bool inBounds =
+            size.depth + around.statement <= expr::kMaxWrittenOutDepth && length + size.length <= kLongestRunStatement;
+        QString value = first || inBounds ? formula.sql(inlined) : QString();
+        if (!first && (!inBounds || !SqliteParser::fits(value, kUpdateEntries))) {
             statements.append(Statement());
             written.clear();
             length = 0;
-            value = parsed.at(i).sql();
+            size = formula.size(writtenSize);
+            value = formula.sql();
         }
         statements.last().items.append(int(i));
         statements.last().values.append(value);
         length += value.size();
-        written.insert(targets.at(i).toLower(), dialect.readBack(value, scale));
+        const QString readBack = dialect.readBack(value, scale);
+        written.insert(targets.at(i).toLower(),
+                       {readBack, expr::SqlSize{size.depth + around.writtenOut, readBack.size() + 2}});
     }
     Transaction tx(db);
     for (const Statement &statement : std::as_const(statements)) {

@@ -251,10 +251,11 @@ TEST_P(SheetRuns, ItemsReadingEachOtherOverAndOverLeaveWhatOneUpdatePerItemLeave
 }
 
 // Chains as long as the sheet takes: each item reading the one before, each
-// reading the one after, and each nesting iif, round and abs around the one
-// before. Written out in one statement they would nest deeper than the
-// local file's parser reads; the run cuts them into statements it reads, on
-// both engines alike, and leaves what one UPDATE per item leaves.
+// reading the one after, each nesting iif, round and abs around the one
+// before, and each a long sum over the one before. Written out in one
+// statement they would nest deeper than the local file's parser reads, or
+// than it takes one expression; the run cuts them into statements it reads,
+// on both engines alike, and leaves what one UPDATE per item leaves.
 TEST_P(SheetRuns, ChainsOfSixtyItemsLeaveWhatOneUpdatePerItemLeaves)
 {
     const QString june = u"2024-06"_s;
@@ -262,6 +263,7 @@ TEST_P(SheetRuns, ChainsOfSixtyItemsLeaveWhatOneUpdatePerItemLeaves)
         [](int n) { return u"考勤%1+1"_s.arg(n - 1); },
         [](int n) { return n == 60 ? u"考勤1*2"_s : u"考勤%1+1"_s.arg(n + 1); },
         [](int n) { return u"iif(考勤%1>0,round(abs(考勤%1*1.01)+0.5,2),考勤%1-1)"_s.arg(n - 1); },
+        [](int n) { return u"考勤%1"_s.arg(n - 1) + u"+0.3"_s.repeated(70); },
     };
     for (const auto &chain : chains) {
         SCOPED_TRACE(chain(2).toStdString());

@@ -45,4 +45,38 @@ bool fits(const QString &sql, int reservedEntries)
     return !overflow;
 }
 
+int depth(const QString &sql)
+{
+    sqlite3 *handle = parserOnly();
+    if (!handle)
+        return 1;
+    const QByteArray statement = (u"select "_s + sql).toUtf8();
+    // Whether the parser reads `sql` with its depth bounded by `bound`.
+    const auto within = [&](int bound) {
+        sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, bound);
+        sqlite3_stmt *prepared = nullptr;
+        sqlite3_prepare_v2(handle, statement.constData(), int(statement.size()), &prepared, nullptr);
+        const bool tooDeep = qstrncmp(sqlite3_errmsg(handle), "Expression tree is too large", 28) == 0;
+        sqlite3_finalize(prepared);
+        return !tooDeep;
+    };
+    // The library's own bound, restored after the search.
+    const int limit = sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, -1);
+    int low = 1;
+    int high = limit;
+    if (!within(high)) {
+        low = high + 1;
+    } else {
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (within(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+    }
+    sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, limit);
+    return low;
+}
+
 } // namespace SqliteParser

@@ -16,4 +16,13 @@ namespace SqliteParser {
 // names in `sql` need not exist.
 bool fits(const QString &sql, int reservedEntries);
 
+// The depth of the expression tree SQLite's parser builds for the
+// expression `sql` (a name or a literal is 1, each operation, call, case
+// or cast over it one more; parentheses none), which SQLite bounds by 1000
+// ("Expression tree is too large"); a tree deeper than the bound counts as
+// one more than the bound. Only the parser is asked, as for fits().
+// For the few levels the program's own SQL puts around a value; an
+// operator's text is measured on its tree (expr::Expression::size).
+int depth(const QString &sql);
+
 } // namespace SqliteParser

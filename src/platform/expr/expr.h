@@ -89,6 +89,15 @@ inline constexpr int kFormulaStatementEntries = 24;
 inline constexpr int kMaxDepth = 400;
 // The longest SQL a text may become, in UTF-16 units.
 inline constexpr int kMaxSqlLength = 100000;
+// The deepest tree of operations one value of a statement may hold where a
+// run writes values into one another (an earlier formula's value in place
+// of the column it is stored in, inside a later formula's), with what the
+// statement wraps around it: well inside SQLite's limit of 1000 for one
+// expression ("Expression tree is too large"), which holds on the local file
+// whatever each text is on its own. A run starts a new statement rather than
+// write a value deeper (Expression::size).
+inline constexpr int kMaxWrittenOutDepth = 800;
+static_assert(kMaxWrittenOutDepth - kMaxDepth >= 100, "one text, with the statement around it, is never too deep to run alone");
 // The digits a decimal column holds (numeric(19,scale)), and the scale a
 // text's value is bounded by when its caller names none.
 inline constexpr int kNumberPrecision = 19;
@@ -171,6 +180,16 @@ struct Options {
     int statementEntries = kConditionStatementEntries;
 };
 
+// The size of the SQL a text becomes, measured on its tree without writing
+// it: the depth of its tree of operations (each operation, call, sign and
+// pair of parentheses one level, a safe division three, a name one), never
+// less than the depth SQLite's parser gives the SQL; and about its length,
+// in UTF-16 units.
+struct SqlSize {
+    int depth = 0;
+    qint64 length = 0;
+};
+
 // A parsed and checked text.
 class Expression {
 public:
@@ -188,6 +207,10 @@ public:
     QString sql(const std::function<QString(const QString &column)> &nameSql) const;
     // The columns the text refers to, in order of first appearance.
     QStringList columns() const;
+    // The size of sql(nameSql), measured without writing it: `nameSize`
+    // gives the size of what is written for the column a name stands for
+    // (the depth of its tree, counted as the name's level, and its length).
+    SqlSize size(const std::function<SqlSize(const QString &column)> &nameSize) const;
 
 private:
     NodePtr m_root;

@@ -185,23 +185,20 @@ long double roundedTo(long double value, int decimals)
 }
 
 // The depth and the length of the SQL a tree becomes, measured without
-// writing it: a safe division writes its divisor twice. Walked with a stack
-// of its own, as deep as the tree is.
-struct Measure {
-    int depth = 0;
-    qint64 length = 0;
-};
-
-Measure measured(const Node &root, const Options &o)
+// writing it: a safe division writes its divisor twice. A name is as
+// `nameSize` gives it, or one level and its bracketed column. Walked with a
+// stack of its own, as deep as the tree is.
+SqlSize measured(const Node &root, const Options &o,
+                 const std::function<SqlSize(const QString &column)> &nameSize = {})
 {
     struct Frame {
         const Node *node;
         size_t next = 0;
-        std::vector<Measure> args;
+        std::vector<SqlSize> args;
     };
     std::vector<Frame> stack;
     stack.push_back(Frame{&root, 0, {}});
-    Measure result;
+    SqlSize result;
     while (!stack.empty()) {
         Frame &f = stack.back();
         if (f.next < f.node->args.size()) {
@@ -209,17 +206,32 @@ Measure measured(const Node &root, const Options &o)
             stack.push_back(Frame{child, 0, {}});
             continue;
         }
-        Measure m;
-        m.length = f.node->text.size() + 4;
-        for (const Measure &a : f.args) {
-            m.depth = std::max(m.depth, a.depth);
-            m.length += a.length;
+        SqlSize m;
+        if (f.node->kind == Node::Kind::Name && nameSize) {
+            m = nameSize(f.node->text);
+        } else {
+            m.length = f.node->text.size() + 4;
+            for (const SqlSize &a : f.args) {
+                m.depth = std::max(m.depth, a.depth);
+                m.length += a.length;
+            }
+            if (f.node->kind == Node::Kind::Arith && f.node->text == QLatin1String("/") && o.emitDivision) {
+                m.length += f.args.at(1).length + 40;
+                m.depth += 2;
+            }
+            m.depth += 1;
+            // As SQLite's parser builds them: "not like" and "not in" are a
+            // like or an in under a not, an in of one value a comparison
+            // with that value under a sign, and a negative number of an in
+            // list a sign over the number.
+            const Node::Kind kind = f.node->kind;
+            if ((kind == Node::Kind::Like || kind == Node::Kind::In) && f.node->negated)
+                m.depth += 1;
+            if (kind == Node::Kind::In && f.args.size() == 2)
+                m.depth = std::max(m.depth, f.args.at(1).depth + 2 + (f.node->negated ? 1 : 0));
+            if (kind == Node::Kind::Number && f.node->text.startsWith(QLatin1Char('-')))
+                m.depth += 1;
         }
-        if (f.node->kind == Node::Kind::Arith && f.node->text == QLatin1String("/") && o.emitDivision) {
-            m.length += f.args.at(1).length + 40;
-            m.depth += 2;
-        }
-        m.depth += 1;
         // Far beyond either bound: stop adding before the count overflows.
         m.length = std::min<qint64>(m.length, qint64(kMaxSqlLength) * 4);
         stack.pop_back();
@@ -261,7 +273,7 @@ public:
             fail(u"应为一个数值或文字，而不是条件"_s, root->position);
         if (!m_options.allowText && (root->value == ValueKind::Text || root->value == ValueKind::Date))
             fail(u"公式的结果必须是数值，"_s + described(*root, u"公式"_s), root->position);
-        const Measure m = measured(*root, m_options);
+        const SqlSize m = measured(*root, m_options);
         if (m.depth > kMaxDepth || m.length > kMaxSqlLength)
             fail(u"内容过于复杂，运算的层数或数量超出了允许的范围，请简化"_s, -1);
         return root;
@@ -824,6 +836,11 @@ Expression parse(const QString &text, const Options &options)
     if (!SqliteParser::fits(parsed.sql(), options.statementEntries))
         detail::fail(options, u"括号、函数和除法嵌套过深，请简化"_s, -1, static_cast<int>(text.size()));
     return parsed;
+}
+
+SqlSize Expression::size(const std::function<SqlSize(const QString &column)> &nameSize) const
+{
+    return measured(*m_root, m_options, nameSize);
 }
 
 QString conditionSql(const QString &text, Options options)

@@ -2,6 +2,7 @@
 // with a message naming the text, texts at them are read, and the deepest
 // trees the bounds allow are parsed, emitted and destroyed on a small stack.
 #include "formulaoptions.h"
+#include "platform/db/sqliteparser.h"
 #include "platform/expr/expr.h"
 
 #include <QThread>
@@ -148,4 +149,57 @@ TEST(ExprLimits, TheDeepestTreesFitOnASmallStackAndDeepSqlIsRefused)
     // Each safe division writes its divisor twice: divisions inside
     // divisors would double the SQL at every level.
     EXPECT_EQ(outcomes.at(4), u"公式【迟到】有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化"_s);
+}
+
+// A run that writes one formula's value in place of a column inside another
+// bounds what it writes by the depth measured on the trees: never less than
+// the depth SQLite's parser gives the SQL (which it refuses beyond 1000),
+// and the same for the plain operations, whatever is written for a name.
+TEST(ExprLimits, TheMeasuredDepthIsNeverLessThanSqlitesNorMoreForPlainOperations)
+{
+    const Options attendance = formulaOptions(u"公式【迟到】"_s, attendanceColumn);
+    const struct {
+        QString text;
+        Options options;
+        bool exact;
+    } cases[] = {
+        {u"考勤1+1+2*考勤2-考勤3"_s, attendance, true},
+        {u"round(abs(-考勤1),2)*iif(考勤2>1 and 考勤3<=2,考勤4,-考勤5)"_s, attendance, true},
+        {u"iif(not 考勤1 in (1,-2) or 考勤2 is not null,考勤3,0)"_s, attendance, true},
+        {u"考勤1/考勤2"_s, attendance, false},
+        {u"1/(考勤1+考勤2+考勤3)"_s, attendance, false},
+        {u"((考勤1+(考勤2)))*2"_s, attendance, false},
+        {u"姓名 not like '张%' and 年龄 not in (-1,2) and not 年龄 is null"_s, Options(), true},
+        {u"年龄 in (-1) or 年龄=-3"_s, Options(), true},
+    };
+    // A name written as a sum nine levels deep.
+    const QString deepName = u"("_s + u"1+"_s.repeated(8) + u"1)"_s;
+    ASSERT_EQ(SqliteParser::depth(deepName), 9);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const Expression parsed = parse(c.text, c.options);
+        const int plain = parsed.size([](const QString &column) { return SqlSize{1, column.size() + 2}; }).depth;
+        const int written = parsed.size([&](const QString &) { return SqlSize{9, deepName.size()}; }).depth;
+        const int sqlitePlain = SqliteParser::depth(parsed.sql());
+        const int sqliteWritten = SqliteParser::depth(parsed.sql([&](const QString &) { return deepName; }));
+        EXPECT_GE(plain, sqlitePlain);
+        EXPECT_GE(written, sqliteWritten);
+        if (c.exact) {
+            EXPECT_EQ(plain, sqlitePlain);
+            EXPECT_EQ(written, sqliteWritten);
+        }
+    }
+}
+
+TEST(ExprLimits, SqliteMeasuresTheDepthOfAnExpression)
+{
+    EXPECT_EQ(SqliteParser::depth(u"1"_s), 1);
+    EXPECT_EQ(SqliteParser::depth(u"(((1)))"_s), 1);
+    EXPECT_EQ(SqliteParser::depth(u"[考勤1]+1+2"_s), 3);
+    EXPECT_EQ(SqliteParser::depth(u"cast(abs(x) as real)"_s), 3);
+    EXPECT_EQ(SqliteParser::depth(u"case when a=0 then 0 else b end"_s), 3);
+    // Beyond SQLite's bound: one more than the bound.
+    EXPECT_EQ(SqliteParser::depth(u"1"_s + u"+1"_s.repeated(1500)), 1001);
+    // The bound is left as it was.
+    EXPECT_EQ(SqliteParser::depth(u"1"_s + u"+1"_s.repeated(999)), 1000);
 }
