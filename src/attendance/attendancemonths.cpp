@@ -1,5 +1,7 @@
 #include "attendancemonths.h"
 
+#include "sheetruns.h"
+
 #include "frame/scope.h"
 #include "platform/db/db.h"
 
@@ -34,7 +36,7 @@ QList<Listed> list(Db &db)
     return table().list(db);
 }
 
-std::optional<int> create(Db &db, const QString &month, const QString &scope)
+std::optional<int> create(Db &db, const QString &month, const QString &scope, QString *passedBy)
 {
     QStringList into{u"[所属月份]"_s};
     QStringList from{u"?"_s};
@@ -57,6 +59,8 @@ std::optional<int> create(Db &db, const QString &month, const QString &scope)
     const int written = db.exec(u"insert into [考勤管理] (%1) select %2 from [人事档案] where %3 order by [编号]"_s
                                     .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(',')), scopeCondition(scope)),
                                 {month}, u"create the attendance month"_s);
+    if (passedBy)
+        *passedBy = AttendanceSheet::refreshPassedBy(db, month, scope, false, true);
     tx.commit();
     return written;
 }

@@ -29,8 +29,10 @@ QList<Listed> list(Db &db);
 // every item column 0 and unlocked, as one change. Nothing is written when
 // the month has a row already (whoever wrote it): nullopt. Otherwise the
 // number of rows written; 0 for a scope without employees, whose month then
-// does not exist.
-std::optional<int> create(Db &db, const QString &month, const QString &scope);
+// does not exist. A month created tells `passedBy` (when given) whom it left
+// out, as 人事刷新 names them (AttendanceSheet::refreshPassedBy), read in the
+// same change.
+std::optional<int> create(Db &db, const QString &month, const QString &scope, QString *passedBy = nullptr);
 
 // Deletes every row of the month, locked or not, whatever the operator's
 // scope; the daily records of the month stay. Returns the rows deleted.

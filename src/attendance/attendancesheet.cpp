@@ -53,11 +53,16 @@ QList<GridColumn> sheetColumns()
     return columns;
 }
 
+// 数据汇总: employees with records but no row in the month are named first,
+// with 人事刷新 (刷新入职员工到本月考勤) offered before the sum.
 void summarise(RecordListForm &list)
 {
     const QString scope = list.context().dm.op.depRight;
-    list.sheet()->runMonthWide(monthRun(u"考勤汇总"_s, u"请选择要汇总的考勤月份！"_s, u"是否确定汇总【%1】考勤信息？"_s, u"%1考勤信息汇总完毕！"_s,
-                               [scope](Db &db, const QString &month) { AttendanceSheet::summarise(db, month, scope); }));
+    MonthRun run = monthRun(u"考勤汇总"_s, u"请选择要汇总的考勤月份！"_s, u"是否确定汇总【%1】考勤信息？"_s, u"%1考勤信息汇总完毕！"_s,
+                            [scope](Db &db, const QString &month) { AttendanceSheet::summarise(db, month, scope); });
+    run.caution = [scope](Db &db, const QString &month) { return AttendanceSheet::summaryQuestion(db, month, scope); };
+    run.cautionStep = [scope](Db &db, const QString &month) { AttendanceSheet::addJoiners(db, month, scope); };
+    list.sheet()->runMonthWide(run);
 }
 
 void compute(RecordListForm &list)
@@ -87,6 +92,9 @@ void popRefreshMenu(RecordListForm &list)
                                  AttendanceSheet::removeLeavers(db, month, scope);
                              if (add)
                                  AttendanceSheet::addJoiners(db, month, scope);
+                         },
+                         [](const RecordListForm &form, Db &db, const QString &month, bool remove, bool add) {
+                             return AttendanceSheet::refreshPassedBy(db, month, form.context().dm.op.depRight, remove, add);
                          }};
     popSheetRefreshMenu(list, u"refreshButton"_s, refresh);
 }

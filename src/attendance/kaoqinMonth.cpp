@@ -53,7 +53,8 @@ std::optional<MonthTable> TfrmKaoqinMonth::months() const
 
 std::optional<int> TfrmKaoqinMonth::createMonth(const QString &month)
 {
-    return AttendanceMonths::create(context().dm.db(), month, context().dm.op.depRight);
+    m_passedBy.clear();
+    return AttendanceMonths::create(context().dm.db(), month, context().dm.op.depRight, &m_passedBy);
 }
 
 void TfrmKaoqinMonth::showSheet(const QString &month)

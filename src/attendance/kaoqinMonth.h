@@ -9,7 +9,8 @@ class WindowRegistry;
 // lock. The months themselves live in attendancemonths.h.
 //
 // objectNames: ListView1; BitBtn1 新建考勤月份 (names the month with the
-// picker TfrmNewMonth and creates it for the operator's scope), BitBtn2
+// picker TfrmNewMonth and creates it for the operator's scope, naming the
+// employees it left out), BitBtn2
 // 打开考勤信息 (also a double-click on a row: the sheet on that month),
 // BitBtn3 删除考勤信息, BitBtn4 锁定考勤月份, BitBtn5 解锁考勤月份, BitBtn6
 // 关闭当前操作.
@@ -21,7 +22,11 @@ public:
 protected:
     std::optional<MonthTable> months() const override;
     std::optional<int> createMonth(const QString &month) override;
+    QString createdPassedBy() const override { return m_passedBy; }
     void showSheet(const QString &month) override;
+
+private:
+    QString m_passedBy;
 };
 
 // Registers TfrmKaoqinMonth.

@@ -170,6 +170,28 @@ void summarise(Db &db, const QString &month, const QString &scope)
     tx.commit();
 }
 
+PassedByQuestion summaryQuestion(Db &db, const QString &month, const QString &scope)
+{
+    // The employees whose records the summary would sum, without a row to
+    // sum them into.
+    PassedBy missing = sortByArchive(
+        db, scope,
+        u"select r.[员工编号] as [员工编号],max(r.[员工姓名]) as [员工姓名] from [考勤信息] r where r.[所属月份]=? and "_s
+            + scopeCondition(scope, u"r.[所属部门]"_s)
+            + u" and r.[考勤项目] in (select [考勤项目] from [考勤项目] where [项目类型]=? and [序号]>=1 and [序号]<=?) "
+                "and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=r.[员工编号]) "
+                "group by r.[员工编号]"_s,
+        {month, kEntered, AttendanceFormula::kItemColumns, month}, u"find the employees without a row to sum into"_s);
+    // Those who left were taken out by 人事刷新 on purpose.
+    missing.gone.clear();
+    return missing.question({.missing = u"【"_s + month + u"】的考勤表中没有"_s,
+                             .subject = u"员工，他们在该月的日常考勤记录不会汇总"_s,
+                             .how = u"用【人事刷新】把他们加入考勤表"_s,
+                             .offer = {u"是否先用【人事刷新】把您管理范围内的入职员工加入该月考勤表，再汇总？"_s,
+                                       u"选择「是」先刷新再汇总，「否」只汇总考勤表中已有的员工，「取消」不汇总。"_s},
+                             .goOn = u"是否继续汇总？"_s});
+}
+
 void compute(Db &db, const QString &month)
 {
     const Rows items =
@@ -321,6 +343,31 @@ void addJoiners(Db &db, const QString &month, const QString &scope)
                     " order by e.[编号]"_s,
             {month, month}, u"add the joiners to the month"_s);
     tx.commit();
+}
+
+QString refreshPassedBy(Db &db, const QString &month, const QString &scope, bool removed, bool added)
+{
+    QStringList lines;
+    if (removed) {
+        // The leavers' rows the removal kept: outside the scope by the
+        // department the row holds.
+        const Rows kept = db.query(u"select m.[员工编号],m.[员工姓名] from [考勤管理] m where m.[所属月份]=? and not "_s
+                                       + scopeCondition(scope, u"coalesce(m.[所属部门],'')"_s)
+                                       + u" and not exists (select 1 from [人事档案] e where e.[编号]=m.[员工编号])"_s,
+                                   {month}, u"find the leavers kept in the month"_s);
+        lines << employeesLine(employeesOf(kept.data), u"已离职员工"_s, u"的考勤行不在您的管理范围内，没有移出本月考勤表"_s,
+                               u"需由管理其所在部门的操作员刷新。"_s);
+    }
+    if (added) {
+        const PassedBy missing = sortByArchive(
+            db, scope,
+            u"select e.[编号] as [员工编号],e.[姓名] as [员工姓名] from [人事档案] e where not exists "
+              "(select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"_s,
+            {month}, u"find the employees left out of the month"_s);
+        lines << missing.passedByLines(u"员工"_s, u"加入本月考勤表"_s, u"用【人事刷新】加入"_s);
+    }
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace AttendanceSheet

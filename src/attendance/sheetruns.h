@@ -8,6 +8,7 @@
 // it was. Failures throw DbError with the database's message; nothing is
 // shown.
 
+#include "frame/records/passedby.h"
 #include "platform/expr/formularefused.h"
 
 #include <QString>
@@ -34,6 +35,17 @@ bool monthLocked(Db &db, const QString &month);
 // 员工【0001】的汇总结果超出允许的范围（整数部分最多15位）。"
 void summarise(Db &db, const QString &month, const QString &scope);
 
+// What the operator is asked before 数据汇总 of `month` for `scope` when
+// employees have daily records the summary would sum (an entered item's, in
+// the scope) but no row in the month: the first few of those 人事刷新 of the
+// scope adds (by number and name) and their count, how many others there
+// are (outside the scope now, or without a department) and who adds them.
+// With some the scope adds, it offers 人事刷新 (addJoiners) first: 是
+// refreshes and sums, 否 sums without them, 取消 does nothing; else it asks
+// whether to sum. Employees no longer in the archive are not asked about
+// (人事刷新 took them out). Empty when there is nothing to ask. Throws DbError.
+PassedByQuestion summaryQuestion(Db &db, const QString &month, const QString &scope);
+
 // 考勤计算: the computed items (项目类型 '自动计算项目', 序号 1..60, a formula)
 // in 序号 order over every row of the month, whatever the scope. Every
 // formula is read by the grammar before anything runs (FormulaRefused); an
@@ -53,5 +65,13 @@ void removeLeavers(Db &db, const QString &month, const QString &scope);
 // Adds a row for each employee of [人事档案] in `scope` without a row in the
 // month, in [编号] order: identity copied, 考勤1 .. 考勤60 0, unlocked.
 void addJoiners(Db &db, const QString &month, const QString &scope);
+
+// What 人事刷新 (or the month's creation, `added` alone) says after it is
+// done about whom it passed by for `scope`, a line each kind, naming the
+// first few and how many: with `added`, the employees of [人事档案] still
+// without a row in the month, outside the scope or without a department;
+// with `removed`, the leavers whose rows it kept, outside the scope or
+// without a department. Empty when it passed nobody by. Throws DbError.
+QString refreshPassedBy(Db &db, const QString &month, const QString &scope, bool removed, bool added);
 
 } // namespace AttendanceSheet

@@ -234,8 +234,10 @@ TEST_P(MonthWindow, NewMonthWritesTheScopesEmployeesOnceWithZerosUnlocked)
     EXPECT_EQ(script.shown().first().caption, u"提示"_s);
     EXPECT_EQ(script.shown().first().icon, Prompt::Icon::Question);
     EXPECT_EQ(script.shown().first().buttons, Prompt::Buttons::YesNo);
-    // Created, it says so.
-    EXPECT_EQ(script.last().text, u"【2024-05】考勤建立完毕，可以直接打开考勤信息！"_s);
+    // Created, it says so, and names the employees outside the scope it left out.
+    EXPECT_EQ(script.last().text, u"【2024-05】考勤建立完毕，可以直接打开考勤信息！\n"
+                                    "以下 2 名员工不在您的管理范围内，没有加入本月考勤表：1003 王五、1004 赵六。"
+                                    "需由管理其所在部门的操作员用【人事刷新】加入。"_s);
     EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     // 生产部 and its 一车间 in 编号 order; 生产部二 and 销售部 not.
@@ -268,7 +270,9 @@ TEST_P(MonthWindow, AScopeWithoutEmployeesCreatesNothing)
     newMonth("5");
     // Said as the salary months say it: the message, but no month.
     EXPECT_EQ(script.texts(), (QStringList{u"即将新建考勤月份【2024-05】，是否继续？"_s,
-                                           u"【2024-05】考勤建立完毕，可以直接打开考勤信息！"_s}));
+                                           u"【2024-05】考勤建立完毕，可以直接打开考勤信息！\n"
+                                           "以下 4 名员工不在您的管理范围内，没有加入本月考勤表：1001 张三、1002 李四、1003 王五、1004 赵六。"
+                                           "需由管理其所在部门的操作员用【人事刷新】加入。"_s}));
     EXPECT_TRUE(sheet(u"2024-05"_s).isEmpty());
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, u"无"_s), 0);

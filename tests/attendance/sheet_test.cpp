@@ -284,6 +284,103 @@ TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)
     EXPECT_TRUE(listed(l).contains(u"2024-05/1004"_s));
 }
 
+// 数据汇总 with daily records of employees who have no row in the month:
+// the operator hears of those of his scope before the sum and is offered
+// 人事刷新 first; 取消 does nothing, 否 sums the rows there are, 是 adds the
+// joiners of his scope and sums theirs too. Each operator is asked about the
+// records of his own scope.
+TEST_P(AttendanceSheetWindow, TheSummaryOffersToRefreshTheJoinersWhoseRecordsHaveNoRow)
+{
+    RecordListForm *l = sheet();
+    l->loadWindowData();
+    choose(l, "2024-05");
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1004','钱七','总公司\\生产部'),"
+                "('2002','孙八','总公司\\销售部')"_s);
+    db().exec(u"insert into [考勤信息] ([员工编号],[员工姓名],[所属部门],[考勤项目],[项目数值],[所属月份]) values "
+                "('1001','张三','总公司\\生产部','迟到',4,'2024-05'),('1004','钱七','总公司\\生产部','迟到',5,'2024-05'),"
+                "('2002','孙八','总公司\\销售部','迟到',6,'2024-05')"_s);
+    const QString question = u"【2024-05】的考勤表中没有以下 1 名员工，他们在该月的日常考勤记录不会汇总：%1。\n"
+                               "是否先用【人事刷新】把您管理范围内的入职员工加入该月考勤表，再汇总？\n"
+                               "选择「是」先刷新再汇总，「否」只汇总考勤表中已有的员工，「取消」不汇总。"_s;
+    const auto late = [&] { return sheetRows({u"所属月份"_s, u"员工编号"_s, u"考勤1"_s}); };
+    const QStringList before = late();
+
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::Cancel);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定汇总【2024-05】考勤信息？"_s, question.arg(u"1004 钱七"_s)}));
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNoCancel);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(late(), before);
+
+    // 否: the rows there are, 1004 still without one.
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::No);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.texts().value(2), u"2024-05考勤信息汇总完毕！"_s);
+    EXPECT_EQ(late(), (QStringList{u"2024-04|1001|2"_s, u"2024-05|1001|4"_s, u"2024-05|1002|2"_s, u"2024-05|1003|2"_s,
+                                   u"2024-05|2001|2"_s}));
+
+    // 是: 1004 joins the month and his records are summed; 销售部's 2002 is
+    // not 生产部's.
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::Yes);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定汇总【2024-05】考勤信息？"_s, question.arg(u"1004 钱七"_s),
+                                           u"2024-05考勤信息汇总完毕！"_s}));
+    EXPECT_TRUE(listed(l).contains(u"2024-05/1004"_s)) << "the month listed again";
+
+    // The whole company's operator is asked about 2002.
+    dm.op.depRight = u"总公司"_s;
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::Yes);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定汇总【2024-05】考勤信息？"_s, question.arg(u"2002 孙八"_s),
+                                           u"2024-05考勤信息汇总完毕！"_s}));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定汇总【2024-05】考勤信息？"_s, u"2024-05考勤信息汇总完毕！"_s}))
+        << "nobody left out";
+    EXPECT_EQ(late(), (QStringList{u"2024-04|1001|2"_s, u"2024-05|1001|4"_s, u"2024-05|1002|2"_s, u"2024-05|1003|2"_s,
+                                   u"2024-05|1004|5"_s, u"2024-05|2001|2"_s, u"2024-05|2002|6"_s}));
+}
+
+// After 人事刷新 the operator hears whom it passed by for his scope: a
+// leaver's row it kept, an employee it did not add. The whole company's
+// operator takes them in and out, and hears nothing more.
+TEST_P(AttendanceSheetWindow, TheRefreshNamesWhomItPassedBy)
+{
+    RecordListForm *l = sheet();
+    l->loadWindowData();
+    choose(l, "2024-05");
+    // 2001 of 销售部 leaves; 2003 of 销售部 and 1004 of 生产部 join.
+    db().exec(u"delete from [人事档案] where [编号]='2001'"_s);
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1004','钱七','总公司\\生产部'),"
+                "('2003','孙八','总公司\\销售部')"_s);
+    const auto refreshed = [&](const char *entry) {
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        refresh(l, entry);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        return script.last().text;
+    };
+    EXPECT_EQ(refreshed("N3"), u"人事变动刷新成功！\n"
+                               "以下 1 名已离职员工的考勤行不在您的管理范围内，没有移出本月考勤表：2001 赵六。需由管理其所在部门的操作员刷新。\n"
+                               "以下 1 名员工不在您的管理范围内，没有加入本月考勤表：2003 孙八。需由管理其所在部门的操作员用【人事刷新】加入。"_s);
+    EXPECT_TRUE(listed(l).contains(u"2024-05/1004"_s));
+
+    dm.op.depRight = u"总公司"_s;
+    EXPECT_EQ(refreshed("N3"), u"人事变动刷新成功！"_s);
+    EXPECT_EQ(sheetRows({u"所属月份"_s, u"员工编号"_s}),
+              (QStringList{u"2024-04|1001"_s, u"2024-05|1001"_s, u"2024-05|1002"_s, u"2024-05|1003"_s, u"2024-05|1004"_s,
+                           u"2024-05|2003"_s}));
+}
+
 // A month-wide run whose writes fail inside its transaction (refused, on a
 // read-only file, with the server process gone): the operator reads the run
 // and the month in Chinese first, the database's first line after it; the

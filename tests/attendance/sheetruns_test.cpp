@@ -501,6 +501,103 @@ TEST_P(SheetRuns, TheRefreshAddsTheScopesJoinersAndRemovesItsLeavers)
     EXPECT_EQ(month(kMay), after);
 }
 
+// After a refresh, whom it passed by for the operator's scope: the leavers
+// whose rows lie outside it, the employees outside it or without a
+// department; rows without an employee number are nobody. Each operator
+// hears of what his own scope leaves.
+TEST_P(SheetRuns, TheRefreshNamesWhomItPassedBy)
+{
+    employee(u"E1"_s, kProduction);    // has a row
+    employee(u"E2"_s, kWorkshop);      // joined
+    employee(u"E3"_s, kProductionTwo); // joined, outside 生产部
+    employee(u"E5"_s, u""_s);          // joined, no department
+    sheetRow(kMay, u"E1"_s, kProduction);
+    sheetRow(kMay, u"L1"_s, kWorkshop);      // left
+    sheetRow(kMay, u"L2"_s, kProductionTwo); // left, outside 生产部
+    sheetRow(kMay, u""_s, kSales);
+    sheetRow(kMay, QVariant(), kSales);
+    const QString noDepartment =
+        u"以下 1 名员工在人事档案中没有所属部门，没有加入本月考勤表：E5 员工E5。需先在人事档案中填写其所属部门。"_s;
+    const QString leaver =
+        u"以下 1 名已离职员工的考勤行不在您的管理范围内，没有移出本月考勤表：L2 员工L2。需由管理其所在部门的操作员刷新。"_s;
+    const QString outside =
+        u"以下 1 名员工不在您的管理范围内，没有加入本月考勤表：E3 员工E3。需由管理其所在部门的操作员用【人事刷新】加入。"_s;
+
+    AttendanceSheet::removeLeavers(db(), kMay, kProduction);
+    AttendanceSheet::addJoiners(db(), kMay, kProduction);
+    EXPECT_EQ(AttendanceSheet::refreshPassedBy(db(), kMay, kProduction, true, false), leaver);
+    EXPECT_EQ(AttendanceSheet::refreshPassedBy(db(), kMay, kProduction, false, true), outside + u"\n"_s + noDepartment);
+    EXPECT_EQ(AttendanceSheet::refreshPassedBy(db(), kMay, kProduction, true, true),
+              leaver + u"\n"_s + outside + u"\n"_s + noDepartment);
+
+    // 生产部二's operator takes L2 out and E3 in; E5 is nobody's, and 生产部
+    // is not his.
+    AttendanceSheet::removeLeavers(db(), kMay, kProductionTwo);
+    AttendanceSheet::addJoiners(db(), kMay, kProductionTwo);
+    EXPECT_EQ(AttendanceSheet::refreshPassedBy(db(), kMay, kProductionTwo, true, true), noDepartment);
+    EXPECT_EQ(AttendanceSheet::refreshPassedBy(db(), kMay, kProduction, true, true), noDepartment);
+    // With a department of 生产部, E5 comes in: nobody is passed by.
+    db().exec(u"update [人事档案] set [所属部门]=? where [编号]='E5'"_s, {kWorkshop});
+    AttendanceSheet::addJoiners(db(), kMay, kProduction);
+    EXPECT_EQ(AttendanceSheet::refreshPassedBy(db(), kMay, kProduction, true, true), QString());
+}
+
+// Before 数据汇总, the employees whose records in the operator's scope have
+// no row of the month to be summed into: those his 人事刷新 adds named (the
+// first five and "等"), the others counted; 人事刷新 offered when it adds
+// any. Records of other months, of other scopes, of items the summary does
+// not sum and of employees who left are not asked about.
+TEST_P(SheetRuns, SummaryNamesTheEmployeesWithRecordsButNoRow)
+{
+    entered(1, u"迟到"_s);
+    entered(61, u"超限"_s);
+    computed(3, u"合计"_s, u"考勤1*2"_s);
+    employee(u"E1"_s, kProduction);
+    sheetRow(kMay, u"E1"_s, kProduction);
+    record(u"E1"_s, kProduction, u"迟到"_s, 1);
+    for (const char *no : {"J1", "J2", "J3", "J4", "J5", "J6"}) {
+        employee(QString::fromLatin1(no), kWorkshop);
+        record(QString::fromLatin1(no), kWorkshop, u"迟到"_s, 1);
+    }
+    employee(u"O1"_s, kSales); // moved to 销售部, his records still of 生产部
+    record(u"O1"_s, kProduction, u"迟到"_s, 1);
+    employee(u"N1"_s, u""_s);
+    record(u"N1"_s, kProduction, u"迟到"_s, 1);
+    record(u"L1"_s, kProduction, u"迟到"_s, 1); // left
+    employee(u"X1"_s, kProduction);             // only records the summary does not sum
+    record(u"X1"_s, kProduction, u"超限"_s, 1);
+    record(u"X1"_s, kProduction, u"合计"_s, 1);
+    record(u"X1"_s, kProduction, u"迟到"_s, 1, kApril);
+    employee(u"T1"_s, kProductionTwo);
+    record(u"T1"_s, kProductionTwo, u"迟到"_s, 1);
+    db().exec(u"update [考勤信息] set [员工姓名]='员工'||[员工编号]"_s);
+
+    const QString how = u"用【人事刷新】把他们加入考勤表。"_s;
+    const QString offer = u"是否先用【人事刷新】把您管理范围内的入职员工加入该月考勤表，再汇总？\n"
+                            "选择「是」先刷新再汇总，「否」只汇总考勤表中已有的员工，「取消」不汇总。"_s;
+    const QString others = u"另有 1 名员工不在您的管理范围内，需由管理其所在部门的操作员"_s + how
+                           + u"\n另有 1 名员工在人事档案中没有所属部门，需先在人事档案中填写其所属部门，再"_s + how;
+    PassedByQuestion asked = AttendanceSheet::summaryQuestion(db(), kMay, kProduction);
+    EXPECT_EQ(asked.text, u"【2024-05】的考勤表中没有以下 6 名员工，他们在该月的日常考勤记录不会汇总："
+                          "J1 员工J1、J2 员工J2、J3 员工J3、J4 员工J4、J5 员工J5 等。\n"_s
+                              + others + u"\n"_s + offer);
+    EXPECT_TRUE(asked.offersStep);
+    asked = AttendanceSheet::summaryQuestion(db(), kMay, kProductionTwo);
+    EXPECT_EQ(asked.text, u"【2024-05】的考勤表中没有以下 1 名员工，他们在该月的日常考勤记录不会汇总：T1 员工T1。\n"_s + offer);
+    EXPECT_TRUE(asked.offersStep);
+    EXPECT_EQ(AttendanceSheet::summaryQuestion(db(), kMay, kSales).text, QString());
+
+    // After 人事刷新 of 生产部 the others are left: counted, and the run only
+    // asked whether to go on.
+    AttendanceSheet::addJoiners(db(), kMay, kProduction);
+    asked = AttendanceSheet::summaryQuestion(db(), kMay, kProduction);
+    EXPECT_EQ(asked.text, u"【2024-05】的考勤表中没有 2 名员工，他们在该月的日常考勤记录不会汇总。\n"
+                          "其中 1 名不在您的管理范围内，需由管理其所在部门的操作员"_s
+                              + how + u"\n其中 1 名在人事档案中没有所属部门，需先在人事档案中填写其所属部门，再"_s + how
+                              + u"\n是否继续汇总？"_s);
+    EXPECT_FALSE(asked.offersStep);
+}
+
 TEST_P(SheetRuns, AMonthIsLockedWhenAnyOfItsRowsIs)
 {
     sheetRow(kMay, u"A1"_s, kProduction);

@@ -285,6 +285,67 @@ TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
 
 // ---- Tax by taxable amount ----
 
+// Before a run whose formulas read attendance items, the members without a
+// row in the month's attendance sheet: those the operator's 人事刷新 adds
+// (his scope) named, the first five and "等", the others counted by why he
+// cannot add them. Nothing is asked when no formula reads attendance or
+// every member has a row.
+TEST_P(SalaryCalc, MembersWithoutAttendanceAreNamedForTheOperatorsScope)
+{
+    insertItems(kSet, {{1, "基本工资", 2, false}, {2, "事假扣款", 2, false}});
+    insertFormulas(kSet, {{2, "工资1/21.75*考勤2", ""}});
+    const QStringList members{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s, u"P5"_s, u"P6"_s, u"S1"_s, u"N1"_s, u"G1"_s, u"H1"_s};
+    for (const QString &number : members)
+        insertRow(kSet, kMonth, number, {{1, 5000}});
+    db().exec(u"update [工资管理] set [员工姓名]='员工'||[员工编号]"_s);
+    for (const QString &number : {u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s, u"P5"_s, u"P6"_s, u"H1"_s})
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部\\一车间')"_s,
+                  {number, u"员工"_s + number});
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('S1','员工S1','总公司\\销售部'),('N1','员工N1',null)"_s);
+    // H1 has his row; G1 is no longer in the archive. Another month's rows count for nothing.
+    insertAttendance(kMonth, u"H1"_s, 2, 1);
+    insertAttendance(u"2024-04"_s, u"P1"_s, 2, 1);
+
+    const QString tail = u"工资公式用到的考勤项目对这些员工将按 0 计算。\n是否继续计算工资？"_s;
+    const QString how = u"在【考勤管理】中用【人事刷新】把他们加入考勤表。"_s;
+    const struct {
+        const char *scope;
+        QString question;
+    } cases[] = {
+        {"总公司\\生产部",
+         u"【2024-05】的考勤表中没有以下 6 名员工的考勤记录：P1 员工P1、P2 员工P2、P3 员工P3、P4 员工P4、P5 员工P5 等。"
+           "可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。\n"
+           "另有 1 名员工不在您的管理范围内，需由管理其所在部门的操作员"_s
+             + how + u"\n另有 1 名员工在人事档案中没有所属部门，需先在人事档案中填写其所属部门，再"_s + how
+             + u"\n另有 1 名员工已不在人事档案中，不能加入考勤表。\n"_s + tail},
+        {"总公司\\销售部",
+         u"【2024-05】的考勤表中没有以下 1 名员工的考勤记录：S1 员工S1。可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。\n"
+           "另有 6 名员工不在您的管理范围内，需由管理其所在部门的操作员"_s
+             + how + u"\n另有 1 名员工在人事档案中没有所属部门，需先在人事档案中填写其所属部门，再"_s + how
+             + u"\n另有 1 名员工已不在人事档案中，不能加入考勤表。\n"_s + tail},
+        // Nobody of 财务部: no one named, all counted.
+        {"总公司\\财务部",
+         u"【2024-05】的考勤表中没有 9 名员工的考勤记录。\n其中 7 名不在您的管理范围内，需由管理其所在部门的操作员"_s + how
+             + u"\n其中 1 名在人事档案中没有所属部门，需先在人事档案中填写其所属部门，再"_s + how
+             + u"\n其中 1 名已不在人事档案中，不能加入考勤表。\n"_s + tail},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scope);
+        EXPECT_EQ(SalaryCalculation::missingAttendanceQuestion(db(), kSet, kMonth, QString::fromUtf8(c.scope)), c.question);
+    }
+
+    // Every member with a row: nothing to ask.
+    for (const QString &number : members) {
+        if (number != u"H1"_s)
+            insertAttendance(kMonth, number, 1, 0);
+    }
+    EXPECT_EQ(SalaryCalculation::missingAttendanceQuestion(db(), kSet, kMonth, u"总公司"_s), QString());
+    // No formula reading attendance: nothing to ask either.
+    db().exec(u"delete from [考勤管理]"_s);
+    db().exec(u"update [工资计算公式] set [公式]='工资1/21.75',[计算公式]='工资1/21.75'"_s);
+    EXPECT_EQ(SalaryCalculation::missingAttendanceQuestion(db(), kSet, kMonth, u"总公司"_s), QString());
+}
+
 TEST_P(SalaryCalc, TaxByTaxableAmount)
 {
     insertItems(kSet, {{1, "应税收入", 2, false}, {2, "个人所得税", 2, true}});

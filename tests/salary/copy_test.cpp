@@ -152,6 +152,44 @@ TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
     EXPECT_EQ(rows(), expected);
 }
 
+// The rows a copy leaves for the operator's scope are those the archive
+// holds outside it or without a department; each copy names them, and
+// writes every other row with a source row (one the archive no longer holds
+// too).
+TEST_P(SalaryCopyTest, TheRowsLeftOutsideTheScopeAreNamed)
+{
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('A001','张三','总公司\\生产部'),"
+                "('A002','李四','总公司\\销售部'),('A003','王五','')"_s);
+    db().exec(u"update [工资管理] set [员工姓名]='李四' where [员工编号]='A002'"_s);
+    const QString outside = u"以下 1 名员工不在您的管理范围内，没有读取数据：%1。需由管理其所在部门的操作员读取。"_s;
+    const QString noDepartment = u"以下 1 名员工在人事档案中没有所属部门，没有读取数据：A003。需先在人事档案中填写其所属部门。"_s;
+    const struct {
+        const char *scope;
+        bool otherSet;
+        int written;
+        QString passedBy;
+    } cases[] = {
+        // May has A001..A003 (and A009, without a June row).
+        {"总公司\\生产部", false, 1, outside.arg(u"A002 李四"_s) + u"\n"_s + noDepartment},
+        {"总公司\\销售部", false, 1, outside.arg(u"A001"_s) + u"\n"_s + noDepartment},
+        {"总公司", false, 2, noDepartment},
+        // 管理人员's June has A001 and A003.
+        {"总公司\\生产部", true, 1, noDepartment},
+        {"总公司\\销售部", true, 0, outside.arg(u"A001"_s) + u"\n"_s + noDepartment},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.scope) + (c.otherSet ? " from the other set" : " from May"));
+        const QString scope = QString::fromUtf8(c.scope);
+        const QString sourceSet = c.otherSet ? kOther : kCopySet;
+        const QString sourceMonth = c.otherSet ? kJune : kMay;
+        const int written = c.otherSet
+                                ? SalaryCopy::fromSet(db(), scope, kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资4"_s)
+                                : SalaryCopy::fromMonth(db(), scope, kCopySet, kMay, kJune, {u"工资4"_s});
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(SalaryCopy::passedBy(db(), scope, sourceSet, sourceMonth, kCopySet, kJune), c.passedBy);
+    }
+}
+
 TEST_P(SalaryCopyTest, OfTwoSourceRowsOfAnEmployeeTheHighestNumberWins)
 {
     insertRow(kCopySet, kMay, u"A001"_s, {6300, 1500, 7800});

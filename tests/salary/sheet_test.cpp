@@ -375,7 +375,8 @@ TEST_P(SalarySheetWindow, AFailedRunNamesItselfAndTheMonthAndLeavesTheMonthAsItW
         chooseMonth("2024-06");
         expectFailedRunsTold(db(), engine(), script, u"工资管理"_s, u"2024-06"_s,
                              {{"工资计算", [&] { click(sheet, "SpeedButton12"); }, "2024-06工资计算完毕！"},
-                              {"取得接口数据", [&] { click(sheet, "SpeedButton10"); }, "操作完毕！"},
+                              // A005 has no row yet: the run offers 人事刷新 first.
+                              {"取得接口数据", [&] { click(sheet, "SpeedButton10"); }, "操作完毕！", 2},
                               {"工资清零", [&] { click(sheet, "SpeedButton21"); }, "2024-06工资信息清零完毕！"},
                               {"人事变动刷新", [&] { refresh("N1"); }, "人事变动刷新成功！"},
                               {"人事变动刷新", [&] { refresh("N2"); }, "人事变动刷新成功！"},
@@ -422,7 +423,8 @@ TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersOfTheScope)
         script.clear();
         script.answer(Prompt::Answer::Yes);
         refresh("N3");
-        EXPECT_EQ(script.last().text, u"人事变动刷新成功！"_s);
+        EXPECT_EQ(script.last().text, u"人事变动刷新成功！\n以下 1 名帐套人员不在您的管理范围内，没有加入本月工资表：A005 钱七。"
+                                        "需由管理其所在部门的操作员刷新。"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     });
     EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"银行账号"_s, u"工资1"_s},
@@ -479,21 +481,131 @@ TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWa
     EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资1]=1000.5"_s).toInt(), 4);
 }
 
+// What the refresh passed by is said after its message, for the operator's
+// scope: members it did not add and rows of former members it kept, whom
+// the archive holds in a department outside the scope or without one.
+// Another operator's refresh names what his scope leaves.
+TEST_P(SalarySheetWindow, TheRefreshNamesTheMembersItPassedBy)
+{
+    // A005 (生产部) and A006 (no department) join the set; A002 (一车间) and
+    // A004 (销售部) leave it.
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('A006','孙八',null)"_s);
+    db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名]) values "
+                "('生产人员','A005','钱七'),('生产人员','A006','孙八')"_s);
+    db().exec(u"delete from [工资帐套员工] where [员工编号] in ('A002','A004')"_s);
+    const QString noDepartment =
+        u"以下 1 名帐套人员在人事档案中没有所属部门，没有加入本月工资表：A006 孙八。需先在人事档案中填写其所属部门。"_s;
+    const auto refreshed = [&](const char *entry) {
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        refresh(entry);
+        return script.last().text;
+    };
+    openMonth(u"2024-06"_s, [&] {
+        chooseMonth("2024-06");
+        EXPECT_EQ(refreshed("N3"), u"人事变动刷新成功！\n"
+                                   "以下 1 名已不在帐套中的员工不在您的管理范围内，没有移出本月工资表：A004 赵六。"
+                                   "需由管理其所在部门的操作员刷新。\n"_s
+                                       + noDepartment);
+        EXPECT_EQ(listed(), (QStringList{u"2024-06/A001"_s, u"2024-06/A005"_s}));
+
+        // The whole company's operator removes A004; A006 has no department still.
+        dm.op.depRight = u"总公司"_s;
+        EXPECT_EQ(refreshed("N2"), u"人事变动刷新成功！"_s);
+        EXPECT_EQ(refreshed("N1"), u"人事变动刷新成功！\n"_s + noDepartment);
+        db().exec(u"update [人事档案] set [所属部门]='总公司\\生产部' where [编号]='A006'"_s);
+        EXPECT_EQ(refreshed("N3"), u"人事变动刷新成功！"_s);
+    });
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s},
+                        u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s),
+              (QStringList{u"A001"_s, u"A005"_s, u"A006"_s}));
+}
+
+// Members without a row in the month get no interface data: before the run
+// the operator is told who, and offered 人事刷新 for his scope first: 取消
+// does nothing, 否 fetches for the rows there are, 是 adds the members of his
+// scope and then fetches. An operator whose scope adds none of them is only
+// asked whether to go on.
+TEST_P(SalarySheetWindow, MembersWithoutARowAreNamedBeforeTheInterfaceRun)
+{
+    db().exec(u"update [工资帐套项目] set [系统接口]='基本工资' where [工资帐套]='生产人员' and [序号]=1"_s);
+    db().exec(u"update [人事档案] set [基本工资]=3000"_s);
+    // A005 (生产部) and A006 (销售部) join the set after June was made.
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values ('A006','周九','总公司\\销售部',3000)"_s);
+    db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名]) values "
+                "('生产人员','A005','钱七'),('生产人员','A006','周九')"_s);
+    const QString question = u"【2024-06】的工资表中没有以下 1 名帐套人员，他们不会取得接口数据：A005 钱七。\n"
+                               "另有 1 名员工不在您的管理范围内，需由管理其所在部门的操作员用【人事刷新】把他们加入工资表。\n"
+                               "是否先用【人事刷新】把您管理范围内的入职人员加入该月工资表，再取数？\n"
+                               "选择「是」先刷新再取数，「否」只为工资表中已有的人员取数，「取消」不取数。"_s;
+    const auto june = [&] {
+        return tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s},
+                         u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s);
+    };
+    openMonth(u"2024-06"_s, [&] {
+        chooseMonth("2024-06");
+        const QStringList before = june();
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::Cancel);
+        click(sheet, "SpeedButton10");
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定取得【2024-06】工资接口数据？"_s, question}));
+        EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNoCancel);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(june(), before);
+
+        // 财务部's operator adds none of them: he is asked whether to go on.
+        dm.op.depRight = u"总公司\\财务部"_s;
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::No);
+        click(sheet, "SpeedButton10");
+        EXPECT_EQ(script.texts().value(1), u"【2024-06】的工资表中没有 2 名帐套人员，他们不会取得接口数据。\n"
+                                           "其中 2 名不在您的管理范围内，需由管理其所在部门的操作员用【人事刷新】把他们加入工资表。\n"
+                                           "是否继续取数？"_s);
+        EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+        EXPECT_EQ(june(), before);
+
+        dm.op.depRight = u"总公司\\生产部"_s;
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::No);
+        click(sheet, "SpeedButton10");
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定取得【2024-06】工资接口数据？"_s, question, u"操作完毕！"_s}));
+        EXPECT_EQ(june(), (QStringList{u"A001|3000"_s, u"A002|3000"_s, u"A004|3000"_s}));
+
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::Yes);
+        click(sheet, "SpeedButton10");
+        EXPECT_EQ(script.last().text, u"操作完毕！"_s);
+    });
+    EXPECT_EQ(june(), (QStringList{u"A001|3000"_s, u"A002|3000"_s, u"A004|3000"_s, u"A005|3000"_s}));
+}
+
 // A member who joined after the month's attendance sheet was made has no
-// row in it: before a run whose formulas read attendance items he is named,
-// 否 runs nothing, 是 counts his attendance items as 0.
+// row in it: before a run whose formulas read attendance items the members
+// the operator's 人事刷新 adds are named, the others counted; 否 runs
+// nothing, 是 counts their attendance items as 0. Each operator names those
+// of his own scope.
 TEST_P(SalarySheetWindow, MembersWithoutAttendanceAreNamedBeforeTheRun)
 {
     const qint64 deduction =
         db().scalar(u"select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5"_s).toLongLong();
     insertFormula(deduction, u"工资1-round(工资1/22*考勤1,2)+500"_s);
-    for (const char *no : {"A001", "A002"})
-        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1]) "
-                    "values ('2024-06',?,'员工','总公司\\生产部',2)"_s,
-                  {QString::fromLatin1(no)});
-    const QString question = u"【2024-06】的考勤表中没有以下 1 名员工的考勤记录：A004 赵六。\n"
-                               "工资公式用到的考勤项目对他们将按 0 计算。可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。\n"
-                               "是否继续计算工资？"_s;
+    db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1]) "
+                "values ('2024-06','A001','张三','总公司\\生产部',2)"_s);
+    // A002 of 一车间 and A004 of 销售部 have no attendance row.
+    const QString production = u"【2024-06】的考勤表中没有以下 1 名员工的考勤记录：A002 李四。"
+                                 "可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。\n"
+                                 "另有 1 名员工不在您的管理范围内，需由管理其所在部门的操作员在【考勤管理】中用【人事刷新】把他们加入考勤表。\n"
+                                 "工资公式用到的考勤项目对这些员工将按 0 计算。\n"
+                                 "是否继续计算工资？"_s;
+    const QString sales = u"【2024-06】的考勤表中没有以下 1 名员工的考勤记录：A004 赵六。"
+                            "可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。\n"
+                            "另有 1 名员工不在您的管理范围内，需由管理其所在部门的操作员在【考勤管理】中用【人事刷新】把他们加入考勤表。\n"
+                            "工资公式用到的考勤项目对这些员工将按 0 计算。\n"
+                            "是否继续计算工资？"_s;
     openMonth(u"2024-06"_s, [&] {
         chooseMonth("2024-06");
         const QStringList before = rows();
@@ -501,20 +613,30 @@ TEST_P(SalarySheetWindow, MembersWithoutAttendanceAreNamedBeforeTheRun)
         script.answer(Prompt::Answer::Yes);
         script.answer(Prompt::Answer::No);
         click(sheet, "SpeedButton12");
-        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, question}));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, production}));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
         EXPECT_EQ(rows(), before);
 
+        dm.op.depRight = u"总公司\\销售部"_s;
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::No);
+        click(sheet, "SpeedButton12");
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, sales}));
+        EXPECT_EQ(rows(), before);
+
+        dm.op.depRight = u"总公司\\生产部"_s;
         script.clear();
         script.answer(Prompt::Answer::Yes);
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton12");
-        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, question, u"2024-06工资计算完毕！"_s}));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, production, u"2024-06工资计算完毕！"_s}));
     });
-    // 1000.5 - round(1000.5/22*2, 2) + 500 for the two with a row; A004's days count as 0.
+    // 1000.5 - round(1000.5/22*2, 2) + 500 for A001; A002's and A004's days count as 0.
     EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资5"_s},
                         u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s),
-              (QStringList{u"A001|1409.55"_s, u"A002|1409.55"_s, u"A004|1500.5"_s}));
+              (QStringList{u"A001|1409.55"_s, u"A002|1500.5"_s, u"A004|1500.5"_s}));
 }
 
 TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
@@ -625,15 +747,29 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
         EXPECT_EQ(june(), before);
         db().exec(u"update [工资管理] set [锁定]=?"_s, {false});
 
+        // 销售部's A004 lies outside the operator's scope: his row is not
+        // written, and he is named.
         answer();
         script.clear();
         readMenu("N6");
-        EXPECT_EQ(script.last().text, u"数据读取成功！"_s);
+        EXPECT_EQ(script.last().text, u"数据读取成功！\n以下 1 名员工不在您的管理范围内，没有读取数据：A004 赵六。"
+                                        "需由管理其所在部门的操作员读取。"_s);
         EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s);
         EXPECT_EQ(sheet->recordSet().value(u"工资1"_s).toDouble(), 2000.25) << "the month listed again";
+        EXPECT_EQ(june(), (QStringList{u"A001|2000.25"_s, u"A002|2000.25"_s, u"A004|1000.5"_s}));
+
+        // The whole company's operator writes A004; A002, whom the archive
+        // holds without a department now, is named instead.
+        dm.op.depRight = u"总公司"_s;
+        db().exec(u"update [人事档案] set [所属部门]=null where [编号]='A002'"_s);
+        db().exec(u"update [工资管理] set [工资1]=3000 where [所属月份]='2024-05' and [工资帐套]='生产人员'"_s);
+        answer();
+        script.clear();
+        readMenu("N6");
+        EXPECT_EQ(script.last().text, u"数据读取成功！\n以下 1 名员工在人事档案中没有所属部门，没有读取数据：A002 李四。"
+                                        "需先在人事档案中填写其所属部门。"_s);
+        EXPECT_EQ(june(), (QStringList{u"A001|3000"_s, u"A002|2000.25"_s, u"A004|3000"_s}));
     });
-    // 销售部's A004 lies outside the operator's scope: his row is not written.
-    EXPECT_EQ(june(), (QStringList{u"A001|2000.25"_s, u"A002|2000.25"_s, u"A004|1000.5"_s}));
 }
 
 TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePrintRight)

@@ -118,11 +118,13 @@ inline void expectToldFailure(const ScriptedPrompt &script, const QString &sente
 }
 
 // A month-wide run of a sheet: the run as its failure names it ("工资计算"),
-// what sets it off (its question is answered Yes), and what it says when done.
+// what sets it off (each of its questions is answered Yes), what it says
+// when done, and how many questions it asks before it runs.
 struct MonthRunCase {
     const char *action;
     std::function<void()> start;
     const char *done;
+    int questions = 1;
 };
 
 // Every run of `runs` on `month`, its writes to `table` failing each way
@@ -144,11 +146,11 @@ inline void expectFailedRunsTold(Db &db, Engine engine, ScriptedPrompt &script, 
                 FailingWrites failing(db, table, kind);
                 script.clear();
                 // A server away is met at the run's first reading, before its question.
-                const bool asked = kind != WriteFailure::ServerAway;
-                if (asked)
+                const int asked = kind != WriteFailure::ServerAway ? run.questions : 0;
+                for (int i = 0; i < asked; ++i)
                     script.answer(Prompt::Answer::Yes);
                 run.start();
-                ASSERT_EQ(script.shown().size(), asked ? 2 : 1) << script.texts().join(QLatin1Char('|')).toStdString();
+                ASSERT_EQ(script.shown().size(), asked + 1) << script.texts().join(QLatin1Char('|')).toStdString();
             }
             expectToldFailure(script, QString::fromUtf8(run.action) + QStringLiteral("【") + month
                                           + QStringLiteral("】失败，没有保存任何内容。"),
@@ -160,7 +162,8 @@ inline void expectFailedRunsTold(Db &db, Engine engine, ScriptedPrompt &script, 
     for (const MonthRunCase &run : runs) {
         SCOPED_TRACE(run.action);
         script.clear();
-        script.answer(Prompt::Answer::Yes);
+        for (int i = 0; i < run.questions; ++i)
+            script.answer(Prompt::Answer::Yes);
         run.start();
         EXPECT_EQ(script.last().text, QString::fromUtf8(run.done));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "passedby.h"
+
 #include "platform/ui/prompt.h"
 
 #include <QString>
@@ -59,8 +61,13 @@ struct MonthRun {
     Prompt::Icon doneIcon = Prompt::Icon::Information;
     // Runs inside the run's transaction; throws DbError.
     std::function<void(Db &db, const QString &month)> work;
-    // A further question asked after `question`, before the run (what the
-    // run would do that the operator may not expect); an empty text asks
-    // nothing. Throws DbError.
-    std::function<QString(Db &db, const QString &month)> caution = {};
+    // A further question asked after `question`, before the run (whom the
+    // run would pass by); an empty text asks nothing. One that offers a step
+    // asks 是/否/取消: 是 runs `cautionStep` and then the work, in the run's
+    // transaction. Throws DbError.
+    std::function<PassedByQuestion(Db &db, const QString &month)> caution = {};
+    std::function<void(Db &db, const QString &month)> cautionStep = {};
+    // Whom the run passed by, said on lines after doneMessage; read in the
+    // run's transaction after the work, empty says nothing more. Throws DbError.
+    std::function<QString(Db &db, const QString &month)> passedBy = {};
 };

@@ -202,17 +202,25 @@ bool MonthlySheetPart::runMonthWide(const MonthRun &run)
         && prompt().ask(withMonth(run.question, month), u"提示"_s, Prompt::Buttons::YesNo, run.questionIcon)
             != Prompt::Answer::Yes)
         return false;
+    // 是 of a caution that offers a step: the step first, then the work.
+    bool withStep = false;
     if (run.caution) {
-        QString caution;
+        PassedByQuestion caution;
         try {
             caution = run.caution(db, month);
         } catch (const DbError &e) {
             KorvanApplication::showFailure(e, failed);
             return false;
         }
-        if (!caution.isEmpty()
-            && prompt().ask(caution, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
-            return false;
+        if (!caution.text.isEmpty()) {
+            const bool offersStep = caution.offersStep && run.cautionStep;
+            const Prompt::Answer answer = prompt().ask(
+                caution.text, u"提示"_s, offersStep ? Prompt::Buttons::YesNoCancel : Prompt::Buttons::YesNo,
+                Prompt::Icon::Exclamation);
+            if (offersStep ? answer != Prompt::Answer::Yes && answer != Prompt::Answer::No : answer != Prompt::Answer::Yes)
+                return false;
+            withStep = offersStep && answer == Prompt::Answer::Yes;
+        }
     }
     RecordSet &rs = m_list.recordSet();
     if (rs.isEditing()) {
@@ -224,10 +232,16 @@ bool MonthlySheetPart::runMonthWide(const MonthRun &run)
         }
     }
     bool lockedMeanwhile = false;
+    QString passedBy;
     try {
         WaitWindow wait(&m_list);
         db.keepStatistics();
-        lockedMeanwhile = !months.runUnlocked(db, month, [&] { run.work(db, month); });
+        lockedMeanwhile = !months.runUnlocked(db, month, [&] {
+            if (withStep)
+                run.cautionStep(db, month);
+            run.work(db, month);
+            passedBy = run.passedBy ? run.passedBy(db, month) : QString();
+        });
         wait.setMaximum(100);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, failed);
@@ -240,7 +254,8 @@ bool MonthlySheetPart::runMonthWide(const MonthRun &run)
         return false;
     }
     if (!run.doneMessage.isEmpty())
-        prompt().message(withMonth(run.doneMessage, month), u"提示"_s, run.doneIcon);
+        prompt().message(withMonth(run.doneMessage, month) + (passedBy.isEmpty() ? QString() : u"\n"_s + passedBy), u"提示"_s,
+                         run.doneIcon);
     return true;
 }
 

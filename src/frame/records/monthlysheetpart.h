@@ -50,10 +50,12 @@ public:
 
     // A month-wide run: the month chosen (else noMonthMessage, the focus on
     // the combo), the month's lock read again from the database (locked
-    // when any of its rows is: lockedMessage), the question, then the work
+    // when any of its rows is: lockedMessage), the question and the
+    // caution, then the work (after the caution's step when it was chosen)
     // in one transaction under the wait window; the month listed again and
-    // doneMessage said. A failure shows the database's message, leaves the
-    // month as it was and says nothing more. True when the work was done.
+    // doneMessage said, with whom the run passed by. A failure shows the
+    // database's message, leaves the month as it was and says nothing more.
+    // True when the work was done.
     bool runMonthWide(const MonthRun &run);
 
 protected:

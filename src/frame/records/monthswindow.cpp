@@ -151,8 +151,10 @@ void MonthsWindow::newMonth()
     });
     if (!picker->isOk)
         return;
+    const QString passedBy = createdPassedBy();
     if (!m_spec.createdMessage.isEmpty())
-        prompt().message(m_spec.createdMessage.arg(month), kCaption, Prompt::Icon::Information);
+        prompt().message(m_spec.createdMessage.arg(month) + (passedBy.isEmpty() ? QString() : u"\n"_s + passedBy), kCaption,
+                         Prompt::Icon::Information);
     showMonth();
 }
 

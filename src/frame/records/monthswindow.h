@@ -76,6 +76,8 @@ protected:
     // Writes the new month; nullopt when it has a row already (nothing
     // written). Throws DbError.
     virtual std::optional<int> createMonth(const QString &month) = 0;
+    // Whom the last createMonth passed by, said on lines after createdMessage.
+    virtual QString createdPassedBy() const { return {}; }
     // Shows the month in its sheet.
     virtual void showSheet(const QString &month) = 0;
     // Whether the month buttons may act; a refusal is said here.

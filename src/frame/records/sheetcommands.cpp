@@ -137,6 +137,10 @@ void refreshMonth(RecordListForm &list, const SheetRefresh &refresh, const QStri
                             [&form, work = refresh.work, remove, add](Db &db, const QString &month) { work(form, db, month, remove, add); },
                             Prompt::Icon::Question);
     run.doneIcon = Prompt::Icon::Exclamation;
+    if (refresh.passedBy)
+        run.passedBy = [&form, passedBy = refresh.passedBy, remove, add](Db &db, const QString &month) {
+            return passedBy(form, db, month, remove, add);
+        };
     list.sheet()->runMonthWide(run);
 }
 

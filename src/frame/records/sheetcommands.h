@@ -57,11 +57,13 @@ struct SheetRefresh {
     QString leaversQuestion;
     QString bothQuestion;
     std::function<void(const RecordListForm &list, Db &db, const QString &month, bool removeLeavers, bool addJoiners)> work;
+    // Whom that refresh passed by (MonthRun::passedBy).
+    std::function<QString(const RecordListForm &list, Db &db, const QString &month, bool removeLeavers, bool addJoiners)> passedBy;
 };
 
 // 人事刷新: its menu under `button` (刷新入职员工…, 刷新离职员工…,
 // 同时刷新入职员工和离职员工), each a month-wide run ending in
-// "人事变动刷新成功！".
+// "人事变动刷新成功！" and the lines naming whom it passed by.
 void popSheetRefreshMenu(RecordListForm &list, const QString &button, const SheetRefresh &refresh);
 
 // 导入数据 of a sheet: the workbook's rows land in the month chosen (else

@@ -368,4 +368,29 @@ void run(Db &db, const QString &set, const QString &month, const QString &operat
     tx.commit();
 }
 
+PassedByQuestion missingRowsQuestion(Db &db, const QString &set, const QString &month, const QString &scope)
+{
+    if (!db.scalar(u"select 1 from [工资帐套项目] where [工资帐套]=? and [系统接口]<>'无' and [系统接口]<>'个人所得税' "
+                     "and [序号]>=1 and [序号]<=60 limit 1"_s,
+                   {set}, u"read the interface items"_s)
+             .isValid())
+        return {};
+    PassedBy missing = sortByArchive(
+        db, scope,
+        u"select m.[员工编号],m.[员工姓名] from [工资帐套员工] m where m.[工资帐套]=? and not exists "
+          "(select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and w.[员工编号]=m.[员工编号])"_s,
+        {set, set, month}, u"find the members without a row in the month"_s);
+    // 人事刷新 adds a member the archive no longer holds as it adds one of the scope.
+    missing.inScope << missing.gone;
+    missing.gone.clear();
+    std::stable_sort(missing.inScope.begin(), missing.inScope.end(),
+                     [](const NamedEmployee &a, const NamedEmployee &b) { return a.number < b.number; });
+    return missing.question({.missing = u"【"_s + month + u"】的工资表中没有"_s,
+                             .subject = u"帐套人员，他们不会取得接口数据"_s,
+                             .how = u"用【人事刷新】把他们加入工资表"_s,
+                             .offer = {u"是否先用【人事刷新】把您管理范围内的入职人员加入该月工资表，再取数？"_s,
+                                       u"选择「是」先刷新再取数，「否」只为工资表中已有的人员取数，「取消」不取数。"_s},
+                             .goOn = u"是否继续取数？"_s});
+}
+
 } // namespace SalaryInterface

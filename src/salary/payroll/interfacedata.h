@@ -23,6 +23,8 @@
 // hold refuses the run, naming the item and an employee of the set, with
 // nothing written.
 
+#include "frame/records/passedby.h"
+
 #include <QDate>
 #include <QString>
 
@@ -46,5 +48,16 @@ int countDays(const QDate &from, const QDate &to, Week week);
 // message "取得工资接口数据失败，没有保存任何数据：工资项目【计件】（计件工资）
 // 员工【0001】的金额超出允许的范围（整数部分最多13位）。", the same on both engines.
 void run(Db &db, const QString &set, const QString &month, const QString &operatorName);
+
+// What the operator is asked before 接口数据 of `set`'s `month` when the set
+// has interface items and members of the set have no row in the month
+// (they joined after it was made): the first few of those 人事刷新 of the
+// operator's `scope` adds (by number and name) and their count, how many
+// others there are (in departments outside the scope, or without one) and
+// who adds them. With some the scope adds it offers 人事刷新
+// (SalarySheet::addJoiners) first: 是 refreshes and fetches, 否 fetches
+// without them, 取消 does nothing; else it asks whether to fetch. Empty when
+// there is nothing to ask. Throws DbError.
+PassedByQuestion missingRowsQuestion(Db &db, const QString &set, const QString &month, const QString &scope);
 
 } // namespace SalaryInterface

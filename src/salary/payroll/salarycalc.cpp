@@ -1,4 +1,5 @@
 #include "salarycalc.h"
+#include "frame/records/passedby.h"
 #include "platform/text/textutil.h"
 
 #include "platform/db/db.h"
@@ -466,27 +467,27 @@ QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
 
 } // namespace
 
-QString missingAttendanceQuestion(Db &db, const QString &set, const QString &month)
+QString missingAttendanceQuestion(Db &db, const QString &set, const QString &month, const QString &scope)
 {
     const QList<Step> steps = runSteps(db, set, u"0"_s);
     if (std::none_of(steps.cbegin(), steps.cend(), [](const Step &s) { return joins(s.statement, kAttendanceTable); }))
         return {};
-    const Rows missing = db.query(u"select s.[员工编号],s.[员工姓名] from [工资管理] s where s.[工资帐套]=? and s.[所属月份]=? "
-                                    "and not exists (select 1 from [考勤管理] a where a.[员工编号]=s.[员工编号] "
-                                    "and a.[所属月份]=s.[所属月份]) order by s.[员工编号]"_s,
-                                  {set, month}, u"find the members without attendance"_s);
-    if (missing.isEmpty())
-        return {};
-    constexpr int kNamed = 5;
-    QStringList named;
-    for (qsizetype i = 0; i < std::min<qsizetype>(missing.size(), kNamed); ++i) {
-        const QVariantList &r = missing.data.at(i);
-        named << (r.at(1).toString().isEmpty() ? r.at(0).toString() : r.at(0).toString() + QLatin1Char(' ') + r.at(1).toString());
-    }
-    const QString list = named.join(u"、"_s) + (missing.size() > kNamed ? u" 等"_s : QString());
-    return u"【"_s + month + u"】的考勤表中没有以下 "_s + QString::number(missing.size()) + u" 名员工的考勤记录："_s + list
-        + u"。\n工资公式用到的考勤项目对他们将按 0 计算。可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。"
-          "\n是否继续计算工资？"_s;
+    // The attendance sheet's 人事刷新 of this operator adds the employees of
+    // his scope; the others are counted, never named.
+    const PassedBy missing = sortByArchive(db, scope,
+                                           u"select s.[员工编号],s.[员工姓名] from [工资管理] s where s.[工资帐套]=? and s.[所属月份]=? "
+                                             "and not exists (select 1 from [考勤管理] a where a.[员工编号]=s.[员工编号] "
+                                             "and a.[所属月份]=s.[所属月份])"_s,
+                                           {set, month}, u"find the members without attendance"_s);
+    return missing
+        .question({.missing = u"【"_s + month + u"】的考勤表中没有"_s,
+                   .subject = u"员工的考勤记录"_s,
+                   .namedAdvice = u"可以先在【考勤管理】中打开该月，用【人事刷新】把他们加入考勤表。"_s,
+                   .how = u"在【考勤管理】中用【人事刷新】把他们加入考勤表"_s,
+                   .goneText = u"不能加入考勤表"_s,
+                   .closing = {u"工资公式用到的考勤项目对这些员工将按 0 计算。"_s},
+                   .goOn = u"是否继续计算工资？"_s})
+        .text;
 }
 
 QString statement(Db &db, const QString &set, const QString &threshold)

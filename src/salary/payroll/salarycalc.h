@@ -67,10 +67,12 @@ QString statement(Db &db, const QString &set, const QString &threshold);
 // What the operator is asked before 工资计算 of `set`'s `month` when a
 // formula of the set reads attendance items and members of the month have no
 // row in that month's attendance sheet (employees who joined after it was
-// made): the first few of them by number and name, their count, that their
-// attendance items count as 0, and how to add them (考勤 → 人事刷新); empty
-// when there is nothing to say. Throws like run().
-QString missingAttendanceQuestion(Db &db, const QString &set, const QString &month);
+// made): the first few of those the attendance sheet's 人事刷新 of the
+// operator's `scope` adds (by number and name) and their count, with how to
+// add them (考勤 → 人事刷新); how many others there are, and who adds them
+// (the operators of their departments); that their attendance items count
+// as 0. Empty when there is nothing to say. Throws like run().
+QString missingAttendanceQuestion(Db &db, const QString &set, const QString &month, const QString &scope);
 
 // 工资计算 of `set`'s `month` with the tax threshold text `threshold` ("0"
 // when unreadable; a text that is not a number counts as 0). A member

@@ -1,5 +1,6 @@
 #include "salarycopy.h"
 
+#include "frame/records/passedby.h"
 #include "frame/scope.h"
 
 #include "platform/db/db.h"
@@ -68,6 +69,17 @@ int fromSet(Db &db, const QString &scope, const QString &sourceSet, const QStrin
 {
     const QStringList sets{itemColumn(targetColumn) + u"=s."_s + itemColumn(sourceColumn)};
     return copy(db, scope, sets, sourceSet, sourceMonth, set, month, u"copy an item of another salary set"_s);
+}
+
+QString passedBy(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &set,
+                 const QString &month)
+{
+    const PassedBy notWritten = sortByArchive(
+        db, scope,
+        u"select t.[员工编号],t.[员工姓名] from [工资管理] t where t.[工资帐套]=? and t.[所属月份]=? and exists "
+          "(select 1 from [工资管理] s where s.[工资帐套]=? and s.[所属月份]=? and s.[员工编号]=t.[员工编号])"_s,
+        {set, month, sourceSet, sourceMonth}, u"find the rows the copy passed by"_s);
+    return notWritten.passedByLines(u"员工"_s, u"读取数据"_s, u"读取"_s).join(QLatin1Char('\n'));
 }
 
 } // namespace SalaryCopy

@@ -32,4 +32,12 @@ int fromMonth(Db &db, const QString &scope, const QString &set, const QString &s
 int fromSet(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
             const QString &month, const QString &targetColumn);
 
+// What 读取数据 says after it is done about the rows of `set`'s `month` it
+// did not write for `scope` though `sourceSet`'s `sourceMonth` has a row of
+// their employee: a line each for those the archive holds outside the scope
+// and those it holds without a department, naming the first few and how
+// many; empty when there are none. Throws DbError.
+QString passedBy(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &set,
+                 const QString &month);
+
 } // namespace SalaryCopy

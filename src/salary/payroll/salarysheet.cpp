@@ -69,14 +69,20 @@ QList<GridColumn> sheetColumns()
     return columns;
 }
 
+// 接口数据: members without a row in the month are named first, with
+// 人事刷新 (刷新入职员工到本月工资) offered before the run.
 void interfaceData(RecordListForm &list)
 {
     const QString set = list.sheet()->group();
     const QString operatorName = list.context().dm.op.oprName;
-    list.sheet()->runMonthWide(monthRun(
+    const QString scope = list.context().dm.op.depRight;
+    MonthRun run = monthRun(
         u"取得接口数据"_s, u"请选择工资月份！"_s, u"是否确定取得【%1】工资接口数据？"_s, u"操作完毕！"_s,
         [set, operatorName](Db &db, const QString &month) { SalaryInterface::run(db, set, month, operatorName); },
-        Prompt::Icon::Question));
+        Prompt::Icon::Question);
+    run.caution = [set, scope](Db &db, const QString &month) { return SalaryInterface::missingRowsQuestion(db, set, month, scope); };
+    run.cautionStep = [set, scope](Db &db, const QString &month) { SalarySheet::addJoiners(db, scope, set, month); };
+    list.sheet()->runMonthWide(run);
 }
 
 void calculate(RecordListForm &list)
@@ -88,7 +94,10 @@ void calculate(RecordListForm &list)
         u"工资计算"_s, u"请选择要计算的工资月份！"_s, u"是否确定计算【%1】工资？"_s, u"%1工资计算完毕！"_s,
         [set, threshold](Db &db, const QString &month) { SalaryCalculation::run(db, set, month, threshold); },
         Prompt::Icon::Question);
-    run.caution = [set](Db &db, const QString &month) { return SalaryCalculation::missingAttendanceQuestion(db, set, month); };
+    const QString scope = list.context().dm.op.depRight;
+    run.caution = [set, scope](Db &db, const QString &month) {
+        return PassedByQuestion{SalaryCalculation::missingAttendanceQuestion(db, set, month, scope)};
+    };
     list.sheet()->runMonthWide(run);
 }
 
@@ -116,6 +125,10 @@ void popRefreshMenu(RecordListForm &list)
                                  SalarySheet::removeLeavers(db, scope, form.sheet()->group(), month);
                              if (add)
                                  SalarySheet::addJoiners(db, scope, form.sheet()->group(), month);
+                         },
+                         [](const RecordListForm &form, Db &db, const QString &month, bool remove, bool add) {
+                             return SalarySheet::refreshPassedBy(db, form.context().dm.op.depRight, form.sheet()->group(), month,
+                                                                 remove, add);
                          }};
     popSheetRefreshMenu(list, u"SpeedButton5"_s, refresh);
 }
@@ -156,13 +169,18 @@ void popBatchMenu(RecordListForm &list)
                        u"请先进行工资查询，然后在进行查询后的批量修改！"_s});
 }
 
+// A copy of 读取数据: its work, and whom it passed by.
+struct SalaryRead {
+    std::function<void(Db &db, const QString &month)> work;
+    std::function<QString(Db &db, const QString &month)> passedBy;
+};
+
 // A 读取数据 dialog over the set and month the sheet shows; when it is
 // accepted, the copy `copyOf` makes of its choice runs as one month-wide run
-// (the lock read again, one change, "数据读取成功！"). The month's rows are
-// listed again either way.
+// (the lock read again, one change, "数据读取成功！" with whom it passed
+// by). The month's rows are listed again either way.
 template <typename Dialog>
-void readInto(RecordListForm &list, const char *window,
-              const std::function<std::function<void(Db &db, const QString &month)>(const Dialog &dialog, const QString &set)> &copyOf)
+void readInto(RecordListForm &list, const char *window, const std::function<SalaryRead(const Dialog &dialog, const QString &set)> &copyOf)
 {
     auto *dialog = list.context().windows.as<Dialog>(QString::fromLatin1(window));
     const QString set = list.sheet()->group();
@@ -173,8 +191,10 @@ void readInto(RecordListForm &list, const char *window,
     // The copy runs before the dialog closes: a refused or failed copy
     // leaves it open with the choice the operator made.
     dialog->execWriting([&] {
-        const bool done = list.sheet()->runMonthWide(
-            monthRun(u"读取工资数据"_s, u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, copyOf(*dialog, set)));
+        const SalaryRead read = copyOf(*dialog, set);
+        MonthRun run = monthRun(u"读取工资数据"_s, u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, read.work);
+        run.passedBy = read.passedBy;
+        const bool done = list.sheet()->runMonthWide(run);
         return done ? PickerCall::Write::Done : PickerCall::Write::Refused;
     });
     if (!dialog->isOk)
@@ -185,9 +205,13 @@ void readOtherMonth(RecordListForm &list)
 {
     const QString scope = list.context().dm.op.depRight;
     readInto<TfrmGongziRead>(list, "TfrmGongziRead", [scope](const TfrmGongziRead &d, const QString &set) {
-        return [scope, set, source = d.sourceMonth(), columns = d.columns()](Db &db, const QString &month) {
-            SalaryCopy::fromMonth(db, scope, set, source, month, columns);
-        };
+        const QString source = d.sourceMonth();
+        return SalaryRead{[scope, set, source, columns = d.columns()](Db &db, const QString &month) {
+                              SalaryCopy::fromMonth(db, scope, set, source, month, columns);
+                          },
+                          [scope, set, source](Db &db, const QString &month) {
+                              return SalaryCopy::passedBy(db, scope, set, source, set, month);
+                          }};
     });
 }
 
@@ -195,10 +219,15 @@ void readOtherSet(RecordListForm &list)
 {
     const QString scope = list.context().dm.op.depRight;
     readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [scope](const TfrmGongziReadElse &d, const QString &set) {
-        return [scope, set, sourceSet = d.sourceSet(), sourceMonth = d.sourceMonth(), sourceColumn = d.sourceColumn(),
-                target = d.targetColumn()](Db &db, const QString &month) {
-            SalaryCopy::fromSet(db, scope, sourceSet, sourceMonth, sourceColumn, set, month, target);
-        };
+        const QString sourceSet = d.sourceSet();
+        const QString sourceMonth = d.sourceMonth();
+        return SalaryRead{[scope, set, sourceSet, sourceMonth, sourceColumn = d.sourceColumn(),
+                           target = d.targetColumn()](Db &db, const QString &month) {
+                              SalaryCopy::fromSet(db, scope, sourceSet, sourceMonth, sourceColumn, set, month, target);
+                          },
+                          [scope, set, sourceSet, sourceMonth](Db &db, const QString &month) {
+                              return SalaryCopy::passedBy(db, scope, sourceSet, sourceMonth, set, month);
+                          }};
     });
 }
 
@@ -287,6 +316,28 @@ int addJoiners(Db &db, const QString &scope, const QString &set, const QString &
     SalaryMonths::copyArchiveColumns(db, set, month);
     tx.commit();
     return added;
+}
+
+QString refreshPassedBy(Db &db, const QString &scope, const QString &set, const QString &month, bool removed, bool added)
+{
+    QStringList lines;
+    if (removed) {
+        const PassedBy kept = sortByArchive(
+            db, scope,
+            u"select w.[员工编号],w.[员工姓名] from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and not exists "
+              "(select 1 from [工资帐套员工] m where m.[工资帐套]=w.[工资帐套] and m.[员工编号]=w.[员工编号])"_s,
+            {set, month}, u"find the leavers kept in the salary month"_s);
+        lines << kept.passedByLines(u"已不在帐套中的员工"_s, u"移出本月工资表"_s, u"刷新"_s);
+    }
+    if (added) {
+        const PassedBy missing = sortByArchive(
+            db, scope,
+            u"select m.[员工编号],m.[员工姓名] from [工资帐套员工] m where m.[工资帐套]=? and not exists "
+              "(select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and w.[员工编号]=m.[员工编号])"_s,
+            {set, set, month}, u"find the members left out of the salary month"_s);
+        lines << missing.passedByLines(u"帐套人员"_s, u"加入本月工资表"_s, u"刷新"_s);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 int zero(Db &db, const QString &set, const QString &month)

@@ -30,6 +30,14 @@ int removeLeavers(Db &db, const QString &scope, const QString &set, const QStrin
 // rows added.
 int addJoiners(Db &db, const QString &scope, const QString &set, const QString &month);
 
+// What 人事刷新 says after it is done about whom it passed by for `scope`, a
+// line each kind, naming the first few and how many: with `added`, the
+// members still without a row in the month whom the archive holds outside
+// the scope or without a department; with `removed`, the rows of employees
+// no longer members that it kept for the same reasons. Empty when it passed
+// nobody by. Throws DbError.
+QString refreshPassedBy(Db &db, const QString &scope, const QString &set, const QString &month, bool removed, bool added);
+
 // Every row of the set's month, whatever the scope, with 工资1 .. 工资60 0.
 int zero(Db &db, const QString &set, const QString &month);
 
