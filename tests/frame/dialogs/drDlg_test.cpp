@@ -123,6 +123,8 @@ TEST_P(DrWindow, ImportWithoutAFileAsksForOne)
 
 TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
 {
+    // E1 works in 一组: his row names his department without the root.
+    db().exec(u"update [人事档案] set [所属部门]='总公司\\生产部\\一组' where [编号]='E1'"_s);
     showActive(dr.get());
     OPEN_BOOK((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "生产部\\一组", " 张 一 "}),
                                      u8list({"E2", "", "张二"})}));
@@ -162,9 +164,11 @@ TEST_P(DrWindow, BadRowsNameTheFirstAndWriteNothing)
     EXPECT_EQ(count(), 0);
 }
 
-// The window imports within the signed-in operator's scope.
+// The window imports within the signed-in operator's scope: S1 works in
+// 总公司\销售部.
 TEST_P(DrWindow, RowsOutsideTheOperatorsScopeWriteNothing)
 {
+    db().exec(u"insert into [人事档案] ([编号],[所属部门]) values ('S1','总公司\\销售部')"_s);
     showActive(dr.get());
     OPEN_BOOK((QList<QStringList>{u8list({"员工编号", "所属部门", "成员姓名"}), u8list({"E1", "生产部", "甲"}),
                                      u8list({"S1", "销售部", "乙"})}));

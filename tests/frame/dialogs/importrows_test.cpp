@@ -17,6 +17,9 @@ namespace {
 
 // The scope of an operator who manages the whole company.
 const QString kWholeCompany = u"总公司"_s;
+// A table whose rows keep the department their own cell names: a transfer
+// row keeps the department of its day, whatever the archive holds now.
+const QString kTransfers = u"员工调动"_s;
 
 QStringList row(std::initializer_list<const char *> cells)
 {
@@ -72,6 +75,15 @@ protected:
     void prepare() override
     {
         insertDepartmentPaths(db(), {u"总公司\\销售部"_s, u"总公司\\生产部\\一组"_s});
+        // The employees the workbooks name (E1 .. E8, F1, F2) work in
+        // 总公司\生产部\一组: a row about one of them in a table of records
+        // about an employee (社会关系) is filed under his department there.
+        for (const char *number : {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "F1", "F2"})
+            hire(QString::fromUtf8(number), u"总公司\\生产部\\一组"_s);
+    }
+    void hire(const QString &number, const QString &department)
+    {
+        db().exec(u"insert into [人事档案] ([编号],[所属部门]) values (?,?)"_s, {number, department});
     }
     int count(const QString &table) { return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt(); }
     QStringList column(const QString &table, const QString &field, const QString &order)
@@ -106,8 +118,9 @@ TEST_P(ImportRowsTest, HeaderOnlyWorkbookImportsNothing)
 }
 
 // A module table's import says which headers it took nothing from, skips a
-// row with nothing under the headers it takes, and refuses a department
-// that does not exist as such before its scope.
+// row with nothing under the headers it takes, and, in a table whose rows
+// keep the department their cell names, refuses a department that does not
+// exist as such before its scope.
 TEST_P(ImportRowsTest, WhatTheImportDoesNotTakeIsSaid)
 {
     const auto book = WorkbookReader::fromCells({row({"员工编号", "成员姓名", "备注说明"}), row({"E1", "张一", "x"}),
@@ -117,34 +130,37 @@ TEST_P(ImportRowsTest, WhatTheImportDoesNotTakeIsSaid)
     EXPECT_EQ(result.rows, 1);
     EXPECT_EQ(result.message(), u"导入全部数据成功！以下列没有导入（不是可导入的项目或与前面的列同名）：第3列【备注说明】"_s);
 
-    const auto refused = importRows(db(), u"社会关系"_s, u"总公司\\生产部"_s,
+    const auto refused = importRows(db(), kTransfers, u"总公司\\生产部"_s,
                                     WorkbookReader::fromCells({row({"员工编号", "所属部门"}), row({"E2", "\\总公司\\销售部"})}));
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.message().contains(u"“总公司\\\\总公司\\销售部”不是部门设置中的部门"_s)) << refused.message().toStdString();
-    EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [员工编号]='E2'"_s).toInt(), 0);
+    EXPECT_EQ(count(kTransfers), 0);
 }
 
+// A department cell of a table whose rows keep it is completed under the
+// root on the imported rows only; an empty cell, or no column, gives the
+// root to a row about someone the archive does not hold (D1 .. D4).
 TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
 {
-    db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD1','其他部')"_s);
-    db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD2',null)"_s);
+    db().exec(u"insert into [员工调动] ([员工编号],[所属部门]) values ('OLD1','其他部')"_s);
+    db().exec(u"insert into [员工调动] ([员工编号],[所属部门]) values ('OLD2',null)"_s);
     // A workbook 编号 is ignored: the table numbers its rows.
-    const auto book = WorkbookReader::fromCells({row({"编号", "员工编号", "所属部门", "成员姓名"}),
-                                                 row({"999", "E1", "销售部", "张一"}),
-                                                 row({"999", "E2", "总公司\\销售部", "张二"}),
-                                                 row({"999", "E3", "", "张三"})});
+    const auto book = WorkbookReader::fromCells({row({"编号", "员工编号", "所属部门", "调动类型"}),
+                                                 row({"999", "D1", "销售部", "调入"}),
+                                                 row({"999", "D2", "总公司\\销售部", "调入"}),
+                                                 row({"999", "D3", "", "调入"})});
     std::vector<int> told;
-    const auto result = importRows(db(), u"社会关系"_s, kWholeCompany, book, [&](int r) { told.push_back(r); });
+    const auto result = importRows(db(), kTransfers, kWholeCompany, book, [&](int r) { told.push_back(r); });
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     EXPECT_EQ(result.rows, 3);
     EXPECT_EQ(told, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(column(u"社会关系"_s, u"所属部门"_s, u"员工编号"_s),
+    EXPECT_EQ(column(kTransfers, u"所属部门"_s, u"员工编号"_s),
               row({"总公司\\销售部", "总公司\\销售部", "总公司", "其他部", ""}));
-    EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [编号]=999"_s).toInt(), 0);
-    EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [社会关系]"_s).toInt(), 5);
+    EXPECT_EQ(db().scalar(u"select count(*) from [员工调动] where [编号]=999"_s).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [员工调动]"_s).toInt(), 5);
     // No 所属部门 column in the workbook: the rows get the root.
-    ASSERT_TRUE(importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells({row({"员工编号"}), row({"E4"})})).ok);
-    EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E4'"_s).toString(),
+    ASSERT_TRUE(importRows(db(), kTransfers, kWholeCompany, WorkbookReader::fromCells({row({"员工编号"}), row({"D4"})})).ok);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [员工调动] where [员工编号]='D4'"_s).toString(),
               u"总公司"_s);
 }
 
@@ -415,8 +431,9 @@ TEST_P(ImportRowsTest, RowsOutsideTheOperatorsScopeRefuseTheWholeImport)
     }
 }
 
-// A department named by a cell must exist, as a typed one must; a path of
-// existing departments under the root is fine.
+// A department named by the cell of a table whose rows keep it must exist,
+// as a typed one must; a path of existing departments under the root is
+// fine.
 TEST_P(ImportRowsTest, ADepartmentThatDoesNotExistIsRefusedNamingItsRowAndCell)
 {
     const struct {
@@ -429,16 +446,16 @@ TEST_P(ImportRowsTest, ADepartmentThatDoesNotExistIsRefusedNamingItsRowAndCell)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cell);
-        db().exec(u"delete from [合同管理]"_s);
+        db().exec(u"delete from [员工调动]"_s);
         const ImportResult result = importRows(
-            db(), u"合同管理"_s, kWholeCompany,
+            db(), kTransfers, kWholeCompany,
             WorkbookReader::fromCells({row({"员工编号", "所属部门"}), row({"E1", "销售部"}), row({"E2", c.cell})}));
         if (c.message) {
             EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
-            EXPECT_EQ(count(u"合同管理"_s), 0);
+            EXPECT_EQ(count(kTransfers), 0);
         } else {
             EXPECT_TRUE(result.ok) << result.message().toStdString();
-            EXPECT_EQ(count(u"合同管理"_s), 2);
+            EXPECT_EQ(count(kTransfers), 2);
         }
     }
 }
@@ -446,32 +463,47 @@ TEST_P(ImportRowsTest, ADepartmentThatDoesNotExistIsRefusedNamingItsRowAndCell)
 // A wholly blank row, between rows or one a far cell of blanks stretches the
 // sheet to, is no row: the filled rows import, for an operator of the whole
 // company as for a scoped one, and a refusal counts and names filled rows
-// alone by their sheet numbers.
+// alone by their sheet numbers; alike in a table of records filed under
+// their employee's department and in one whose rows keep their cell's.
 TEST_P(ImportRowsTest, BlankRowsAreNoRows)
 {
-    const QList<QStringList> filled = {row({"员工编号", "所属部门", "成员姓名"}), row({"E1", "生产部\\一组", "甲"}),
+    hire(u"S1"_s, u"总公司\\销售部"_s);
+    const QList<QStringList> filled = {row({"员工编号", "所属部门", "备注"}), row({"E1", "生产部\\一组", "甲"}),
                                        row({"", " ", ""}), row({"E2", "生产部\\一组", "乙"})};
     const QList<QStringList> far = withFarBlankCell(filled, 65534, 2);
-    for (const QString &scope : {kWholeCompany, u"总公司\\生产部\\一组"_s}) {
-        for (const auto &[what, cells] : {std::pair{"a blank middle row", filled}, std::pair{"a far blank cell", far}}) {
-            SCOPED_TRACE(scope.toStdString() + " / " + what);
-            const WorkbookReader book = WorkbookReader::fromCells(cells);
-            ASSERT_EQ(book.rowCount(), cells.size());
-            db().exec(u"delete from [社会关系]"_s);
-            std::vector<int> told;
-            const ImportResult result = importRows(db(), u"社会关系"_s, scope, book, [&](int r) { told.push_back(r); });
-            ASSERT_TRUE(result.ok) << result.message().toStdString();
-            EXPECT_EQ(result.rows, 2);
-            EXPECT_EQ(told, (std::vector<int>{2, 4}));
-            EXPECT_EQ(column(u"社会关系"_s, u"成员姓名"_s, u"员工编号"_s), row({"甲", "乙"}));
+    // The row outside a scoped operator's departments: an employee of
+    // 总公司\销售部 as the archive holds him, or a transfer row naming it
+    // whoever it is about.
+    const struct {
+        QString table;
+        const char *outside;
+    } tables[] = {{u"社会关系"_s, "S1"}, {kTransfers, "E2"}};
+    for (const auto &t : tables) {
+        for (const QString &scope : {kWholeCompany, u"总公司\\生产部\\一组"_s}) {
+            for (const auto &[what, cells] : {std::pair{"a blank middle row", filled}, std::pair{"a far blank cell", far}}) {
+                SCOPED_TRACE(t.table.toStdString() + " / " + scope.toStdString() + " / " + what);
+                const WorkbookReader book = WorkbookReader::fromCells(cells);
+                ASSERT_EQ(book.rowCount(), cells.size());
+                db().exec(u"delete from [%1]"_s.arg(t.table));
+                std::vector<int> told;
+                const ImportResult result = importRows(db(), t.table, scope, book, [&](int r) { told.push_back(r); });
+                ASSERT_TRUE(result.ok) << result.message().toStdString();
+                EXPECT_EQ(result.rows, 2);
+                EXPECT_EQ(told, (std::vector<int>{2, 4}));
+                EXPECT_EQ(column(t.table, u"备注"_s, u"员工编号"_s), row({"甲", "乙"}));
+            }
         }
+        // A refusal after a blank row names the sheet's row and counts filled rows.
+        SCOPED_TRACE(t.table.toStdString());
+        db().exec(u"delete from [%1]"_s.arg(t.table));
+        QList<QStringList> outside = far;
+        outside[3] = {QString::fromUtf8(t.outside), u"销售部"_s, u"乙"_s};
+        const ImportResult result =
+            importRows(db(), t.table, u"总公司\\生产部\\一组"_s, WorkbookReader::fromCells(outside));
+        EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第4行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                    "共有1行不在您的管理范围内，没有导入任何数据】"_s);
+        EXPECT_EQ(count(t.table), 0);
     }
-    // A refusal after a blank row names the sheet's row and counts filled rows.
-    QList<QStringList> outside = far;
-    outside[3] = row({"E2", "销售部", "乙"});
-    const ImportResult result = importRows(db(), u"社会关系"_s, u"总公司\\生产部\\一组"_s, WorkbookReader::fromCells(outside));
-    EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第4行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
-                                "共有1行不在您的管理范围内，没有导入任何数据】"_s);
 }
 
 } // namespace
