@@ -488,6 +488,11 @@ TEST_P(ReminderCentre, TheShownSummaryDrawsItsFirstRowAtTheTopWhereverTheFocusGo
             view->setFocus(Qt::MouseFocusReason);
             look(w + s("the summary focused"));
             // Tab from the year box along the window, through the summary.
+            // The bell's click may still hand the main window its activation
+            // late: the form is made the active window again before keys drive it.
+            QCoreApplication::processEvents();
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
             box("ComboBox1")->setFocus(Qt::TabFocusReason);
             bool passedSummary = false;
             for (int tab = 1; tab <= 12; ++tab) {
