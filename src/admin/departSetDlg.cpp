@@ -381,18 +381,21 @@ void TfrmDepartSet::editDepartment()
     TfrmAddBookType *dialog = departmentDialog(u"修改当前部门"_s);
     if (!dialog)
         return;
+    stored.name = node->text(0);
     dialog->Edit1()->setText(stored.headcount);
-    dialog->Edit2()->setText(node->text(0));
+    dialog->Edit2()->setText(stored.name);
     dialog->Edit3()->setText(stored.number);
     dialog->Memo1()->setPlainText(stored.function);
-    Departments::Fields fields;
+    // Only what the operator changes is written: what another workstation
+    // changed meanwhile in the other fields stays.
+    Departments::Fields saved;
     dialog->execWriting([&] {
-        fields = typedFields(*dialog);
-        return writeFromDialog(*dialog, [&] { Departments::modify(m_ctx.dm.db(), id, fields); });
+        const Departments::Fields fields = typedFields(*dialog);
+        return writeFromDialog(*dialog, [&] { saved = Departments::modify(m_ctx.dm.db(), id, fields, stored); });
     });
     if (!dialog->isOk)
         return;
-    node->setText(0, fields.name);
+    node->setText(0, saved.name);
     showCard();
 }
 
@@ -446,7 +449,8 @@ void TfrmDepartSet::moveAmongSiblings(int step)
     if (other < 0 || other >= shown.size())
         return;
     try {
-        Departments::swapSiblings(m_ctx.dm.db(), idOf(parentNode), shown, idOf(node), shown.at(other));
+        if (!Departments::swapSiblings(m_ctx.dm.db(), idOf(parentNode), idOf(node), shown.at(other)))
+            return;
     } catch (const DbError &e) {
         showDbError(e);
         return;

@@ -160,6 +160,7 @@ void TfrmDepartBz::formShow()
     m_positions->addItems(positions);
     m_count->setText(u"1"_s);
     m_posts = posts;
+    m_shown = posts;
     showPosts();
 }
 
@@ -238,11 +239,15 @@ void TfrmDepartBz::deletePost()
 void TfrmDepartBz::save()
 {
     try {
-        saveEstablishment(m_ctx.dm.db(), m_departmentId, m_path->text(), m_posts);
+        // What the operator changed, over what is stored now: another
+        // workstation's change of the other posts stays, and is listed.
+        m_posts = saveEstablishment(m_ctx.dm.db(), m_departmentId, m_path->text(), m_posts, m_shown);
     } catch (const DbError &e) {
         showDbError(e);
         return;
     }
+    m_shown = m_posts;
+    showPosts(m_list->indexOfTopLevelItem(m_list->currentItem()));
     Q_EMIT saved();
     prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Information);
 }
@@ -285,6 +290,7 @@ void TfrmDepartBz::chooseDepartment()
     m_path->setText(*path);
     m_departmentId = *departmentId;
     m_posts = posts;
+    m_shown = posts;
     showPosts();
 }
 

@@ -62,6 +62,8 @@ private:
     ShellContext &m_ctx;
     int m_departmentId = 0;
     Establishment m_posts;
+    // The posts as read from the database, what m_posts was made from.
+    Establishment m_shown;
 
     QLineEdit *m_path;
     QToolButton *m_pickDepartment;

@@ -4,6 +4,7 @@
 #include "frame/deptree.h"
 #include "frame/dialogs/dialogrules.h"
 #include "platform/db/db.h"
+#include "platform/db/dberror.h"
 #include "platform/db/schema.h"
 
 #include <QHash>
@@ -112,10 +113,16 @@ bool isTopLevel(Db &db, int id)
     return parent.isValid() && !parent.isNull() && parent.toInt() == 0;
 }
 
+void holdTree(Db &db)
+{
+    db.serialize(u"department tree"_s);
+}
+
 int add(Db &db, int parentId, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
+    holdTree(db);
     requireUniqueAmongSiblings(db, parentId, fields.name, 0);
     const QVariant largest = db.scalar(u"select max([顺序号]) as [数量] from [部门设置] where [父号]=?"_s,
                                        {parentId}, u"read the last place among the siblings"_s);
@@ -130,22 +137,31 @@ int add(Db &db, int parentId, const Fields &fields)
     return static_cast<int>(id);
 }
 
-void modify(Db &db, int id, const Fields &fields)
+Fields modify(Db &db, int id, const Fields &fields, const std::optional<Fields> &shown)
 {
     requireStorable(fields);
+    const auto changed = [&](const QString Fields::*field) { return !shown || fields.*field != (*shown).*field; };
     Transaction tx(db);
-    const QVariant parent = db.scalar(u"select [父号] from [部门设置] where [ID]=?"_s, {id},
-                                      u"read the parent of the department"_s);
-    if (!parent.isNull())
+    holdTree(db);
+    const Rows row = db.query(u"select [父号] from [部门设置] where [ID]=?"_s, {id}, u"read the parent of the department"_s);
+    if (row.isEmpty())
+        throw RowRefused(u"记录已被删除，无法保存！"_s);
+    const QVariant parent = row.data.first().first();
+    if (changed(&Fields::name) && !parent.isNull())
         requireUniqueAmongSiblings(db, parent.toInt(), fields.name, id);
-    const std::pair<QString, const QString *> columns[] = {{u"分类号"_s, &fields.headcount},
-                                                           {u"分类名称"_s, &fields.name},
-                                                           {u"大类"_s, &fields.function},
-                                                           {u"部门编号"_s, &fields.number}};
-    for (const auto &[column, value] : columns)
-        db.exec(u"update [部门设置] set [%1]=? where [ID]=?"_s.arg(column), {*value, id},
-                u"modify the department"_s);
+    const std::pair<QString, const QString Fields::*> columns[] = {{u"分类号"_s, &Fields::headcount},
+                                                                   {u"分类名称"_s, &Fields::name},
+                                                                   {u"大类"_s, &Fields::function},
+                                                                   {u"部门编号"_s, &Fields::number}};
+    for (const auto &[column, field] : columns) {
+        if (changed(field))
+            db.exec(u"update [部门设置] set [%1]=? where [ID]=?"_s.arg(column), {fields.*field, id},
+                    u"modify the department"_s);
+    }
+    Fields stored = readFields(db, id);
+    stored.name = textOf(db.scalar(u"select [分类名称] from [部门设置] where [ID]=?"_s, {id}, u"read the department"_s));
     tx.commit();
+    return stored;
 }
 
 QList<int> deletionOrder(Db &db, int id)
@@ -159,32 +175,38 @@ QList<int> deletionOrder(Db &db, int id)
 void removeSubtree(Db &db, int id)
 {
     Transaction tx(db);
+    holdTree(db);
     for (int each : deletionOrder(db, id))
         db.exec(u"delete from [部门设置] where [ID]=?"_s, {each}, u"delete the department"_s);
     tx.commit();
 }
 
-void swapSiblings(Db &db, int parentId, const QList<int> &shown, int id, int neighbourId)
+bool swapSiblings(Db &db, int parentId, int id, int neighbourId)
 {
     Transaction tx(db);
+    holdTree(db);
+    // The siblings as stored now, in the tree's order.
+    const Rows rows = db.query(u"select [ID],[顺序号] from [部门设置] where [父号]=? "
+                                 "order by case when [顺序号] is null then 0 else 1 end,[顺序号],[ID]"_s,
+                               {parentId}, u"read the places of the siblings"_s);
     QHash<int, QVariant> order;
-    const Rows rows = db.query(u"select [ID],[顺序号] from [部门设置] where [父号]=?"_s, {parentId},
-                               u"read the places of the siblings"_s);
-    for (const QVariantList &r : rows.data)
-        order.insert(r.at(0).toInt(), r.at(1));
-
     bool rising = true;
     QVariant previous;
-    for (int sibling : shown) {
-        const QVariant current = order.value(sibling);
-        if (current.isNull() || (previous.isValid() && current.toInt() <= previous.toInt()))
+    for (const QVariantList &r : rows.data) {
+        const QVariant current = r.at(1);
+        order.insert(r.at(0).toInt(), current);
+        if (current.isNull() || (previous.isValid() && current.toLongLong() <= previous.toLongLong()))
             rising = false;
         previous = current;
     }
+    // Moved elsewhere or deleted meanwhile: no longer siblings to swap.
+    if (!order.contains(id) || !order.contains(neighbourId))
+        return false;
     if (!rising) {
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            setOrder(db, shown.at(i), static_cast<int>(i + 1));
-            order.insert(shown.at(i), static_cast<int>(i + 1));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const int sibling = rows.data.at(i).at(0).toInt();
+            setOrder(db, sibling, static_cast<int>(i + 1));
+            order.insert(sibling, static_cast<int>(i + 1));
         }
     }
 
@@ -193,6 +215,7 @@ void swapSiblings(Db &db, int parentId, const QList<int> &shown, int id, int nei
     setOrder(db, id, theirs.toInt());
     setOrder(db, neighbourId, mine.toInt());
     tx.commit();
+    return true;
 }
 
 } // namespace Departments

@@ -31,18 +31,49 @@ Establishment readEstablishment(Db &db, int departmentId)
     return posts;
 }
 
-void saveEstablishment(Db &db, int departmentId, const QString &path, const Establishment &posts)
+Establishment mergeEstablishment(const Establishment &shown, const Establishment &typed, const Establishment &stored)
+{
+    const auto find = [](const Establishment &posts, const QString &post) {
+        return std::find_if(posts.cbegin(), posts.cend(), [&](const EstablishmentPost &p) { return p.post == post; });
+    };
+    Establishment merged;
+    for (const EstablishmentPost &post : stored) {
+        const auto asShown = find(shown, post.post);
+        const auto asTyped = find(typed, post.post);
+        if (asShown != shown.cend() && asTyped == typed.cend())
+            continue; // deleted by the operator
+        if (asTyped != typed.cend() && (asShown == shown.cend() || asShown->count != asTyped->count))
+            merged.append(*asTyped); // added or recounted by the operator
+        else
+            merged.append(post);
+    }
+    for (const EstablishmentPost &post : typed) {
+        const auto asShown = find(shown, post.post);
+        const bool changed = asShown == shown.cend() || asShown->count != post.count;
+        if (changed && find(merged, post.post) == merged.cend())
+            merged.append(post);
+    }
+    return merged;
+}
+
+Establishment saveEstablishment(Db &db, int departmentId, const QString &path, const Establishment &posts,
+                                const std::optional<Establishment> &shown)
 {
     const QString purpose = u"保存部门编制"_s;
     Transaction tx(db);
+    // Two workstations saving one department's establishment: the second
+    // reads what the first stored.
+    db.serialize(u"establishment|%1"_s.arg(departmentId));
+    const Establishment stored = shown ? mergeEstablishment(*shown, posts, readEstablishment(db, departmentId)) : posts;
     db.exec(u"delete from [部门编制] where [bmid]=?"_s, {departmentId}, purpose);
-    for (const EstablishmentPost &post : posts) {
+    for (const EstablishmentPost &post : stored) {
         const std::optional<int> count = wholeNumber(post.count);
         db.exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"_s,
                 {departmentId, path, post.post, count ? QVariant(*count) : QVariant(QMetaType(QMetaType::Int))},
                 purpose);
     }
     tx.commit();
+    return stored;
 }
 
 std::optional<int> resolveDepartmentPath(Db &db, const QString &path)

@@ -27,12 +27,26 @@ QStringList readPositions(Db &db);
 // The posts of department `departmentId` ([部门编制].bmid), in row order.
 Establishment readEstablishment(Db &db, int departmentId);
 
+// What a save stores when the dialog showed `shown` and the operator left
+// `typed`, the department's rows being `stored` now: the stored posts in
+// their order, less those the operator deleted, each post he added or whose
+// count he changed with his count (an added post after the others, in his
+// order); a post he left as shown keeps what is stored, another
+// workstation's change or delete of it included, and a post another
+// workstation added stays.
+Establishment mergeEstablishment(const Establishment &shown, const Establishment &typed, const Establishment &stored);
+
 // Replaces the rows of department `departmentId` by `posts`, in their order:
 // bmid = the department, 部门名 = `path` (the department as the dialog shows
-// it), 岗位名称 and 编制人数 from each post. The delete and the inserts are one
-// transaction: a refused row leaves the department's old rows in place.
+// it), 岗位名称 and 编制人数 from each post. With `shown` (the posts the
+// dialog read), `posts` is what the operator made of them, and the rows
+// become mergeEstablishment of the rows as stored at the write. The read,
+// the delete and the inserts are one transaction, after any other
+// workstation's save of the department's establishment: a refused row
+// leaves the department's old rows in place. Returns the posts stored.
 // Throws DbError.
-void saveEstablishment(Db &db, int departmentId, const QString &path, const Establishment &posts);
+Establishment saveEstablishment(Db &db, int departmentId, const QString &path, const Establishment &posts,
+                                const std::optional<Establishment> &shown = std::nullopt);
 
 // The [部门设置].ID of the department at `path` (names joined by "\"),
 // found by walking the names from the root department ([父号] 0) down through

@@ -1,5 +1,7 @@
 #include "orgchartrows.h"
 
+#include "departments.h"
+
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
 
@@ -34,6 +36,9 @@ QList<OrgRow> orgRows(const RecordSet &rs)
 MoveOutcome moveDepartment(Db &db, int id, int newParent)
 {
     Transaction transaction(db);
+    // The tree as stored once no other change of it is pending: two moves
+    // never both pass the check below and make a loop between them.
+    Departments::holdTree(db);
     const Rows rows = db.query(u"select [ID],[父号] from [部门设置]"_s, {},
                                u"read the department tree"_s);
     QHash<int, int> parentOf;

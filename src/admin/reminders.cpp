@@ -327,6 +327,9 @@ void fillSummary(RecordSet &summary, const QString &opr, const QList<Row> &rows)
     const RecordSetSnapshot before(summary);
     try {
         Transaction tx(db);
+        // The same operator signed in on two workstations: one refill after
+        // the other, each replacing the rows the one before stored.
+        db.serialize(u"reminders|"_s + own.binds.constFirst().toString());
         db.exec(u"delete from [提醒] where [opr]=?"_s, own.binds,
                 u"empty the operator's reminder rows"_s);
         summary.open(own.sql, own.binds);

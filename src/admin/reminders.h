@@ -95,8 +95,10 @@ Statement summaryStatement(const QString &opr);
 // Replaces the operator's rows of [提醒] by `rows` in one transaction: the
 // operator's old rows go, `rows` are appended through `summary` in their
 // order, so that afterwards `summary` holds them with the last one current.
-// Other operators' rows are not touched. A failure leaves [提醒] and
-// `summary` as they were and throws DbError.
+// Other operators' rows are not touched; a refill of the same operator on
+// another workstation goes before or after it, never between its delete and
+// its rows. A failure leaves [提醒] and `summary` as they were and throws
+// DbError.
 void fillSummary(RecordSet &summary, const QString &opr, const QList<Row> &rows);
 
 // [系统信息].[是否显示]: whether the reminder centre opens after start.

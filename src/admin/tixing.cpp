@@ -63,18 +63,23 @@ bool reminderDaysMissing(const QStringList &days)
     return std::any_of(days.cbegin(), days.cend(), [](const QString &d) { return d.trimmed().isEmpty(); });
 }
 
-void saveReminderDays(Db &db, const QStringList &days)
+void saveReminderDays(Db &db, const QStringList &days, const QStringList &shown)
 {
     RecordSet rs(db);
     rs.open(kSelect);
-    if (rs.isEmpty()) {
+    const bool adding = rs.isEmpty();
+    if (adding) {
         rs.append();
     } else {
         rs.first();
         rs.edit();
     }
-    for (qsizetype i = 0; i < ReminderDaysColumns.size(); ++i)
-        rs.setValue(ReminderDaysColumns.at(i), days.value(i));
+    // The row is written by its key with the columns set here alone: a day
+    // left as shown is not written over what is stored now.
+    for (qsizetype i = 0; i < ReminderDaysColumns.size(); ++i) {
+        if (adding || shown.isEmpty() || days.value(i) != shown.value(i))
+            rs.setValue(ReminderDaysColumns.at(i), days.value(i));
+    }
     rs.post();
 }
 
@@ -176,6 +181,7 @@ void TfrmSetTiXing::showEvent(QShowEvent *event)
 void TfrmSetTiXing::formShow()
 {
     QStringList days;
+    m_shown.clear();
     try {
         days = readReminderDays(m_ctx.dm.db());
     } catch (const DbError &e) {
@@ -184,6 +190,7 @@ void TfrmSetTiXing::formShow()
     }
     for (qsizetype i = 0; i < m_days.size(); ++i)
         m_days.at(i)->setText(days.value(i));
+    m_shown = typed();
 }
 
 QStringList TfrmSetTiXing::typed() const
@@ -202,7 +209,7 @@ void TfrmSetTiXing::saveDays()
         return;
     }
     try {
-        saveReminderDays(m_ctx.dm.db(), days);
+        saveReminderDays(m_ctx.dm.db(), days, m_shown);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;

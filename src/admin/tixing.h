@@ -25,8 +25,12 @@ QStringList readReminderDays(Db &db);
 // Whether one of the texts, trimmed, is empty.
 bool reminderDaysMissing(const QStringList &days);
 // Writes the eight texts (in the order of ReminderDaysColumns) into the first
-// row of [系统信息]. Throws DbError and then writes nothing.
-void saveReminderDays(Db &db, const QStringList &days);
+// row of [系统信息]: with `shown` (the texts the form showed), only those the
+// operator changed, so that a day another workstation saved meanwhile and
+// the operator left as shown keeps that workstation's value; without it,
+// all eight (and every one into a row it adds). Throws DbError and then
+// writes nothing.
+void saveReminderDays(Db &db, const QStringList &days, const QStringList &shown = {});
 
 // An up-down arrow pair bound to an edit: each click steps the number in the
 // edit by one within [minimum, maximum]; a typed value outside the range is
@@ -54,8 +58,8 @@ private:
 // The reminder lead days (caption "提醒天数设置"): the eight lead-day columns
 // of [系统信息], read again at every showing, each in a digits-only edit with
 // arrows stepping within 0 to 100 (a larger value may be typed). 保存
-// (BitBtn1) writes all eight or, when one is empty, none; 关闭 (BitBtn2)
-// closes without writing.
+// (BitBtn1) writes the days changed since the showing or, when one is
+// empty, none; 关闭 (BitBtn2) closes without writing.
 class TfrmSetTiXing : public QDialog {
     Q_OBJECT
 public:
@@ -75,6 +79,8 @@ private:
     ShellContext &m_ctx;
     // Edit1..Edit8, in the order of ReminderDaysColumns.
     QList<QLineEdit *> m_days;
+    // The texts the edits showed as read; empty when the read failed.
+    QStringList m_shown;
     QPushButton *m_save;
     QPushButton *m_close;
 };

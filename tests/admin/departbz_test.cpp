@@ -203,6 +203,37 @@ TEST_P(EstablishmentDialog, TheSamePostTwiceSumsAndSaveWritesTheList)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// While the dialog is open another workstation recounts 主管 and adds 科员.
+// The operator adds 经理: the save stores his post with the other's two, and
+// lists what is stored.
+TEST_P(EstablishmentDialog, AnotherWorkstationsChangeMadeMeanwhileIsKept)
+{
+    showActive(dialog);
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [部门编制] set [编制人数]=3 where [bmid]=? and [岗位名称]='主管'"_s, {production});
+    ::insertPost(*other, production, kProduction, u"科员"_s, 4);
+    add(u"经理"_s, u"2"_s);
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=2"_s}));
+    click(dialog, "BitBtn1");
+    expectMessage(u"保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
+    const QStringList merged = {kProduction + u"|主管|3"_s, kProduction + u"|科员|4"_s, kProduction + u"|经理|2"_s};
+    EXPECT_EQ(stored(production), merged);
+    EXPECT_EQ(listed(), (QStringList{u"主管=3"_s, u"科员=4"_s, u"经理=2"_s}));
+
+    // What the operator deletes or recounts next is his; the other's
+    // delete of a post he left alone stays.
+    other->exec(u"delete from [部门编制] where [bmid]=? and [岗位名称]='科员'"_s, {production});
+    script.answer(Prompt::Answer::Yes);
+    list()->setCurrentItem(list()->topLevelItem(0));
+    click(dialog, "BitBtn2");
+    script.answerText(u"6"_s);
+    doubleClickPost(1);
+    EXPECT_EQ(listed(), (QStringList{u"科员=4"_s, u"经理=6"_s}));
+    click(dialog, "BitBtn1");
+    EXPECT_EQ(stored(production), QStringList{kProduction + u"|经理|6"_s});
+    EXPECT_EQ(listed(), QStringList{u"经理=6"_s});
+}
+
 TEST_P(EstablishmentDialog, AnEmptyListSavedRemovesTheRows)
 {
     showActive(dialog);

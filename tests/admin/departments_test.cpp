@@ -9,6 +9,9 @@
 #include "frame/deptree.h"
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +100,118 @@ TEST_P(DepartmentChanges, ModifyWritesTheFourFieldsAllOrNothing)
     EXPECT_EQ(column(id, "分类号"), u"8"_s);
     EXPECT_EQ(column(id, "分类名称"), u"O'Brien部"_s);
     EXPECT_EQ(column(id, "部门编号"), u"B'2"_s);
+}
+
+// The dialog showed the department; before the save another workstation
+// renames it and changes its number. The save writes what the operator
+// changed (the headcount, the function) and keeps the other's name and
+// number; it hands back the department as stored. A department deleted
+// meanwhile is refused.
+TEST_P(DepartmentChanges, ModifyWritesOnlyWhatTheOperatorChangedFromWhatWasShown)
+{
+    const int id = insertDepartment(db(), root, u"生产部"_s, 1);
+    const int sibling = insertDepartment(db(), root, u"销售部"_s, 2);
+    db().exec(u"update [部门设置] set [分类号]='5',[部门编号]='P-01',[大类]='生产' where [ID]=?"_s, {id});
+    Departments::Fields shown = Departments::readFields(db(), id);
+    shown.name = u"生产部"_s;
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [部门设置] set [分类名称]='制造部',[部门编号]='M-01' where [ID]=?"_s, {id});
+
+    Departments::Fields typed = shown;
+    typed.headcount = u"9"_s;
+    typed.function = u"生产\n装配"_s;
+    const Departments::Fields stored = Departments::modify(db(), id, typed, shown);
+    EXPECT_EQ(column(id, "分类号"), u"9"_s);
+    EXPECT_EQ(column(id, "大类"), u"生产\n装配"_s);
+    EXPECT_EQ(column(id, "分类名称"), u"制造部"_s);
+    EXPECT_EQ(column(id, "部门编号"), u"M-01"_s);
+    EXPECT_EQ(stored.name, u"制造部"_s);
+    EXPECT_EQ(stored.number, u"M-01"_s);
+    EXPECT_EQ(stored.headcount, u"9"_s);
+
+    // A name left as shown is not looked for among the siblings, even
+    // where another workstation gave a sibling that name meanwhile.
+    other->exec(u"update [部门设置] set [分类名称]='制造部' where [ID]=?"_s, {sibling});
+    Departments::Fields again = stored;
+    again.number = u"M-02"_s;
+    EXPECT_EQ(Departments::modify(db(), id, again, stored).number, u"M-02"_s);
+    // A name the operator changes is.
+    again = Departments::modify(db(), id, again, again);
+    Departments::Fields renamed = again;
+    renamed.name = u"制造部"_s;
+    renamed.headcount = u"7"_s;
+    db().exec(u"update [部门设置] set [分类名称]='总装部' where [ID]=?"_s, {id});
+    Departments::Fields shownBefore = again;
+    shownBefore.name = u"总装部"_s;
+    EXPECT_THROW(Departments::modify(db(), id, renamed, shownBefore), TextRefused);
+    EXPECT_EQ(column(id, "分类号"), u"9"_s);
+
+    other->exec(u"delete from [部门设置] where [ID]=?"_s, {id});
+    try {
+        Departments::modify(db(), id, typed, shown);
+        ADD_FAILURE() << "a deleted department is not written";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), u"记录已被删除，无法保存！"_s);
+    }
+    EXPECT_EQ(departmentCount(), 2);
+}
+
+// A swap is made on the places stored at the write: another workstation's
+// swap made after this tree was read stays, and the two departments of this
+// swap exchange the places they hold then.
+TEST_P(DepartmentChanges, ASwapTakesThePlacesStoredAtTheWrite)
+{
+    const int parent = insertDepartment(db(), root, u"生产部"_s, 1);
+    const int a = insertDepartment(db(), parent, u"甲"_s, 1);
+    const int b = insertDepartment(db(), parent, u"乙"_s, 2);
+    const int c = insertDepartment(db(), parent, u"丙"_s, 3);
+    // This workstation's tree reads 甲,乙,丙; the other swaps 甲 and 乙.
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    EXPECT_TRUE(Departments::swapSiblings(*other, parent, a, b));
+    EXPECT_EQ(childrenOf(parent), u"乙,甲,丙"_s);
+    // 乙 down past 丙 here: 乙 and 丙 exchange their places, 甲 keeps its own.
+    EXPECT_TRUE(Departments::swapSiblings(db(), parent, b, c));
+    EXPECT_EQ(childrenOf(parent), u"丙,甲,乙"_s);
+    EXPECT_EQ(column(a, "顺序号"), u"2"_s);
+
+    // A sibling moved away meanwhile is no longer swapped with.
+    other->exec(u"update [部门设置] set [父号]=? where [ID]=?"_s, {root, c});
+    EXPECT_FALSE(Departments::swapSiblings(db(), parent, a, c));
+    EXPECT_EQ(childrenOf(parent), u"甲,乙"_s);
+    EXPECT_EQ(column(c, "顺序号"), u"1"_s);
+}
+
+// Another workstation adds a 销售部 under 总公司 and commits only once this
+// workstation's add of the same name has begun: the add waits for it, finds
+// the name and refuses it, so no two siblings share a path.
+TEST_P(DepartmentChanges, ANameAddedMeanwhileOnAnotherWorkstationIsRefused)
+{
+    const TestDatabase &test = testDb();
+    std::promise<void> added;
+    QString failure;
+    std::thread other([&] {
+        try {
+            auto db2 = test.connectAgain();
+            Transaction tx(*db2);
+            Departments::add(*db2, root, {.headcount = u"0"_s, .name = u"销售部"_s});
+            added.set_value();
+            waitForLockWaiter(*db2);
+            tx.commit();
+        } catch (const DbError &error) {
+            failure = error.message();
+            added.set_value();
+        }
+    });
+    added.get_future().wait();
+    try {
+        Departments::add(db(), root, {.headcount = u"0"_s, .name = u"销售部"_s});
+        ADD_FAILURE() << "the name was taken";
+    } catch (const TextRefused &e) {
+        EXPECT_EQ(e.message(), u"同一上级部门下已经有部门“销售部”，部门名称不能重复！"_s);
+    }
+    other.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(childrenOf(root), u"销售部"_s);
 }
 
 TEST_P(DepartmentChanges, TextsTheTableCannotHoldAreRefusedBeforeAnySqlRuns)
@@ -306,7 +421,7 @@ TEST_P(DepartmentChanges, SwapsAreStoredWhateverTheSiblingsNumbers)
         QList<int> shown;
         for (const TreeNode &n : DepartmentTable(db()).subtree(parent))
             shown << n.id;
-        Departments::swapSiblings(db(), parent, shown, shown.at(c.moved), shown.at(c.moved + c.step));
+        EXPECT_TRUE(Departments::swapSiblings(db(), parent, shown.at(c.moved), shown.at(c.moved + c.step)));
         EXPECT_EQ(childrenOf(parent), QString::fromUtf8(c.after));
     }
 }

@@ -70,6 +70,39 @@ TEST(EstablishmentAdd, ChecksInOrderThenSumsOrAppends)
     EXPECT_EQ(stored, (Establishment{{manager, u"6"_s}, {u"科员"_s, u"2147483000"_s}}));
 }
 
+// A save over rows another workstation changed since the dialog read them:
+// what the operator changed is his, the rest as stored.
+TEST(EstablishmentMerge, TheOperatorsChangesOverTheRowsAsStored)
+{
+    const auto posts = [](const char *text) {
+        Establishment out;
+        for (const QString &pair : QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts))
+            out.append({pair.section(u'=', 0, 0), pair.section(u'=', 1)});
+        return out;
+    };
+    const struct {
+        const char *what;
+        const char *shown;
+        const char *typed;
+        const char *stored;
+        const char *merged;
+    } cases[] = {
+        {"nothing changed anywhere", "甲=1 乙=2", "甲=1 乙=2", "甲=1 乙=2", "甲=1 乙=2"},
+        {"the operator's changes alone", "甲=1 乙=2", "乙=5 丙=3", "甲=1 乙=2", "乙=5 丙=3"},
+        {"the other's changes alone", "甲=1 乙=2", "甲=1 乙=2", "乙=7 丁=4", "乙=7 丁=4"},
+        {"both, on different posts", "甲=1 乙=2", "甲=9 乙=2 丙=3", "甲=1 乙=7 丁=4", "甲=9 乙=7 丁=4 丙=3"},
+        {"both recount one post: the operator's count", "甲=1", "甲=5", "甲=7", "甲=5"},
+        {"the operator recounts what the other deleted", "甲=1 乙=2", "甲=5 乙=2", "乙=2", "乙=2 甲=5"},
+        {"the operator deletes what the other recounted", "甲=1 乙=2", "乙=2", "甲=7 乙=2", "乙=2"},
+        {"both add one post: the operator's count", "", "甲=5", "甲=7", "甲=5"},
+        {"an empty count is a count", "甲=", "甲=", "甲=3", "甲=3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mergeEstablishment(posts(c.shown), posts(c.typed), posts(c.stored)), posts(c.merged));
+    }
+}
+
 class EstablishmentData : public DataModuleTest {
 protected:
     void prepare() override

@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <memory>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -349,6 +351,29 @@ TEST_P(ReminderDays, SavesValuesAsTyped)
     EXPECT_EQ(prompts.last().icon, Icon::Information);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(stored(), (QVariantList{150, 0, 1, 100, 7, 365, 30, 0}));
+}
+
+// Another workstation saves two days while the form is open; the operator
+// changes one of them and another one. The save writes the two he changed
+// and keeps the other workstation's day he left as shown.
+TEST_P(ReminderDays, ADayAnotherWorkstationSavedMeanwhileIsKept)
+{
+    showActive(form);
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [系统信息] set [合同到期]=45,[生日提醒]=3"_s);
+    retype(form, "Edit1", u"9"_s);
+    retype(form, "Edit3", u"5"_s);
+    click(form, "BitBtn1");
+    EXPECT_EQ(prompts.texts(), QStringList{u"保存成功！"_s});
+    EXPECT_EQ(stored(), (QVariantList{9, 45, 5, 44, 55, 66, 77, 88}));
+
+    // Shown again, the form reads what is stored; saved unchanged, it
+    // writes nothing over another workstation's change.
+    showActive(form);
+    EXPECT_EQ(edit(2)->text(), u"45"_s);
+    other->exec(u"update [系统信息] set [证照到期]=60"_s);
+    click(form, "BitBtn1");
+    EXPECT_EQ(stored(), (QVariantList{9, 45, 5, 60, 55, 66, 77, 88}));
 }
 
 TEST_P(ReminderDays, DigitsOnlyAndArrowsWithinZeroToHundred)

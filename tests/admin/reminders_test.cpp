@@ -30,6 +30,9 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <future>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -297,6 +300,35 @@ TEST_P(ReminderCounts, TwoOperatorsComputingAtOnceEachKeepTheirOwnRows)
     EXPECT_EQ(theirs.recordCount(), 1);
     EXPECT_EQ(mine.recordCount(), 1);
     EXPECT_EQ(mine.recNo(), 1);
+}
+
+// The same operator refills on two workstations at once: the second refill
+// waits for the first and replaces its rows, the two never mixed.
+TEST_P(ReminderCounts, OneOperatorRefillingOnTwoWorkstationsKeepsOneSetOfRows)
+{
+    const TestDatabase &test = testDb();
+    std::promise<void> filled;
+    QString failure;
+    std::thread there([&] {
+        try {
+            auto db2 = test.connectAgain();
+            RecordSet theirs(*db2);
+            Transaction tx(*db2);
+            Reminders::fillSummary(theirs, s("admin"), {{s("甲"), 1, s("人")}});
+            filled.set_value();
+            waitForLockWaiter(*db2);
+            tx.commit();
+        } catch (const DbError &error) {
+            failure = error.message();
+            filled.set_value();
+        }
+    });
+    filled.get_future().wait();
+    RecordSet mine(db());
+    Reminders::fillSummary(mine, s("admin"), {{s("乙"), 2, s("条")}});
+    there.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(stored(s("admin")), QStringList{s("乙=2条")});
 }
 
 TEST_P(ReminderCounts, RefusedRefillLeavesTheRowsAsTheyWere)

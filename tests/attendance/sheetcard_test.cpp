@@ -282,6 +282,22 @@ TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesThe
     rows->cancel();
 }
 
+// Another workstation changes 早退 of the row after the card showed it; the
+// operator types 迟到 and saves: the row is written by its key with the item
+// typed alone, and the other's 早退 stays.
+TEST_P(SheetCardTest, AnItemAnotherWorkstationChangedSinceTheCardShowedIsKept)
+{
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    onCard([&] {
+        other->exec(u"update [考勤管理] set [考勤2]=8 where [所属月份]='2024-05' and [员工编号]='1001'"_s);
+        typeInto(edit(1), u"5"_s);
+        click(card, "saveButton");
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u","_s).toStdString();
+        click(card, "closeButton");
+    });
+    EXPECT_EQ(mayValues(), (QStringList{u"1001|5|8"_s, u"1002|2|3"_s, u"1003|2|3"_s}));
+}
+
 TEST_P(SheetCardTest, TheValuePanelFollowsTheLockOfTheRowShown)
 {
     rows->setRecNo(3);

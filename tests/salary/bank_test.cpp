@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -348,6 +350,42 @@ TEST_P(BankPayroll, TwoOperatorsKeepTheirOwnLines)
     }
     EXPECT_EQ(bankRows(), (QStringList{u"A001,|<null>|<null>|<null>|1234.505|<null>"_s, u"A002,|<null>|<null>|<null>|88|<null>"_s}));
     EXPECT_EQ(bankRows(u"王五"_s), (QStringList{u"张三,|<null>|<null>|<null>|1234.505|<null>"_s, u"李四,|<null>|<null>|<null>|88|<null>"_s}));
+}
+
+// The same operator composes on two workstations at once: the second list
+// waits for the first and replaces its lines, the two never mixed.
+TEST_P(BankPayroll, OneOperatorOnTwoWorkstationsKeepsOneList)
+{
+    BankListSettings s;
+    s.set = u"生产人员"_s;
+    s.month = u"2024-05"_s;
+    s.item = u"实发工资"_s;
+    s.outputs = {u"员工编号"_s};
+    s.separator = u","_s;
+    BankListSettings names = s;
+    names.outputs = {u"员工姓名"_s};
+    const TestDatabase &test = testDb();
+    std::promise<void> composed;
+    QString failure;
+    std::thread there([&] {
+        try {
+            auto db2 = test.connectAgain();
+            Transaction tx(*db2);
+            if (BankList::compose(*db2, u"admin"_s, names))
+                failure = u"refused there"_s;
+            composed.set_value();
+            waitForLockWaiter(*db2);
+            tx.commit();
+        } catch (const DbError &error) {
+            failure = error.message();
+            composed.set_value();
+        }
+    });
+    composed.get_future().wait();
+    EXPECT_FALSE(BankList::compose(db(), u"admin"_s, s).has_value());
+    there.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(bankRows(), (QStringList{u"A001,|<null>|<null>|<null>|1234.505|<null>"_s, u"A002,|<null>|<null>|<null>|88|<null>"_s}));
 }
 
 TEST(BankListFormat, TheAmountPatternOfEachCount)

@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,6 +92,18 @@ protected:
     {
         click(sheet, "SpeedButton5");
         QMenu *menu = sheet->findChild<QMenu *>(u"PopupMenu3"_s);
+        menu->hide();
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == QString::fromLatin1(entry))
+                a->trigger();
+        }
+    }
+    // 读取数据, then the menu's entry `entry`.
+    void readMenu(const char *entry)
+    {
+        click(sheet, "SpeedButton3");
+        QMenu *menu = sheet->findChild<QMenu *>(u"PopupMenu8"_s);
+        ASSERT_NE(menu, nullptr);
         menu->hide();
         for (QAction *a : menu->actions()) {
             if (a->objectName() == QString::fromLatin1(entry))
@@ -699,16 +713,6 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
             child<QPushButton>(dialog, "BitBtn1")->click();
         });
     };
-    auto readMenu = [this](const char *entry) {
-        click(sheet, "SpeedButton3");
-        QMenu *menu = sheet->findChild<QMenu *>(u"PopupMenu8"_s);
-        ASSERT_NE(menu, nullptr);
-        menu->hide();
-        for (QAction *a : menu->actions()) {
-            if (a->objectName() == QString::fromLatin1(entry))
-                a->trigger();
-        }
-    };
     auto june = [this] {
         return tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s},
                          u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s);
@@ -770,6 +774,80 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
                                         "需先在人事档案中填写其所属部门。"_s);
         EXPECT_EQ(june(), (QStringList{u"A001|3000"_s, u"A002|2000.25"_s, u"A004|3000"_s}));
     });
+}
+
+// While the read dialog is open another workstation moves 基本工资 from
+// 工资1 to 工资3 and gives 工资1 to 奖金. The copy chosen by 基本工资 in
+// 工资1 would write 奖金's column: it is refused and writes nothing; chosen
+// again, it copies 基本工资 where it is now.
+TEST_P(SalarySheetWindow, AnItemMovedWhileTheReadDialogIsOpenIsNotWrittenThroughItsOldColumn)
+{
+    db().exec(u"update [工资管理] set [工资1]=2000.25,[工资3]=30 where [所属月份]='2024-05' and [工资帐套]='生产人员'"_s);
+    dm.op.depRight = u"总公司"_s;
+    auto *dialog = windows->as<TfrmGongziRead>(u"TfrmGongziRead"_s);
+    ASSERT_NE(dialog, nullptr);
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const auto june = [this] {
+        return tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资3"_s},
+                         u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s);
+    };
+    const auto tickAndRead = [this, dialog](const QString &item) {
+        dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(u"2024-05"_s));
+        const QList<QTreeWidgetItem *> rows = dialog->ListView1()->findItems(item, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        rows.first()->setCheckState(0, Qt::Checked);
+        script.answer(Prompt::Answer::Yes);
+        child<QPushButton>(dialog, "BitBtn1")->click();
+    };
+    openMonth(u"2024-06"_s, [&] {
+        chooseMonth("2024-06");
+        const QStringList before = june();
+        bool stillOpen = false;
+        whenShown(
+            dialog,
+            [&] {
+                other->exec(u"update [工资帐套项目] set [序号]=3 where [工资帐套]='生产人员' and [工资项目]='基本工资'"_s);
+                other->exec(u"update [工资帐套项目] set [序号]=1 where [工资帐套]='生产人员' and [工资项目]='奖金'"_s);
+                tickAndRead(u"基本工资"_s);
+            },
+            &stillOpen);
+        script.clear();
+        readMenu("N6");
+        EXPECT_EQ(script.last().text, u"工资帐套【生产人员】的工资项目【基本工资】已被修改或删除，没有读取任何数据，"
+                                        "请重新打开【读取数据】选择。"_s);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(stillOpen) << "the dialog keeps the choice";
+        EXPECT_EQ(june(), before);
+
+        whenShown(dialog, [&] { tickAndRead(u"基本工资"_s); });
+        script.clear();
+        readMenu("N6");
+        EXPECT_EQ(script.last().text, u"数据读取成功！"_s);
+        EXPECT_EQ(june(), (QStringList{u"A001|1000.5|30"_s, u"A002|1000.5|30"_s, u"A004|1000.5|30"_s}));
+    });
+}
+
+// The threshold another workstation saved after the sheet was shown is the
+// one 工资计算 takes.
+TEST_P(SalarySheetWindow, TheCalculationTakesTheThresholdStoredAtTheRun)
+{
+    db().exec(u"update [工资帐套项目] set [系统接口]='个人所得税' where [工资帐套]='生产人员' and [序号]=5"_s);
+    insertFormula(db().scalar(u"select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5"_s).toLongLong(),
+                  u"工资1"_s);
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    openMonth(u"2024-06"_s, [&] {
+        EXPECT_EQ(sheet->taxThreshold(), u"5000"_s);
+        other->exec(u"update [系统信息] set [起征额]=500"_s);
+        chooseMonth("2024-06");
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(sheet, "SpeedButton12");
+        EXPECT_EQ(script.last().text, u"2024-06工资计算完毕！"_s);
+    });
+    // (1000.5 - 500) * 3% in the first bracket; against 5000 the tax would be 0.
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资5"_s},
+                        u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s),
+              (QStringList{u"A001|15.015"_s, u"A002|15.015"_s, u"A004|15.015"_s}));
 }
 
 TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePrintRight)

@@ -82,14 +82,17 @@ int addParticipants(Db &db, const QString &scope, const Entry &entry)
     QStringList planColumns;
     for (const QString &c : kPlanColumns)
         planColumns << QLatin1Char('[') + c + QLatin1Char(']');
-    const Rows plan = db.query(u"select %1 from [培训计划] where [培训计划]=?"_s.arg(planColumns.join(QLatin1Char(','))),
-                               {entry.plan}, u"read the training plan"_s);
+    Transaction tx(db);
+    // The plan's columns as stored at the write, the plan held until the
+    // commit: a change of the plan waits for the records made from it.
+    const Rows plan =
+        db.queryLocked(u"select %1 from [培训计划] where [培训计划]=? order by [sid]"_s.arg(planColumns.join(QLatin1Char(','))),
+                       {entry.plan}, u"read the training plan"_s, Db::RowLock::Share);
     QVariantList binds = {entry.plan};
     for (int i = 0; i < kPlanColumns.size(); ++i)
         binds << (plan.isEmpty() ? QVariant() : plan.data.first().at(i));
     binds << numberOf(entry.hours) << entry.start << entry.end << numberOf(entry.cost) << entry.result << entry.remark
           << entry.participants;
-    Transaction tx(db);
     // Each participant as the archive holds him now, held until the commit;
     // one who left the archive refuses the whole add.
     const Rows numbers = db.query(u"select [员工编号] from [培训计划人员] where [所属计划]=?"_s,

@@ -58,7 +58,8 @@ int participantCount(Db &db, const QString &plan);
 // they were added), all in one transaction: the participant's number, name,
 // department and job columns, [培训计划] the plan box's text, the organiser,
 // course, type, form, institution, place and teacher of the plan row named
-// by the plan box (the first of that name; none when there is no such plan), and the hours,
+// by the plan box (the first of that name by [sid]; none when there is no
+// such plan), read at the write and held until the commit, and the hours,
 // dates, cost, result and remark of `entry`. Returns the number of rows
 // written; throws DbError with nothing written, TextRefused before any SQL
 // runs for a plan, result or remark its column cannot store. The numbers must

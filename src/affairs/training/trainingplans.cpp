@@ -37,6 +37,15 @@ bool nameTaken(const RecordSet &plans, const QString &name)
         > 0;
 }
 
+// Inside a transaction: the name the plan of key `key` holds now, its row
+// held for this writer until the commit; invalid when the plan is gone.
+QVariant storedPlanName(Db &db, const QVariant &key)
+{
+    const Rows row = db.queryLocked(u"select [培训计划] from [培训计划] where [sid]=?"_s, {key},
+                                    u"read and hold the training plan"_s);
+    return row.isEmpty() ? QVariant() : row.data.first().first();
+}
+
 // Whether a cell typed into a number column is no number (empty is allowed).
 bool notANumber(const QVariant &value)
 {
@@ -48,6 +57,14 @@ bool notANumber(const QVariant &value)
 } // namespace
 
 namespace TrainingPlans {
+
+void requirePlan(Db &db, const QString &plan, const QString &consequence)
+{
+    const Rows held = db.queryLocked(u"select [sid] from [培训计划] where [培训计划]=?"_s, {plan},
+                                     u"hold the training plan"_s, Db::RowLock::Share);
+    if (held.isEmpty())
+        throw RowRefused(u"培训计划【%1】已不存在（已被改名或删除），%2。"_s.arg(plan, consequence));
+}
 
 QString planListSql()
 {
@@ -106,14 +123,22 @@ PlanSave savePlan(RecordSet &plans)
     if (const auto problem = DateText::periodProblem(u"起始时间"_s, plans.value(u"起始时间"_s), u"结束时间"_s,
                                                      plans.value(u"结束时间"_s)))
         return refused(*problem, u"结束时间"_s);
-    const bool renaming = plans.state() == RecordSet::State::Edit && plans.oldValue(kName).toString() != name;
-    const QVariant oldName = plans.oldValue(kName);
+    const bool stored = plans.state() == RecordSet::State::Edit;
+    const QVariant key = plans.oldValue(kKey);
     RecordActions::allOrNothing(plans, [&] {
+        Db &db = plans.db();
+        // The participants are kept under the plan's name: they follow it
+        // from the name the plan holds now (another workstation may have
+        // renamed it since the list was read) to the name it holds after
+        // the save. The plan's row is held from the first read on.
+        const QVariant before = stored ? storedPlanName(db, key) : QVariant();
         plans.post();
-        // The participants are kept under the plan's name: they follow it.
-        if (renaming)
-            plans.db().exec(u"update [培训计划人员] set [所属计划]=? where [所属计划]=?"_s, {name, oldName},
-                            u"move the participants to the plan's new name"_s);
+        if (!stored)
+            return;
+        const QVariant after = storedPlanName(db, key);
+        if (before.isValid() && after.isValid() && before.toString() != after.toString())
+            db.exec(u"update [培训计划人员] set [所属计划]=? where [所属计划]=?"_s, {after, before},
+                    u"move the participants to the plan's new name"_s);
     });
     return PlanSave{PlanSave::Outcome::Saved};
 }
@@ -124,9 +149,13 @@ void deletePlan(RecordSet &plans)
         plans.cancel();
     if (!plans.isOpen() || plans.recNo() == 0)
         return;
-    const QVariant name = plans.value(kName);
     RecordActions::allOrNothing(plans, [&] {
-        plans.db().exec(u"delete from [培训计划人员] where [所属计划]=?"_s, {name}, u"delete the plan's participants"_s);
+        // The participants of the name the plan holds now, held until the
+        // commit: a rename saved by another workstation since the list was
+        // read took them along.
+        const QVariant name = storedPlanName(plans.db(), plans.value(kKey));
+        plans.db().exec(u"delete from [培训计划人员] where [所属计划]=?"_s, {name.isValid() ? name : plans.value(kName)},
+                        u"delete the plan's participants"_s);
         plans.deleteCurrent();
     });
 }
@@ -150,6 +179,7 @@ int addParticipants(Db &db, const QString &scope, const QString &plan, const QSt
                     "and coalesce(p.[员工姓名],'')=coalesce(a.[姓名],'')) "
                     "order by s.[sid]"_s;
     Transaction tx(db);
+    requirePlan(db, plan, u"没有加入任何人员"_s);
     // A picked employee no longer in the archive refuses the whole add.
     ArchiveEmployees::read(db, scope, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入培训计划"_s);
     const int added = db.exec(sql, {plan, operatorName, plan}, u"add the picked employees to the plan"_s);

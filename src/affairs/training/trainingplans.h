@@ -50,13 +50,17 @@ struct PlanSave {
 // 4. 授课时数, 计划费用 or 参加人数 holding a text that is no number:
 //    "【<field>】必须输入数字！" (that field);
 // then the row is posted and, when a stored plan was renamed, its
-// participants' [所属计划] move from the old name to the new one, both in one
-// transaction. A refusal leaves the row pending as typed. A database error
-// propagates as DbError, nothing written and the list put back as it was.
+// participants' [所属计划] move from the name the plan held at the save (a
+// rename another workstation saved since the list was read included) to
+// the new one, both in one transaction, the plan's row held from before
+// the post to the commit. A refusal leaves the row pending as typed. A
+// database error propagates as DbError, nothing written and the list put
+// back as it was.
 PlanSave savePlan(RecordSet &plans);
 
 // Deletes the current plan and every participant of it in one transaction:
-// all or nothing. A pending edit of the list is cancelled first; nothing
+// all or nothing; the participants are those of the name the plan holds at
+// the delete. A pending edit of the list is cancelled first; nothing
 // happens when the list has no current plan. Throws DbError.
 void deletePlan(RecordSet &plans);
 
@@ -67,9 +71,17 @@ int pickedCount(Db &db, const QString &operatorName);
 // in pick order, each with their number, name, department, post, title,
 // work type, grade and ID number; an employee the plan already holds (by
 // number and name), or picked twice, is added once. One set-based statement
-// in one transaction; returns the number of participants added. Throws
-// DbError, nothing added.
+// in one transaction; returns the number of participants added. The plan
+// is held by its name for the add (requirePlan). Throws DbError, nothing
+// added.
 int addParticipants(Db &db, const QString &scope, const QString &plan, const QString &operatorName);
+
+// Inside a transaction: holds the plan named `plan` until the commit, so
+// that a rename or delete of it waits for the write about its participants
+// (and then takes them along); refuses with RowRefused,
+// "培训计划【<plan>】已不存在（已被改名或删除），<consequence>。", when no plan
+// holds the name any more.
+void requirePlan(Db &db, const QString &plan, const QString &consequence);
 
 // Deletes the participants' current row. Throws DbError, the list as it was.
 void deleteParticipant(RecordSet &participants);

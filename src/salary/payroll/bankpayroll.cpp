@@ -265,6 +265,9 @@ std::optional<BankRefusal> compose(Db &db, const QString &opr, const BankListSet
     const qsizetype lineCount = values.size() / kLineValues;
 
     Transaction tx(db);
+    // The same operator signed in on two workstations: one list after the
+    // other, each replacing the lines the one before stored.
+    db.serialize(u"bank list|"_s + opr);
     db.exec(u"delete from [银行代发] where [opr]=?"_s, {opr}, u"empty the operator's bank list"_s);
     // Many lines to a statement: a month of thousands of employees takes a
     // few statements (and round trips to the server), not one per line.

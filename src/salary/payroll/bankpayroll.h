@@ -79,7 +79,9 @@ std::optional<BankRefusal> checkPreview(const BankListSettings &settings);
 // month in 员工编号 order (every department, no scope) composed into lines;
 // a value GBK cannot hold is refused naming the employee and the column.
 // Only when every line is sound are the operator's rows of [银行代发]
-// replaced by the new lines, in one transaction; a refusal writes nothing.
+// replaced by the new lines, in one transaction (the same operator's
+// compose on another workstation goes before or after it, never between its
+// delete and its lines); a refusal writes nothing.
 // Returns the refusal, or nothing when the list was written. Throws DbError.
 std::optional<BankRefusal> compose(Db &db, const QString &opr, const BankListSettings &settings);
 

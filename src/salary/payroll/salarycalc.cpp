@@ -516,4 +516,13 @@ void run(Db &db, const QString &set, const QString &month, const QString &thresh
     tx.commit();
 }
 
+QString storedThreshold(Db &db)
+{
+    const Rows settings = db.queryLocked(u"select [起征额] from [系统信息] order by [sid]"_s, {}, u"read the tax threshold"_s,
+                                         Db::RowLock::Share);
+    if (settings.isEmpty() || settings.data.first().first().isNull())
+        return u"0"_s;
+    return settings.data.first().first().toString();
+}
+
 } // namespace SalaryCalculation

@@ -84,4 +84,11 @@ QString missingAttendanceQuestion(Db &db, const QString &set, const QString &mon
 // failure (nothing stays).
 void run(Db &db, const QString &set, const QString &month, const QString &threshold);
 
+// Inside the run's transaction: the tax threshold [系统信息].[起征额] as
+// stored now, as text ("0" when Null or when there is no settings row), the
+// settings row held until the commit, so that the sheet's 工资计算 takes a
+// threshold another workstation saved after the sheet was shown, and a
+// threshold saved during the run waits for it.
+QString storedThreshold(Db &db);
+
 } // namespace SalaryCalculation

@@ -71,6 +71,21 @@ int fromSet(Db &db, const QString &scope, const QString &sourceSet, const QStrin
     return copy(db, scope, sets, sourceSet, sourceMonth, set, month, u"copy an item of another salary set"_s);
 }
 
+void requireItems(Db &db, const QString &set, const QList<ShownItem> &items)
+{
+    for (const ShownItem &item : items) {
+        // "工资<序号>": the number after the two characters of 工资.
+        const bool held = isItemColumn(item.column)
+            && !db.queryLocked(u"select [id] from [工资帐套项目] where [工资帐套]=? and [工资项目]=? and [序号]=?"_s,
+                               {set, item.name, item.column.mid(2).toInt()}, u"hold the salary item copied"_s,
+                               Db::RowLock::Share)
+                    .isEmpty();
+        if (!held)
+            throw RowRefused(u"工资帐套【%1】的工资项目【%2】已被修改或删除，没有读取任何数据，请重新打开【读取数据】选择。"_s.arg(
+                set, item.name));
+    }
+}
+
 QString passedBy(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &set,
                  const QString &month)
 {

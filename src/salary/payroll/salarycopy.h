@@ -10,6 +10,7 @@
 // transaction of its own (nested in the caller's when there is one), so a
 // refused row leaves the month as it was.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,22 @@ int fromMonth(Db &db, const QString &scope, const QString &set, const QString &s
 // DbError (also for a column that is not an item column).
 int fromSet(Db &db, const QString &scope, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
             const QString &month, const QString &targetColumn);
+
+// An item of a set as the 读取数据 dialogs showed it: its name and the
+// column it was shown with (工资<序号>).
+struct ShownItem {
+    QString name;
+    QString column;
+};
+
+// Inside the copy's transaction, before it writes: each of `items` is
+// still an item of `set` at its column, its row held until the commit (a
+// change of the item waits for the copy). An item another workstation
+// renamed, renumbered or deleted since the dialog listed it refuses the copy
+// (RowRefused): "工资帐套【<set>】的工资项目【<name>】已被修改或删除，没有读取
+// 任何数据，请重新打开【读取数据】选择。" The copy never writes a column the
+// operator did not choose by its item.
+void requireItems(Db &db, const QString &set, const QList<ShownItem> &items);
 
 // What 读取数据 says after it is done about the rows of `set`'s `month` it
 // did not write for `scope` though `sourceSet`'s `sourceMonth` has a row of

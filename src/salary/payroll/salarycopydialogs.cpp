@@ -172,6 +172,17 @@ QStringList TfrmGongziRead::columns() const
     return ticked;
 }
 
+QList<SalaryCopy::ShownItem> TfrmGongziRead::items() const
+{
+    QList<SalaryCopy::ShownItem> ticked;
+    for (int i = 0; i < m_items->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = m_items->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            ticked.append({row->text(0), row->text(1)});
+    }
+    return ticked;
+}
+
 void TfrmGongziRead::readItems()
 {
     if (refusedEmpty(m_months, "请选择要读取数据的工资月份！"))
@@ -330,6 +341,16 @@ QString TfrmGongziReadElse::sourceColumn() const
 QString TfrmGongziReadElse::targetColumn() const
 {
     return m_targetItem->currentData().toString();
+}
+
+SalaryCopy::ShownItem TfrmGongziReadElse::sourceItem() const
+{
+    return {m_sourceItem->currentText(), sourceColumn()};
+}
+
+SalaryCopy::ShownItem TfrmGongziReadElse::targetItem() const
+{
+    return {m_targetItem->currentText(), targetColumn()};
 }
 
 void TfrmGongziReadElse::readItem()

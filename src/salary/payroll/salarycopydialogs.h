@@ -6,6 +6,8 @@
 // 读取数据 checks the choice, asks, and on Yes accepts; 取消关闭 closes with
 // isOk false.
 
+#include "salarycopy.h"
+
 #include "frame/pickercall.h"
 
 class Db;
@@ -31,6 +33,8 @@ public:
     // The accepted choice: the source month and the ticked columns 工资<序号>.
     QString sourceMonth() const;
     QStringList columns() const;
+    // The ticked items with the columns they were listed with.
+    QList<SalaryCopy::ShownItem> items() const;
 
     QComboBox *ComboBox1() const { return m_months; }
     QTreeWidget *ListView1() const { return m_items; }
@@ -76,6 +80,9 @@ public:
     // 工资<序号> of the chosen source item and of the chosen target item.
     QString sourceColumn() const;
     QString targetColumn() const;
+    // The chosen source and target items with the columns they were listed with.
+    SalaryCopy::ShownItem sourceItem() const;
+    SalaryCopy::ShownItem targetItem() const;
 
     QComboBox *ComboBox1() const { return m_sourceSet; }
     QComboBox *ComboBox2() const { return m_sourceMonth; }

@@ -89,10 +89,11 @@ void calculate(RecordListForm &list)
 {
     auto &sheet = static_cast<TfrmGongzi &>(list);
     const QString set = sheet.gzztName();
-    const QString threshold = sheet.taxThreshold();
+    // The threshold as stored at the run, not as read when the sheet was
+    // shown: another workstation may have changed it since.
     MonthRun run = monthRun(
         u"工资计算"_s, u"请选择要计算的工资月份！"_s, u"是否确定计算【%1】工资？"_s, u"%1工资计算完毕！"_s,
-        [set, threshold](Db &db, const QString &month) { SalaryCalculation::run(db, set, month, threshold); },
+        [set](Db &db, const QString &month) { SalaryCalculation::run(db, set, month, SalaryCalculation::storedThreshold(db)); },
         Prompt::Icon::Question);
     const QString scope = list.context().dm.op.depRight;
     run.caution = [set, scope](Db &db, const QString &month) {
@@ -206,7 +207,11 @@ void readOtherMonth(RecordListForm &list)
     const QString scope = list.context().dm.op.depRight;
     readInto<TfrmGongziRead>(list, "TfrmGongziRead", [scope](const TfrmGongziRead &d, const QString &set) {
         const QString source = d.sourceMonth();
-        return SalaryRead{[scope, set, source, columns = d.columns()](Db &db, const QString &month) {
+        return SalaryRead{[scope, set, source, items = d.items()](Db &db, const QString &month) {
+                              SalaryCopy::requireItems(db, set, items);
+                              QStringList columns;
+                              for (const SalaryCopy::ShownItem &item : items)
+                                  columns << item.column;
                               SalaryCopy::fromMonth(db, scope, set, source, month, columns);
                           },
                           [scope, set, source](Db &db, const QString &month) {
@@ -221,9 +226,11 @@ void readOtherSet(RecordListForm &list)
     readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [scope](const TfrmGongziReadElse &d, const QString &set) {
         const QString sourceSet = d.sourceSet();
         const QString sourceMonth = d.sourceMonth();
-        return SalaryRead{[scope, set, sourceSet, sourceMonth, sourceColumn = d.sourceColumn(),
-                           target = d.targetColumn()](Db &db, const QString &month) {
-                              SalaryCopy::fromSet(db, scope, sourceSet, sourceMonth, sourceColumn, set, month, target);
+        return SalaryRead{[scope, set, sourceSet, sourceMonth, source = d.sourceItem(),
+                           target = d.targetItem()](Db &db, const QString &month) {
+                              SalaryCopy::requireItems(db, sourceSet, {source});
+                              SalaryCopy::requireItems(db, set, {target});
+                              SalaryCopy::fromSet(db, scope, sourceSet, sourceMonth, source.column, set, month, target.column);
                           },
                           [scope, set, sourceSet, sourceMonth](Db &db, const QString &month) {
                               return SalaryCopy::passedBy(db, scope, sourceSet, sourceMonth, set, month);

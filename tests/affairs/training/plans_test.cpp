@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -340,6 +342,61 @@ TEST_P(TrainingPlanWindow, RenamingAPlanTakesItsParticipantsAlongInTheSameSave)
     EXPECT_EQ(participantRows(), (QStringList{u"Q|1001|张三"_s, u"Q|1002|李四"_s, u"R|1003|王五"_s}));
     EXPECT_EQ(window->plans().state(), RecordSet::State::Edit);
     EXPECT_EQ(line("DBEdit1")->text(), u"S"_s);
+}
+
+// Another workstation renames plan P to Q (its participants following),
+// changes its institution and adds a participant after this window listed
+// the plans. Renaming P here to R takes every participant from Q along and
+// keeps the institution; deleting the plan after another rename deletes the
+// participants it holds then. Nothing is left under a name no plan holds.
+TEST_P(TrainingPlanWindow, ARenameSavedMeanwhileOnAnotherWorkstationIsFollowed)
+{
+    insertPlan(u"P"_s);
+    insertParticipant(u"P"_s, kZhang);
+    show();
+    selectPlan(u"P"_s);
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const auto renameThere = [&](const QString &from, const QString &to) {
+        RecordSet theirs(*other);
+        TrainingPlans::openPlans(theirs);
+        ASSERT_TRUE(theirs.locate(u"培训计划"_s, from));
+        theirs.setValue(u"培训计划"_s, to);
+        theirs.setValue(u"培训机构"_s, u"职校"_s);
+        ASSERT_EQ(TrainingPlans::savePlan(theirs).outcome, TrainingPlans::PlanSave::Outcome::Saved);
+    };
+    renameThere(u"P"_s, u"Q"_s);
+    other->exec(u"insert into [培训计划人员] ([所属计划],[员工编号],[员工姓名]) values ('Q','1002','李四')"_s);
+
+    click(window, "SpeedButton2");
+    typeInto(line("DBEdit1"), u"R"_s);
+    click(window, "SpeedButton9");
+    expectShown(ScriptedPrompt::Kind::Message, u"保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
+    EXPECT_EQ(planRows({u"培训计划"_s, u"培训机构"_s}), QStringList{u"R|职校"_s});
+    EXPECT_EQ(participantRows(), (QStringList{u"R|1001|张三"_s, u"R|1002|李四"_s}));
+
+    renameThere(u"R"_s, u"S"_s);
+    script.answer(Prompt::Answer::Yes);
+    click(window, "SpeedButton3");
+    EXPECT_EQ(planRows(), QStringList());
+    EXPECT_EQ(participantRows(), QStringList());
+}
+
+// The picked employees join the plan by the name the window listed: a plan
+// renamed or deleted since refuses them, and nobody is filed under a name no
+// plan holds.
+TEST_P(TrainingPlanWindow, EmployeesAreNotAddedToAPlanRenamedMeanwhile)
+{
+    insertPlan(u"P"_s);
+    show();
+    selectPlan(u"P"_s);
+    pick({u"1001"_s});
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(u"update [培训计划] set [培训计划]='Q' where [培训计划]='P'"_s);
+    script.clear();
+    click(window, "SpeedButton13");
+    expectShown(ScriptedPrompt::Kind::Message, u"培训计划【P】已不存在（已被改名或删除），没有加入任何人员。"_s, u"提示"_s,
+                Prompt::Icon::Exclamation);
+    EXPECT_EQ(participantRows(), QStringList());
 }
 
 TEST_P(TrainingPlanWindow, PickedEmployeesJoinAPlanOnce)
