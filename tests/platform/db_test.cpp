@@ -95,11 +95,11 @@ TEST_P(DbEngine, CompatibilityFunctions)
 // and its own round would pay 90.59.
 TEST_P(DbEngine, RoundTakesTheDecimalHalfOfAComputedValue)
 {
-    struct Case {
+    struct Rounding {
         const char *value;
         const char *rounded; // nullptr: Null
     };
-    const Case cases[] = {
+    const Rounding cases[] = {
         {"round((8005.95-5000)*0.1-210,2)", "90.60"},
         {"round(((243.095-224.9)-0),2)", "18.20"},
         {"round(-((243.095-224.9)-0),2)", "-18.20"},
@@ -115,7 +115,7 @@ TEST_P(DbEngine, RoundTakesTheDecimalHalfOfAComputedValue)
         {"round(12345678901.235,2)", "12345678901.24"},
         {"round(cast(null as numeric),2)", nullptr},
     };
-    for (const Case &c : cases) {
+    for (const Rounding &c : cases) {
         const QVariant v = db().scalar(u"select "_s + QString::fromLatin1(c.value));
         if (!c.rounded) {
             EXPECT_TRUE(v.isNull()) << c.value;
