@@ -11,6 +11,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/previewcapture.h"
+#include "support/testrelay.h"
 #include "support/widgets.h"
 
 #include <QTableView>
@@ -114,6 +115,31 @@ TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
     refusal.lift();
     click(editor, "SpeedButton5");
     EXPECT_EQ(stored().size(), 3);
+}
+
+// The workstation reaches the server through a network that fails as a
+// code is saved, outside any transaction.
+class PositionListOverRelay : public OverRelay<PositionList> {};
+INSTANTIATE_TEST_SUITE_P(Server, PositionListOverRelay, ::testing::Values(Engine::Postgres), engineName);
+
+// The server stored the new post and its answer was lost: the save says it
+// cannot be known, never that the name is missing, and the row is given up
+// in the list, so that neither another save nor closing stores it again.
+TEST_P(PositionListOverRelay, ASaveWhoseAnswerIsLostIsToldUnknownAndNeverStoredAgain)
+{
+    click(editor, "SpeedButton4");
+    RecordSet &rs = editor->recordSet();
+    rs.setValue(u"职务"_s, u"文员"_s);
+    relay->cutAt(u"文员"_s.toUtf8(), TestRelay::When::AfterAnswer);
+    click(editor, "SpeedButton5");
+    ASSERT_EQ(relay->cuts(), 1);
+    ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(script.last().text.split(QLatin1Char('\n')).first(), kWriteUnknown);
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    click(editor, "SpeedButton5");
+    click(editor, "SpeedButton12");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(stored(), (QStringList{u"经理"_s, u"主管"_s, u"文员"_s}));
 }
 
 TEST_P(PositionList, DeleteAsksFirst)

@@ -5,6 +5,7 @@
 #include "recordform_fixture.h"
 
 #include "support/failingwrites.h"
+#include "support/testrelay.h"
 
 #include <QLineEdit>
 
@@ -119,6 +120,50 @@ TEST_P(AddFailure, AnAutomaticNumberSavedOnABusyFileSaysTheFileIsBusy)
     press(Qt::Key_F4);
     EXPECT_EQ(script.last().text, u"员工资料保存成功！"_s);
     EXPECT_EQ(db().scalar(u"select [编号] from [人事档案] where [姓名]='张三'"_s).toString(), u"A00008"_s);
+}
+
+// The workstation reaches the server through a network that fails as the
+// save's COMMIT travels.
+class AddOverRelay : public OverRelay<AddFailure> {};
+INSTANTIATE_TEST_SUITE_P(Server, AddOverRelay, ::testing::Values(Engine::Postgres), engineName);
+
+// The COMMIT of 添加新员工 loses its answer: the save says what the server
+// kept. Never sent, the save failed and says so; kept, the save succeeded
+// and says so; not to be known (the server stopped answering), it says
+// that, and the employee is saved once at most: never again by the program.
+TEST_P(AddOverRelay, ASaveWhoseCommitLostItsAnswerSaysWhatTheServerKept)
+{
+    setNumbering(6, 7, u"A"_s);
+    const QString sentence = u"添加新员工（员工编号：A00007）失败，没有保存任何内容。"_s;
+    struct LostCommit {
+        const char *what;
+        TestRelay::When when;
+        QStringList first; // the first lines of the message
+        int stored;
+    };
+    const LostCommit cases[] = {
+        {"the COMMIT never reached the server", TestRelay::When::BeforeSending,
+         {sentence, u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s}, 0},
+        {"the server stopped answering", TestRelay::When::Freeze, {kCommitUnknown}, 0},
+        {"the answer lost after the commit", TestRelay::When::AfterAnswer, {u"员工资料保存成功！"_s}, 1},
+    };
+    for (const LostCommit &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        RecordSet &rs = typedIn(u"A00007"_s);
+        relay->cutAt(kCommitBytes, c.when);
+        press(Qt::Key_F4);
+        relay->thaw();
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(shownLines().mid(0, c.first.size()), c.first) << script.last().text.toStdString();
+        EXPECT_EQ(employeeCount(), c.stored);
+        if (c.stored == 0) {
+            EXPECT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
+            expectKept(rs, u"A00007"_s);
+        }
+        form->close();
+    }
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]='A00007'"_s).toInt(), 1);
 }
 
 } // namespace

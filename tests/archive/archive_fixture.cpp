@@ -43,7 +43,8 @@ int ArchiveTest::employeeCount()
 
 RecordSet &ArchiveTest::openArchive()
 {
-    archive = std::make_unique<RecordSet>(db());
+    // On the data module's connection, as the archive window opens it.
+    archive = std::make_unique<RecordSet>(dm.db());
     archive->open(u"select * from [人事档案] order by [编号]"_s);
     return *archive;
 }

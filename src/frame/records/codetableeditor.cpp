@@ -29,6 +29,16 @@ void showError(const DbError &e)
     KorvanApplication::showFailure(e);
 }
 
+// A save that failed on the way to the server rather than by its refusal: a
+// lost connection, a server out of reach, a busy file, or an answer lost
+// after the server may have stored the row. Told as what it is, never as a
+// missing name.
+bool lostConnection(const DbError &e)
+{
+    const auto *engine = dynamic_cast<const EngineError *>(&e);
+    return engine && engine->cause() != EngineError::Cause::Refused;
+}
+
 QString bracketed(const QString &name)
 {
     return QLatin1Char('[') + name + QLatin1Char(']');
@@ -396,7 +406,15 @@ bool CodeTableEditor::postPending(bool checkName)
         if (lacksRequired() || (checkName && hasEmptyName()))
             throw DbError(u"save the code"_s, m_spec.saveMessage);
         m_rs.post();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (lostConnection(e)) {
+            showError(e);
+            // A row the server may have stored is not stored again by a
+            // later move or the close.
+            if (outcomeUnknown(e))
+                m_rs.cancel();
+            return false;
+        }
         // Whatever the database refused, the message names the name column.
         prompt().message(m_spec.saveMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return false;
@@ -536,7 +554,9 @@ void CodeTableEditor::postOnClose()
         if (holdsNothingTyped() || hasEmptyName() || lacksRequired())
             throw DbError(u"save the code"_s, m_spec.saveMessage);
         m_rs.post();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (lostConnection(e))
+            showError(e);
         m_rs.cancel();
     }
 }

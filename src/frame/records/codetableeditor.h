@@ -215,8 +215,9 @@ private:
     void showTree();
     void rebuildTree();
     void openList(const CodeTableList &list);
-    // Saves a pending row; false (with the save message) when it failed.
-    // `checkName`: a Null or '' name is refused as well.
+    // Saves a pending row; false (with the save message) when it failed;
+    // a failure of the connection is told as what it is (an unknown outcome
+    // says so). `checkName`: a Null or '' name is refused as well.
     bool postPending(bool checkName);
     bool hasEmptyName() const;
     // Whether a required column of the pending row is Null.
@@ -227,7 +228,8 @@ private:
     // addCode put into it, Null or ''.
     bool holdsNothingTyped() const;
     void applyNewRow();
-    // Closing: a pending row is saved, or dropped silently when it cannot be.
+    // Closing: a pending row is saved, or dropped when it cannot be:
+    // silently when refused, with the failure told when the connection failed.
     void postOnClose();
     // Closing: the empty rows deleted (when asked), then the close statements.
     void purgeEmpty();

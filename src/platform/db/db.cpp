@@ -1,6 +1,8 @@
 #include "db.h"
 
+#include "linkwatch.h"
 #include "sqlitefunctions.h"
+#include "sqllexer.h"
 #include "sqlliteral.h"
 #include "sqltranslator.h"
 
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThread>
@@ -32,10 +33,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-
-#include <poll.h>
 
 using namespace Qt::StringLiterals;
 
@@ -64,14 +64,20 @@ QVariant bindable(const QVariant &v)
     return v;
 }
 
-bool execute(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+// `sent`: whether the statement itself went to the server (a failed
+// prepare came before it).
+bool execute(QSqlQuery &q, const QString &sql, const QVariantList &binds, bool *sent)
 {
-    if (binds.isEmpty())
+    *sent = false;
+    if (binds.isEmpty()) {
+        *sent = true;
         return q.exec(sql);
+    }
     if (!q.prepare(sql))
         return false;
     for (const QVariant &v : binds)
         q.addBindValue(bindable(v));
+    *sent = true;
     return q.exec();
 }
 
@@ -139,45 +145,35 @@ QString connInfoValue(const QString &value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-// How long the second look at a refused connection may take.
-constexpr int kRefusalProbeSeconds = 10;
-
 // The SQLSTATE of the server's refusal of a connection with `params`; empty
-// when it connects, when no server answers within kRefusalProbeSeconds, or
+// when it connects, when no server answers within the connect limit, or
 // when the refusal carries no code (no server listening). Qt's driver keeps
 // only the refusal's text, worded in the server's language, so libpq is
-// asked once more with its messages cut down to the code:
-//   connection to server at "h" (1.2.3.4), port 5432 failed: FATAL:  3D000
+// asked once more with its messages cut down to the code.
 QString connectRefusalState(const PgParams &params)
 {
-    PGconn *conn = PQconnectStart(params.connInfo().toUtf8().constData());
+    PGconn *conn = connectWithin(params.connInfo().toUtf8(),
+                                 QDeadlineTimer(std::chrono::seconds(params.limits.connectSeconds)));
     if (!conn)
         return {};
-    PQsetErrorVerbosity(conn, PQERRORS_SQLSTATE);
-    const QDeadlineTimer deadline(kRefusalProbeSeconds * 1000);
-    PostgresPollingStatusType status = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
-    while (status == PGRES_POLLING_READING || status == PGRES_POLLING_WRITING) {
-        pollfd watched{PQsocket(conn), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const qint64 left = deadline.remainingTime();
-        if (watched.fd < 0 || left <= 0)
-            break;
-        const int ready = ::poll(&watched, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        status = PQconnectPoll(conn);
-    }
-    QString state;
-    if (status == PGRES_POLLING_FAILED) {
-        const QStringList lines = QString::fromUtf8(PQerrorMessage(conn)).trimmed().split(QLatin1Char('\n'));
-        static const QRegularExpression code(u"(?:^|\\s)([0-9A-Z]{5})$"_s);
-        const QRegularExpressionMatch m = code.match(lines.constLast().trimmed());
-        if (m.hasMatch())
-            state = m.captured(1);
-    }
+    const QString state = PQstatus(conn) == CONNECTION_OK ? QString() : refusalState(conn);
     PQfinish(conn);
     return state;
+}
+
+// How often, and how far apart, the server is asked about a transaction whose
+// COMMIT lost its answer while it still counts it as in progress (its
+// session not yet ended).
+constexpr int kCommitLooks = 10;
+constexpr int kCommitLookPauseMs = 300;
+// How long the end of a lost session is waited for.
+constexpr int kSessionEndMs = 5000;
+
+// The text of a failure: the operator's note, then the engine's first line.
+QString withDetail(const QString &note, const QString &engineText)
+{
+    const QString detail = readableDetail(engineText);
+    return detail.isEmpty() ? note : note + u"\n数据库信息："_s + detail;
 }
 
 } // namespace
@@ -250,6 +246,17 @@ PgParams PgParams::fromConnInfo(const QString &connInfo)
     return p;
 }
 
+QString LinkLimits::connectOptions() const
+{
+    return u"connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;keepalives_count=%4;"
+           "tcp_user_timeout=%5"_s
+        .arg(connectSeconds)
+        .arg(keepaliveIdleSeconds)
+        .arg(keepaliveIntervalSeconds)
+        .arg(keepaliveCount)
+        .arg(qint64(unacknowledgedSeconds) * 1000);
+}
+
 QString PgParams::connInfo() const
 {
     QStringList parts{u"host="_s + connInfoValue(host), u"port="_s + QString::number(port)};
@@ -287,6 +294,8 @@ Db::Db(Engine engine, QString connectionName, QString location)
 
 void Db::forgetPrepared() const
 {
+    // Each kept statement is deallocated on the server as it goes.
+    const LinkWatch::Waiting waiting(m_watch.get());
     m_prepared->entries.clear();
 }
 
@@ -294,12 +303,18 @@ Db::~Db()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen() && m_txDepth > 0)
-            db.rollback();
+        {
+            const LinkWatch::Waiting waiting(m_watch.get());
+            if (db.isOpen() && m_txDepth > 0)
+                db.rollback();
+        }
         forgetPrepared();
+        if (m_watch)
+            m_watch->detach();
         if (db.isOpen())
             db.close();
     }
+    m_watch.reset();
     QSqlDatabase::removeDatabase(m_connectionName);
     if (m_holdsLiveFile)
         LiveDatabase::closed(m_location);
@@ -379,6 +394,7 @@ std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
     db.setUserName(params.user);
     db.setPassword(params.password);
     db.setDatabaseName(params.database);
+    db.setConnectOptions(params.limits.connectOptions());
     if (!db.open()) {
         const QSqlError error = db.lastError();
         const QString state = error.nativeErrorCode().isEmpty() ? connectRefusalState(params) : error.nativeErrorCode();
@@ -386,24 +402,56 @@ std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
             throw DatabaseMissing(purpose, errorText(error));
         throw DbError(purpose, errorText(error));
     }
+    self->m_watch = std::make_unique<LinkWatch>(params);
     self->startPgSession(purpose);
     return self;
 }
 
 void Db::startPgSession(const QString &purpose) const
 {
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    QList<const char *> settings = {"SET datestyle TO ISO, YMD", "SET client_min_messages TO warning"};
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    PGconn *conn = pgConnection(db);
+    if (m_watch)
+        m_watch->attach(conn);
+    const LinkWatch::Waiting waiting(m_watch.get());
+    // The settings and when the session started, in one round trip.
+    QStringList settings = {u"set_config('datestyle','ISO, YMD',false)"_s,
+                            u"set_config('client_min_messages','warning',false)"_s};
     // The server compiles a statement whose estimated cost is high (a
     // payroll run over tens of thousands of members) before running it,
     // which takes seconds for statements that run in a fraction of one.
-    PGconn *conn = pgConnection(QSqlDatabase::database(m_connectionName, false));
     if (conn && PQserverVersion(conn) >= 110000)
-        settings << "SET jit TO off";
-    for (const char *set : std::as_const(settings)) {
-        if (!q.exec(QString::fromLatin1(set)))
-            throw DbError(purpose, errorText(q.lastError()), QString::fromLatin1(set));
-    }
+        settings << u"set_config('jit','off',false)"_s;
+    const QString sql = u"select (select backend_start::text from pg_stat_activity where pid=pg_backend_pid()),"_s
+        + settings.join(QLatin1Char(','));
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        throw DbError(purpose, errorText(q.lastError()), sql);
+    m_sessionPid = conn ? PQbackendPID(conn) : 0;
+    m_sessionStarted = q.value(0).toString();
+}
+
+void Db::endLostSession(qint64 pid, const QString &started) const
+{
+    if (pid == 0 || started.isEmpty())
+        return;
+    // A session whose connection is lost may live on at the server for as
+    // long as the server's own keepalives take (hours by default), holding
+    // its transaction's locks and keeping that transaction's outcome open.
+    // It is this user's own: ended, and waited for a while. The start time
+    // keeps another session that took over its process number safe.
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    PGconn *conn = pgConnection(db);
+    const QString end = conn && PQserverVersion(conn) >= 140000 ? u"pg_terminate_backend(pid,%1)"_s.arg(kSessionEndMs)
+                                                                 : u"pg_terminate_backend(pid)"_s;
+    QSqlQuery q(db);
+    if (!q.prepare(u"select "_s + end + u" from pg_stat_activity where pid=? and backend_start::text=?"_s))
+        return;
+    q.addBindValue(pid);
+    q.addBindValue(started);
+    // Best effort: a session that cannot be ended ends with the server's
+    // own keepalives.
+    q.exec();
 }
 
 bool Db::connectionLost() const
@@ -435,31 +483,40 @@ void Db::reopen(const QString &purpose) const
 {
     // Prepared statements belong to the session that is gone.
     forgetPrepared();
+    const qint64 lostPid = m_sessionPid;
+    const QString lostStarted = m_sessionStarted;
+    m_sessionPid = 0;
+    m_sessionStarted.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_watch)
+        m_watch->detach();
     db.close();
     if (!db.open()) {
         // No server to reconnect to: told as the action's failure, with what
         // to do, the driver's own first line last.
         const QString engineText = errorText(db.lastError());
-        const QString detail = readableDetail(engineText);
-        throw EngineError(purpose, detail.isEmpty() ? kServerAway : kServerAway + u"\n数据库信息："_s + detail, engineText,
-                          EngineError::Cause::ServerAway);
+        throw EngineError(purpose, withDetail(kServerAway, engineText), engineText, EngineError::Cause::ServerAway);
     }
     startPgSession(purpose);
+    const LinkWatch::Waiting waiting(m_watch.get());
+    endLostSession(lostPid, lostStarted);
+}
+
+QString Db::engineText(const QSqlError &error) const
+{
+    if (m_watch && m_watch->cut() != LinkWatch::Cut::None)
+        return m_watch->cutText();
+    return errorText(error);
 }
 
 QString Db::failureText(const QSqlError &error) const
 {
-    const QString text = errorText(error);
+    const QString text = engineText(error);
     // What the operator can do comes first, the engine's own words after it.
-    const auto withDetail = [&](const QString &note) {
-        const QString detail = readableDetail(text);
-        return detail.isEmpty() ? note : note + u"\n数据库信息："_s + detail;
-    };
     if (connectionLost(error))
-        return withDetail(kLostInTransaction);
+        return withDetail(kLostInTransaction, text);
     if (engine() == Engine::Sqlite && isLockedFile(error))
-        return withDetail(kLockedFile);
+        return withDetail(kLockedFile, text);
     return text;
 }
 
@@ -481,26 +538,60 @@ void Db::throwFailure(const QString &purpose, const QSqlError &error, const QStr
         cause = EngineError::Cause::ConnectionLost;
     else if (engine() == Engine::Sqlite && isLockedFile(error))
         cause = EngineError::Cause::LockedFile;
-    throw EngineError(purpose, failureText(error), errorText(error), cause, sql);
+    throw EngineError(purpose, failureText(error), engineText(error), cause, sql);
 }
 
-QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const
+Db::LostRun Db::lostOutside(const QSqlError &error, const QString &sql, bool sent) const
 {
+    const bool serverAway = m_watch && m_watch->cut() == LinkWatch::Cut::ServerAway;
+    // The server's own word that it ended the session (57P01 ...) is the
+    // statement's answer: it did nothing. Without it the answer was lost
+    // on the way, after the server may have done the statement.
+    const bool answered = !error.nativeErrorCode().isEmpty();
+    if (sent && !answered && !changesNothing(sql))
+        return LostRun::Unknown;
+    // A server the watch could not reach is not waited for a second time.
+    return serverAway ? LostRun::ServerAway : LostRun::RunAgain;
+}
+
+void Db::throwLost(const QString &purpose, const QSqlError &error, const QString &sql, LostRun what) const
+{
+    const QString text = engineText(error);
+    switch (what) {
+    case LostRun::Unknown:
+        throw EngineError(purpose, withDetail(kWriteUnknown, text), text, EngineError::Cause::OutcomeUnknown, sql);
+    case LostRun::ServerAway:
+        throw EngineError(purpose, withDetail(kServerAway, text), text, EngineError::Cause::ServerAway, sql);
+    case LostRun::RunAgain:
+        break;
+    }
+    throwFailure(purpose, error, sql);
+}
+
+QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original,
+                  bool retry) const
+{
+    const LinkWatch::Waiting waiting(m_watch.get());
     // Outside a transaction a connection already known to be gone is
     // reopened first; inside one the statement fails on it below.
     if (m_txDepth == 0 && connectionLost())
         reopen(purpose);
     if (m_observer)
         m_observer(sql, binds);
-    for (bool retried = false;; retried = true) {
+    for (bool retried = !retry;; retried = true) {
         QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
         q.setForwardOnly(true);
-        if (execute(q, sql, binds))
+        bool sent = false;
+        if (execute(q, sql, binds, &sent))
             return q;
         const QSqlError error = q.lastError();
-        if (!retried && m_txDepth == 0 && connectionLost(error)) {
-            reopen(purpose);
-            continue;
+        if (m_txDepth == 0 && connectionLost(error)) {
+            const LostRun what = lostOutside(error, sql, sent);
+            if (what == LostRun::RunAgain && !retried) {
+                reopen(purpose);
+                continue;
+            }
+            throwLost(purpose, error, original, what);
         }
         throwFailure(purpose, error, original);
     }
@@ -522,12 +613,17 @@ int Db::exec(const QString &sql, const QVariantList &binds, const QString &purpo
 void Db::runPrepared(const QString &sql, const QVariantList &binds, const QString &purpose,
                      const std::function<void(QSqlQuery &)> &use)
 {
+    const LinkWatch::Waiting waiting(m_watch.get());
     if (m_txDepth == 0 && connectionLost())
         reopen(purpose);
-    // After a lost connection outside a transaction: once more on a new session.
-    const auto again = [&] {
+    // After a lost connection outside a transaction, when lostOutside()
+    // allows: once more on a new session.
+    const auto again = [&](const QSqlError &error, bool sent) {
+        const LostRun what = lostOutside(error, translate(sql), sent);
+        if (what != LostRun::RunAgain)
+            throwLost(purpose, error, sql, what);
         reopen(purpose);
-        QSqlQuery fresh = run(translate(sql), binds, purpose, sql);
+        QSqlQuery fresh = run(translate(sql), binds, purpose, sql, false);
         use(fresh);
     };
     auto found = m_prepared->entries.find(sql);
@@ -540,7 +636,7 @@ void Db::runPrepared(const QString &sql, const QVariantList &binds, const QStrin
         if (!query->prepare(translated)) {
             const QSqlError error = query->lastError();
             if (m_txDepth == 0 && connectionLost(error))
-                return again();
+                return again(error, false);
             throwFailure(purpose, error, sql);
         }
         found = m_prepared->entries.insert(sql, PreparedCache::Entry{translated, std::move(query)});
@@ -554,7 +650,7 @@ void Db::runPrepared(const QString &sql, const QVariantList &binds, const QStrin
     if (!kept->exec()) {
         const QSqlError error = kept->lastError();
         if (m_txDepth == 0 && connectionLost(error))
-            return again();
+            return again(error, true);
         // The statement stays prepared: a refused row does not spoil it.
         throwFailure(purpose, error, sql);
     }
@@ -650,10 +746,19 @@ void RowReader::readColumns()
 }
 
 RowReader::RowReader(RowReader &&other) noexcept = default;
-RowReader::~RowReader() = default;
+
+RowReader::~RowReader()
+{
+    // A query left before its last row reads the rest of its answer.
+    if (m_owned) {
+        const LinkWatch::Waiting waiting(m_db->m_watch.get());
+        m_owned.reset();
+    }
+}
 
 bool RowReader::next()
 {
+    const LinkWatch::Waiting waiting(m_db->m_watch.get());
     if (m_query->next())
         return true;
     const QSqlError error = m_query->lastError();
@@ -678,6 +783,7 @@ QVariant RowReader::value(int column) const
 
 QVariant Db::scalar(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
+    const LinkWatch::Waiting waiting(m_watch.get());
     QSqlQuery q = run(translate(sql), binds, purpose, sql);
     if (!q.next())
         return {};
@@ -716,6 +822,7 @@ QStringList Db::tables() const
         ? u"select table_name from information_schema.tables where table_schema=current_schema() "
                          "and table_type='BASE TABLE' order by table_name"_s
         : u"select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name"_s;
+    const LinkWatch::Waiting waiting(m_watch.get());
     QSqlQuery q = run(sql, {}, u"list the tables"_s, sql);
     QStringList out;
     while (q.next())
@@ -735,6 +842,7 @@ QStringList Db::columns(const QString &table) const
                          "and c.relname=%1 and c.relkind in ('r','v','f','p') and a.attnum>0 and not a.attisdropped order by a.attnum"_s
               .arg(sqlQuote(table))
         : u"select name from pragma_table_info(%1) order by cid"_s.arg(sqlQuote(table));
+    const LinkWatch::Waiting waiting(m_watch.get());
     QSqlQuery q = run(sql, {}, u"list the columns of "_s + table, sql);
     QStringList out;
     while (q.next())
@@ -814,6 +922,7 @@ void Db::keepStatistics()
     if (engine() != Engine::Postgres || m_txDepth > 0)
         return;
     const QString purpose = u"refresh the planner's statistics"_s;
+    const LinkWatch::Waiting waiting(m_watch.get());
     // The tables whose statistics know of no page, with the rows the server
     // counts as inserted into each (its cumulative statistics and this
     // session's own not yet reported): a catalog read that opens no table.
@@ -901,14 +1010,35 @@ void Db::commit()
 {
     const QString purpose = u"commit a transaction"_s;
     if (m_txDepth == 1) {
+        const LinkWatch::Waiting waiting(m_watch.get());
         // Never through run(): a COMMIT must not be repeated on a new connection.
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        // The server's number of the transaction, asked just before the
+        // COMMIT, so that the server can say afterwards whether a COMMIT
+        // whose answer was lost committed it. A transaction that wrote
+        // nothing has none, and a lost COMMIT lost nothing of it.
+        // A transaction the server holds as failed already refuses the
+        // question, and its COMMIT says what became of it as before.
+        qint64 txid = 0;
+        if (engine() == Engine::Postgres) {
+            QSqlQuery q(db);
+            if (q.exec(u"select txid_current_if_assigned()"_s) && q.next()) {
+                txid = q.value(0).toLongLong();
+            } else if (connectionLost(q.lastError())) {
+                // Lost before the COMMIT was sent: the server undoes the transaction.
+                m_txDepth = 0;
+                m_txMarks.clear();
+                throwFailure(purpose, q.lastError(), {});
+            }
+        }
         const bool ok = db.commit();
         m_txDepth = 0;
         m_txMarks.clear();
         if (!ok) {
             const QSqlError error = db.lastError();
-            if (db.isOpen())
+            if (txid != 0 && connectionLost(error))
+                return settleLostCommit(purpose, error, txid);
+            if (db.isOpen() && !connectionLost(error))
                 db.rollback();
             throwFailure(purpose, error, {});
         }
@@ -919,8 +1049,46 @@ void Db::commit()
     run(u"RELEASE SAVEPOINT sp%1"_s.arg(savepoint), {}, purpose, {});
 }
 
+void Db::settleLostCommit(const QString &purpose, const QSqlError &error, qint64 txid)
+{
+    const QString text = engineText(error);
+    const auto unknown = [&] {
+        throw EngineError(purpose, withDetail(kCommitUnknown, text), text, EngineError::Cause::OutcomeUnknown);
+    };
+    // A server the watch could not reach a moment ago is not waited for again.
+    if (m_watch && m_watch->cut() == LinkWatch::Cut::ServerAway)
+        unknown();
+    try {
+        // Ends the lost session when it still lives, which settles a
+        // transaction whose COMMIT never arrived.
+        reopen(purpose);
+    } catch (const DbError &) {
+        unknown();
+    }
+    const LinkWatch::Waiting waiting(m_watch.get());
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    for (int look = 0; look < kCommitLooks; ++look) {
+        if (look > 0)
+            QThread::msleep(kCommitLookPauseMs);
+        QSqlQuery q(db);
+        if (!q.exec(u"select txid_status(%1)"_s.arg(txid)) || !q.next())
+            unknown();
+        const QString status = q.value(0).toString();
+        if (status == QLatin1String("committed"))
+            return;
+        if (status == QLatin1String("aborted"))
+            throw EngineError(purpose, withDetail(kLostInTransaction, text), text, EngineError::Cause::ConnectionLost);
+        // "in progress": the session of the transaction has not ended yet.
+        // Anything else (no status for so old a number) cannot be settled.
+        if (status != QLatin1String("in progress"))
+            unknown();
+    }
+    unknown();
+}
+
 void Db::rollback()
 {
+    const LinkWatch::Waiting waiting(m_watch.get());
     --m_txDepth;
     // Holds taken after the savepoint are let go with it.
     m_txMarks.clear();

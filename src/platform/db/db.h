@@ -16,6 +16,7 @@ class QSqlError;
 class QSqlQuery;
 
 class RowReader;
+class LinkWatch;
 
 // Rows of a query, all fetched. Date and time values arrive as text
 // ('yyyy-MM-dd', 'yyyy-MM-dd HH:mm:ss') on both engines.
@@ -71,6 +72,28 @@ private:
     QList<bool> m_dateColumns;
 };
 
+// How long a server connection may go without an answer before it is taken
+// for lost. The defaults are the program's; tests shorten them.
+struct LinkLimits {
+    // Making a connection: libpq's connect_timeout (at least 2 s), and the
+    // bound of the watch's second look (linkwatch.h).
+    int connectSeconds = 10;
+    // TCP keepalives: the first probe after this many idle seconds, then one
+    // every interval; `count` probes unanswered end the connection.
+    int keepaliveIdleSeconds = 10;
+    int keepaliveIntervalSeconds = 5;
+    int keepaliveCount = 3;
+    // Data sent that the peer has not acknowledged for this long ends the
+    // connection (tcp_user_timeout).
+    int unacknowledgedSeconds = 25;
+    // A wait for an answer with nothing received for this long makes the
+    // watch look at the server through a second connection.
+    int silenceSeconds = 20;
+
+    // The options as QSqlDatabase::setConnectOptions takes them for QPSQL.
+    QString connectOptions() const;
+};
+
 // Connection parameters of the PostgreSQL server.
 struct PgParams {
     QString host = QStringLiteral("127.0.0.1");
@@ -78,6 +101,8 @@ struct PgParams {
     QString user;
     QString password;
     QString database;
+    // Not part of connInfo().
+    LinkLimits limits;
 
     // "host=... port=... user=... password=... dbname=..." (libpq key=value
     // form; a value may be written in single quotes with \' and \\ inside,
@@ -91,11 +116,27 @@ struct PgParams {
 // translator; values are bound with '?' placeholders.
 //
 // Failures:
-//  - A lost server connection (a restarted server, a terminated backend) is
-//    reopened with the same settings by the next statement, which then runs
-//    once more. Inside a transaction nothing is retried: the statement fails
-//    with the server's message and a note that the whole action was undone;
-//    once the transactions have unwound, the next statement reconnects.
+//  - A lost server connection (a restarted server, a terminated backend, a
+//    dead network) is reopened with the same settings by the next statement.
+//    A statement whose connection was lost outside a transaction runs once
+//    more on the new connection only when running it cannot have changed
+//    anything: it was never sent, the server's answer was its refusal (the
+//    session was ended under it), or it only reads (changesNothing). A write
+//    whose answer was lost may have been done: it is never repeated, and
+//    fails as EngineError::Cause::OutcomeUnknown (kWriteUnknown).
+//  - Inside a transaction nothing is retried: the statement fails with the
+//    server's message and a note that the whole action was undone; once the
+//    transactions have unwound, the next statement reconnects.
+//  - A COMMIT whose answer was lost: the server is asked, on a new
+//    connection, whether the transaction committed (by its number, fetched
+//    just before the COMMIT). Committed: the commit returns as if nothing had
+//    happened. Undone: the failure says the whole action was undone. Not to
+//    be known (no server to ask, or it cannot say): Cause::OutcomeUnknown
+//    with kCommitUnknown.
+//  - A server that stops answering: the connection's TCP settings and a
+//    watch over every wait for an answer (LinkLimits, linkwatch.h) end the
+//    wait within some tens of seconds as a lost connection; when the server
+//    cannot be reached at all, a read fails as Cause::ServerAway at once.
 //  - The local file runs in write-ahead-log mode, so readers never block a
 //    writer; a writer waits up to 5 seconds for another writer's lock, then
 //    the statement fails saying that the file is busy and nothing was saved,
@@ -224,9 +265,22 @@ private:
     friend class RowReader;
     Db(Engine engine, QString connectionName, QString location);
     // Prepares, binds and runs one statement text as given; on a lost server
-    // connection outside a transaction reopens it and runs the statement once
-    // more. Throws DbError with failureText().
-    QSqlQuery run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const;
+    // connection outside a transaction reopens it and, when `retry` and
+    // lostOutside() allows it, runs the statement once more. Throws DbError
+    // with failureText().
+    QSqlQuery run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original,
+                  bool retry = true) const;
+    // What may become of statement `sql` whose connection was lost outside
+    // a transaction with `error`; `sent` when it reached the driver's
+    // sending (a failed prepare did not).
+    enum class LostRun { RunAgain, ServerAway, Unknown };
+    LostRun lostOutside(const QSqlError &error, const QString &sql, bool sent) const;
+    // Throws the failure of a statement whose connection was lost outside a
+    // transaction and that does not run again.
+    [[noreturn]] void throwLost(const QString &purpose, const QSqlError &error, const QString &sql, LostRun what) const;
+    // The engine's text of a failure; for a connection the watch ended,
+    // what the watch found.
+    QString engineText(const QSqlError &error) const;
     // Throws the failure of a statement: DbConflict for a deadlock or a
     // serialization failure, else EngineError with failureText() and the
     // engine's own text.
@@ -234,8 +288,11 @@ private:
     // Whether the server connection is gone (never for the local file).
     bool connectionLost() const;
     bool connectionLost(const QSqlError &error) const;
-    // Closes and opens the server connection again and repeats the session settings.
+    // Closes and opens the server connection again, repeats the session
+    // settings and ends the lost session when it still lives.
     void reopen(const QString &purpose) const;
+    // The session settings of a new server connection; hands its socket to
+    // the watch and notes the session's process and start.
     void startPgSession(const QString &purpose) const;
     // The message of a failed statement: the engine's own text; for a lost
     // connection or a locked file, what became of the action and what to do
@@ -244,6 +301,14 @@ private:
     void begin();
     void commit();
     void rollback();
+    // After the COMMIT of transaction `txid` lost its connection with
+    // `error`: returns when the server kept it, throws what became of it
+    // otherwise.
+    void settleLostCommit(const QString &purpose, const QSqlError &error, qint64 txid);
+    // Ends the session of server process `pid` that started at `started`
+    // (as pg_stat_activity words it), when it still lives: a session whose
+    // connection this connection lost.
+    void endLostSession(qint64 pid, const QString &started) const;
     // exec of a statement with values: its translation and its prepared
     // query are kept, so a statement run again and again (a row per
     // employee) is translated and prepared once per connection.
@@ -268,6 +333,12 @@ private:
     struct PreparedCache;
     std::unique_ptr<PreparedCache> m_prepared;
     StatementObserver m_observer;
+    // The server connection's watch; none for the local file.
+    std::unique_ptr<LinkWatch> m_watch;
+    // The server process of the session and when it started, for ending the
+    // session once the connection to it is lost.
+    mutable qint64 m_sessionPid = 0;
+    mutable QString m_sessionStarted;
 };
 
 // Runs `action`, a whole transaction of its own, again when the server undid

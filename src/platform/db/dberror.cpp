@@ -29,13 +29,24 @@ EngineError::EngineError(const QString &purpose, const QString &message, const Q
 
 const QString kServerAway = u"无法连接数据库服务器，没有保存任何内容；请稍后重试，或请系统管理员检查数据库服务器是否在运行。"_s;
 
+const QString kCommitUnknown =
+    u"提交时与数据库服务器的连接断开，无法确认本次操作是否已经保存；请在服务器恢复后先核对再操作。"_s;
+const QString kWriteUnknown =
+    u"等待数据库服务器答复时连接断开，无法确认本次操作是否已经保存；请在服务器恢复后先核对再操作。"_s;
+
 EngineError EngineError::toldAs(const QString &sentence) const
 {
     if (m_told)
         return *this;
+    if (m_cause == Cause::OutcomeUnknown) {
+        EngineError told = *this;
+        told.m_told = true;
+        return told;
+    }
     QString text = sentence;
     switch (m_cause) {
     case Cause::Refused:
+    case Cause::OutcomeUnknown:
         break;
     case Cause::ConnectionLost:
         text += u"\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s;
@@ -53,6 +64,12 @@ EngineError EngineError::toldAs(const QString &sentence) const
     EngineError told(purpose(), text, m_engineText, m_cause, sql());
     told.m_told = true;
     return told;
+}
+
+bool outcomeUnknown(const DbError &failure)
+{
+    const auto *engine = dynamic_cast<const EngineError *>(&failure);
+    return engine && engine->cause() == EngineError::Cause::OutcomeUnknown;
 }
 
 QString toldMessage(const DbError &failure, const QString &sentence)

@@ -29,12 +29,21 @@ private:
 // What the operator is told of a server that cannot be reached: nothing was
 // saved, and what to do about it.
 extern const QString kServerAway;
+// What the operator is told when the connection was lost while the server
+// had a COMMIT, or a write outside a transaction, and its answer never came:
+// the server may have done it or not, so nothing is said to be saved or not
+// saved, and the operator looks before doing it again.
+extern const QString kCommitUnknown;
+extern const QString kWriteUnknown;
 
 class EngineError : public DbError {
 public:
     // ServerAway: the connection was lost and no new one could be made (the
     // server stopped, shutting down or starting up, or out of reach).
-    enum class Cause { Refused, ConnectionLost, LockedFile, ServerAway };
+    // OutcomeUnknown: the connection was lost after the server was asked to
+    // keep a change and before its answer came; what it kept cannot be told
+    // (kCommitUnknown, kWriteUnknown). The program does not repeat it.
+    enum class Cause { Refused, ConnectionLost, LockedFile, ServerAway, OutcomeUnknown };
 
     EngineError(const QString &purpose, const QString &message, const QString &engineText, Cause cause,
                 const QString &sql = {});
@@ -49,7 +58,9 @@ public:
     // then the engine's own text as a readable detail:
     //   "数据库信息：server closed the connection unexpectedly"
     // A failure told already keeps its words: the step nearest the row told
-    // it, and the actions around that step know less of it.
+    // it, and the actions around that step know less of it. An unknown
+    // outcome keeps its own words too: `sentence` says what became of the
+    // action ("…失败，没有保存任何内容。"), which is just what is not known.
     EngineError toldAs(const QString &sentence) const;
     // Whether toldAs made this failure's message.
     bool told() const { return m_told; }
@@ -59,6 +70,11 @@ private:
     Cause m_cause;
     bool m_told = false;
 };
+
+// Whether `failure` is a change the server may have kept or not
+// (EngineError::Cause::OutcomeUnknown): what was typed for it is not saved
+// again by a later move or close, only by the operator once he has looked.
+bool outcomeUnknown(const DbError &failure);
 
 // What the operator is told of `failure`: a failure of the engine as
 // `sentence` tells it (EngineError::toldAs), any other failure in its own

@@ -143,3 +143,57 @@ QString joinTokens(const QList<SqlToken> &tokens)
         out += t.text;
     return out;
 }
+
+namespace {
+
+// Functions a SELECT may call that change something outside the rows it
+// reads: run twice, they act twice.
+bool actsWhenCalled(const QString &name)
+{
+    static const char *const prefixes[] = {"nextval", "setval", "pg_advisory", "pg_try_advisory", "pg_terminate",
+                                           "pg_cancel", "pg_reload", "pg_rotate", "pg_notify", "set_config", "lo_",
+                                           "pg_create", "pg_drop", "pg_switch", "pg_promote", "pg_stat_reset",
+                                           "txid_current", "pg_current_xact_id", "dblink"};
+    for (const char *prefix : prefixes) {
+        if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool changesNothing(const QString &sql)
+{
+    const SqlLexResult lexed = lexSql(sql);
+    if (!lexed.error.isEmpty())
+        return false;
+    QList<const SqlToken *> words;
+    for (const SqlToken &t : lexed.tokens) {
+        if (t.kind != SqlToken::Space && t.kind != SqlToken::LineComment && t.kind != SqlToken::BlockComment)
+            words.append(&t);
+    }
+    if (words.isEmpty())
+        return false;
+    const SqlToken &first = *words.first();
+    if (first.is("begin") || first.is("show"))
+        return true;
+    if (first.is("start"))
+        return words.size() >= 2 && words.at(1)->is("transaction");
+    const bool with = first.is("with");
+    if (!first.is("select") && !with && !first.is("values"))
+        return false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const SqlToken &w = *words.at(i);
+        if (w.kind != SqlToken::Ident)
+            continue;
+        // SELECT ... INTO makes a table; a WITH may hold a part that writes.
+        if (w.is("into") || w.is("insert") || w.is("update") || w.is("delete") || w.is("merge")
+            || w.is("truncate"))
+            return false;
+        const bool called = i + 1 < words.size() && words.at(i + 1)->isPunct("(");
+        if (called && actsWhenCalled(w.text))
+            return false;
+    }
+    return true;
+}

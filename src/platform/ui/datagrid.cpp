@@ -228,7 +228,7 @@ DataGrid::DataGrid(QWidget *parent)
         try {
             recordSet()->setRecNo(current.row() + 1);
         } catch (const DbError &e) {
-            showRefusal(toldMessage(e, RecordSetModel::kRowNotSaved));
+            showRowNotSaved(e);
         }
         m_syncing = false;
     });
@@ -822,6 +822,15 @@ void DataGrid::showRefusal(const QString &message)
     prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
+void DataGrid::showRowNotSaved(const DbError &failure)
+{
+    showRefusal(toldMessage(failure, RecordSetModel::kRowNotSaved));
+    if (outcomeUnknown(failure) && recordSet()) {
+        recordSet()->cancel();
+        syncCurrentFromRecordSet();
+    }
+}
+
 void DataGrid::setFindEnabled(bool on)
 {
     m_findEnabled = on;
@@ -864,7 +873,7 @@ int DataGrid::findNext(const QString &text)
         // Leaving a row that is being typed saves it first, which may be refused.
         recordSet()->setRecNo(row + 1);
     } catch (const DbError &e) {
-        showRefusal(toldMessage(e, RecordSetModel::kRowNotSaved));
+        showRowNotSaved(e);
         return -1;
     }
     syncCurrentFromRecordSet();

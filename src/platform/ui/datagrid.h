@@ -169,6 +169,10 @@ private:
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
     void reselectMarks();
     void showRefusal(const QString &message);
+    // A pending row that could not be saved as the grid left it: told; a
+    // row whose save may have been kept (outcomeUnknown) is given up, so
+    // that no later move or close saves it again.
+    void showRowNotSaved(const DbError &failure);
     // The row findNext would move to, without moving; -1 when none.
     int matchingRow(const QString &text) const;
     void findFromDialog();

@@ -473,6 +473,10 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
         m_rs->setValue(m_rs->fieldNames().at(f), v);
     } catch (const DbError &e) {
         Q_EMIT editRefused(toldMessage(e, kRowNotSaved));
+        // A row whose save may have been kept is not saved again by the
+        // next move: given up, for the operator to look first.
+        if (outcomeUnknown(e))
+            m_rs->cancel();
         return false;
     }
     return true;

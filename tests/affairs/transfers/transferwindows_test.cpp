@@ -20,6 +20,7 @@
 #include "support/gridtexts.h"
 #include "support/navigatorplaces.h"
 #include "support/tablerows.h"
+#include "support/testrelay.h"
 #include "frame/records/listtoolbars.h"
 
 #include <QCheckBox>
@@ -273,6 +274,61 @@ TEST_P(TransferWindows, ABatchAddIsOneChangeThatAFailureUndoesWhole)
     EXPECT_EQ(value(u"人事档案"_s, u"所属部门"_s, u"1001"_s), u"总公司\\生产部"_s);
     EXPECT_EQ(value(u"学习经历"_s, u"所属部门"_s, u"1001"_s), u"总公司\\生产部"_s);
     EXPECT_EQ(value(u"人事档案"_s, u"职务"_s, u"1001"_s), u"工人"_s);
+}
+
+// The workstation reaches the server through a network that fails as the
+// transfer's COMMIT travels.
+class TransferWindowsOverRelay : public OverRelay<TransferWindows> {};
+INSTANTIATE_TEST_SUITE_P(Server, TransferWindowsOverRelay, ::testing::Values(Engine::Postgres), engineName);
+
+// 添加调动 of two picked employees, one change of many rows, whose COMMIT
+// loses its answer: never sent, the save fails saying nothing was saved and
+// the window stays; not to be known, it says so and the window stays; kept,
+// it is a save like any other and says so. What the server holds matches each, and
+// nothing is written twice.
+TEST_P(TransferWindowsOverRelay, ABatchTransferWhoseCommitLostItsAnswerIsToldAsTheServerKeptIt)
+{
+    struct LostCommit {
+        const char *what;
+        TestRelay::When when;
+        int transfers;
+    };
+    const LostCommit cases[] = {
+        {"the COMMIT never reached the server", TestRelay::When::BeforeSending, 0},
+        {"the server stopped answering", TestRelay::When::Freeze, 0},
+        {"the answer lost after the commit", TestRelay::When::AfterAnswer, 2},
+    };
+    for (const LostCommit &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        bool stillOpen = false;
+        addFor({u"1001"_s, u"1002"_s}, [&] {
+            relay->cutAt(kCommitBytes, c.when);
+            fillAndSave({u"总公司\\销售部"_s, {}, {}});
+            relay->thaw();
+            stillOpen = list->editForm()->isVisible();
+        });
+        EXPECT_EQ(relay->cuts(), int(&c - cases) + 1);
+        EXPECT_EQ(transfers(), c.transfers);
+        EXPECT_EQ(value(u"人事档案"_s, u"所属部门"_s, u"1002"_s),
+                  c.transfers ? u"总公司\\销售部"_s : u"总公司\\生产部\\一车间"_s);
+        const QStringList shown = script.texts();
+        if (c.transfers) {
+            EXPECT_FALSE(stillOpen);
+            EXPECT_EQ(shown, (QStringList{u"是否确定进行当前操作？"_s, u"员工调动成功！"_s}));
+            continue;
+        }
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+        const QStringList lines = shown.last().split(QLatin1Char('\n'));
+        if (c.when == TestRelay::When::Freeze) {
+            EXPECT_EQ(lines.first(), kCommitUnknown);
+        } else {
+            EXPECT_TRUE(lines.first().endsWith(u"没有保存任何内容。"_s)) << shown.last().toStdString();
+            EXPECT_EQ(lines.value(1), u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s);
+        }
+    }
+    EXPECT_EQ(transfers(), 2);
 }
 
 TEST_P(TransferWindows, ABatchAddForThreeSharesTheChangeAndKeepsEachOwnColumns)
