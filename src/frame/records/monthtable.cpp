@@ -108,9 +108,16 @@ int MonthTable::setLocked(Db &db, const QString &month, bool locked) const
     retryConflicts(db, [&] {
         Transaction tx(db);
         serialize(db, month);
-        set = db.exec(
-            u"update [%1] set [锁定]=%2 %3"_s.arg(m_table, db.dialect().boolLiteral(locked), monthWhere()),
-            monthValues(month), locked ? u"lock the month"_s : u"unlock the month"_s);
+        // Only the rows not yet in the state are written: the server keeps a
+        // new version of every row an UPDATE writes, changed or not, so a
+        // month locked or unlocked again (or by several workstations in
+        // turn) would otherwise leave a dead copy of each of its rows. A row
+        // without a lock value counts as unlocked, as isLocked() reads it.
+        const SqlDialect &dialect = db.dialect();
+        const QString notYet = locked ? dialect.differs(u"[锁定]"_s, dialect.boolLiteral(true))
+                                      : u"[锁定]<>"_s + dialect.boolLiteral(false);
+        set = db.exec(u"update [%1] set [锁定]=%2 %3 and %4"_s.arg(m_table, dialect.boolLiteral(locked), monthWhere(), notYet),
+                      monthValues(month), locked ? u"lock the month"_s : u"unlock the month"_s);
         tx.commit();
     });
     return set;

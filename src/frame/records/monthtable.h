@@ -47,9 +47,10 @@ public:
     bool runUnlocked(Db &db, const QString &month, const std::function<void()> &work) const;
     // Deletes every row of the month, locked or not; returns the rows deleted.
     int remove(Db &db, const QString &month) const;
-    // Locks or unlocks every row of the month; returns the rows set. Both run
-    // in a transaction of their own holding the month, again after a conflict
-    // with another workstation.
+    // Locks or unlocks every row of the month; writes only the rows not yet
+    // in that state and returns how many it wrote (0 for a month already
+    // locked or unlocked). Both run in a transaction of their own holding
+    // the month, again after a conflict with another workstation.
     int setLocked(Db &db, const QString &month, bool locked) const;
 
 private:
