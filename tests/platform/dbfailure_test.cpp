@@ -3,6 +3,7 @@
 // and a local file that another workstation holds (readers never block a
 // writer; a writer's lock past the busy timeout is a clear error).
 #include "support/dbtest.h"
+#include "support/lockholder.h"
 
 #include <QFile>
 #include <QHash>
@@ -260,44 +261,6 @@ TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
         EXPECT_EQ(rows(db(), u"next"_s), 1);
     }
 }
-
-// A second process on the same file, holding a lock until released.
-class LockHolder {
-public:
-    LockHolder(const QString &file, const char *mode, const QStringList &more = {})
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(KORVAN_LOCK_HOLDER), QStringList{file, QString::fromLatin1(mode)} + more);
-    }
-    ~LockHolder()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            release();
-    }
-    LockHolder(const LockHolder &) = delete;
-    LockHolder &operator=(const LockHolder &) = delete;
-
-    // The next line the holder printed; empty when it ended without one.
-    QString nextLine()
-    {
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(60000)) {
-        }
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    // Lets the lock go; returns the holder's last line.
-    QString release()
-    {
-        m_process.write("end\n");
-        m_process.closeWriteChannel();
-        const QString last = nextLine();
-        if (!m_process.waitForFinished(60000))
-            m_process.kill();
-        return last;
-    }
-
-private:
-    QProcess m_process;
-};
 
 void saveRows(Db &db, int n)
 {

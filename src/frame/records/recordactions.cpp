@@ -122,15 +122,25 @@ QString rowWords(const RecordSet &list, qsizetype position)
     return identity.isEmpty() ? row : row + u"（"_s + identity + u"）"_s;
 }
 
+// A failure of the engine during a many-row action, told in the operator's
+// words with the engine's text as a detail: a refusal of the row as
+// `atRow` names the row; a failure that is not the row's (the connection
+// lost, the server gone, the local file locked by another) as `whole` tells
+// the action, naming no row and no employee.
+EngineError toldAtRow(const EngineError &e, const std::function<QString()> &atRow, const QString &whole)
+{
+    return e.toldAs(e.cause() == EngineError::Cause::Refused ? atRow() : whole);
+}
+
 // Runs one row's step of a many-row action; a failure of the engine is told
-// as `sentence` names it, with the engine's text as a detail.
+// by toldAtRow.
 template <typename Step>
-void rowStep(const std::function<QString()> &sentence, Step step)
+void rowStep(const std::function<QString()> &atRow, const QString &whole, Step step)
 {
     try {
         step();
     } catch (const EngineError &e) {
-        throw e.toldAs(sentence());
+        throw toldAtRow(e, atRow, whole);
     }
 }
 
@@ -167,7 +177,7 @@ void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const A
                 continue;
             const QString row = rowWords(list, position);
             rowStep([&] { return u"批量删除在"_s + row + u"处失败，所选记录都没有删除。"_s; },
-                    [&] { deleteAndFollow(list, after); });
+                    u"批量删除失败，所选记录都没有删除。"_s, [&] { deleteAndFollow(list, after); });
         }
     });
 }
@@ -277,16 +287,20 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, co
             if (copy.beforePost)
                 copy.beforePost(list);
         };
-        // A refusal names the employee whose row it was.
+        // A refusal names the employee whose row it was; a failure that is
+        // not his row's names none.
         const auto failedAt = [&](int employee) {
-            return u"批量添加在员工编号 "_s + numbers.at(employee) + u" 处失败，没有添加任何记录。"_s;
+            return [&numbers, employee] {
+                return u"批量添加在员工编号 "_s + numbers.at(employee) + u" 处失败，没有添加任何记录。"_s;
+            };
         };
+        const QString failed = u"批量添加失败，没有添加任何记录。"_s;
         // Without a hook on each row the rows are stored together at the
         // end, and the hook of all of them follows.
         const bool together = afterAll || !after;
         const AfterWrite each = together ? AfterWrite() : after;
         const auto addRow = [&](int employee) {
-            rowStep([&] { return failedAt(employee); },
+            rowStep(failedAt(employee), failed,
                     [&] {
                         setEmployee(employee);
                         postAndFollow(list, each);
@@ -331,7 +345,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, co
                 list.writeDeferredInserts();
             } catch (const EngineError &e) {
                 // The row refused is current.
-                throw e.toldAs(failedAt(std::max<int>(0, int(written.indexOf(list.bookmark())))));
+                throw toldAtRow(e, failedAt(std::max<int>(0, int(written.indexOf(list.bookmark())))), failed);
             }
         }
         list.readBackDeferred();
@@ -343,7 +357,8 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const QString &scope, co
                 row.write = WrittenRow::Write::Insert;
                 rows.append(std::move(row));
             }
-            rowStep([&] { return failedAt(0); }, [&] { afterAll(list.db(), rows); });
+            // The hook of all the rows is no one employee's.
+            rowStep([&] { return failed; }, failed, [&] { afterAll(list.db(), rows); });
         }
     });
 }
@@ -370,7 +385,8 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
         const auto failed = [&] {
             return u"批量修改在"_s + rowWords(list, list.recNo()) + u"处失败，所有记录都没有修改。"_s;
         };
-        rowStep(failed, [&] { postAndFollow(list, after); });
+        const QString whole = u"批量修改失败，所有记录都没有修改。"_s;
+        rowStep(failed, whole, [&] { postAndFollow(list, after); });
         QVariantList values;
         for (const QString &c : changed)
             values.append(list.value(c));
@@ -386,7 +402,7 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
                 list.setValue(changed.at(i), values.at(i));
             if (beforePost)
                 beforePost(list);
-            rowStep(failed, [&] { postAndFollow(list, after); });
+            rowStep(failed, whole, [&] { postAndFollow(list, after); });
         }
         list.readBackDeferred();
         list.gotoBookmark(edited);

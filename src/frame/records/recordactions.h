@@ -56,10 +56,12 @@ void deleteCurrent(RecordSet &list, const AfterWrite &after = {});
 
 // Deletes the rows of the bookmarks in one transaction, running `after`
 // with each removed row's values: all or none. On a failure the list keeps
-// its rows and the error is thrown; a refusal of the engine (a lost
-// connection ...) is told in the operator's words, naming the row
-// ("批量删除在第 2 条记录（员工编号：1002）处失败，所选记录都没有删除。") with
-// the engine's text as a readable detail (EngineError::toldAs).
+// its rows and the error is thrown; a failure of the engine is told in the
+// operator's words with the engine's text as a readable detail
+// (EngineError::toldAs): a refusal of a row names the row
+// ("批量删除在第 2 条记录（员工编号：1002）处失败，所选记录都没有删除。"), a
+// failure that is not the row's (the connection lost, the server gone, the
+// local file locked) names none ("批量删除失败，所选记录都没有删除。").
 void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const AfterWrite &after = {});
 
 // The identity columns a picked employee gives a row, in the order they are
@@ -90,7 +92,9 @@ void takeCurrentIdentity(RecordSet &row, const QString &scope, const QStringList
 // a picture read at most once), with their own identity. On a failure nothing
 // of the batch stays, in the database or in the list, the appended row is
 // pending again as typed, and the error is thrown; a refusal of the engine
-// names the employee ("批量添加在员工编号 1003 处失败，没有添加任何记录。").
+// names the employee ("批量添加在员工编号 1003 处失败，没有添加任何记录。"),
+// a failure that is not his row's (the connection lost, the server gone, the
+// local file locked) or of `afterAll` names none ("批量添加失败，没有添加任何记录。").
 // `after` runs on every row stored, with that row current. With no `after`,
 // or with `afterAll` (which then runs instead, once, on all the rows stored,
 // in their order), the rows after the first are stored together at the end,
@@ -123,7 +127,8 @@ QStringList changedColumns(const RecordSet &list);
 // list's current result, in one transaction; the other columns keep their
 // values. On a failure nothing changes, the edited row stays in Edit with
 // the operator's values, and the error is thrown; a refusal of the engine
-// names the row ("批量修改在第 3 条记录（员工编号：1003）处失败，所有记录都没有修改。"). `after` runs on every row
+// names the row ("批量修改在第 3 条记录（员工编号：1003）处失败，所有记录都没有修改。"), a failure
+// that is not the row's names none ("批量修改失败，所有记录都没有修改。"). `after` runs on every row
 // stored, with that row current.
 // `beforePost` runs on the edited row before its changed columns are taken
 // and on every further row after they are copied, before it is stored.

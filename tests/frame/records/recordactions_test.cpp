@@ -4,7 +4,7 @@
 #include "frame/frame_fixture.h"
 #include "frame/records/recordactions.h"
 #include "refusal.h"
-
+#include "support/lockholder.h"
 
 #include <atomic>
 #include <thread>
@@ -208,43 +208,71 @@ TEST_P(RecordActionsTest, ARefusedDeleteKeepsEveryRow)
     EXPECT_EQ(list.valueAt(2, u"员工编号"_s).toString(), u"E3"_s);
 }
 
-TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
+// A refusal of a row names the row and its employee; a failure that is not
+// the row's (the connection to the server lost, the local file held by
+// another program) names the action alone.
+TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndOnlyARefusedRow)
 {
-    enum class Action { Delete, Modify, Add };
+    enum class Action { Delete, Modify, Add, AddTogether };
+    enum class Failure {
+        Refused,      // the database refuses E3's row
+        LostAfterRow, // the server ends the session once the first row is written
+        LostAtE3,     // the server process ends as E3's row is written
+        FileHeld,     // another program holds the local file's write lock
+    };
     const QString lost = u"\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s;
+    const QString held = u"数据库文件正被其他用户或程序锁定"_s;
     const struct Case {
         const char *what;
         Action action;
-        const char *event;   // the statement the database refuses for E3; nullptr: none
-        bool connectionLost; // the server ends the session after the first row
-        const char *sentence;
+        Failure failure;
+        const char *sentence; // the first line; nullptr: the engine's note alone
     } cases[] = {
-        {"a refused delete", Action::Delete, "delete", false, "批量删除在第 2 条记录（员工编号：E3）处失败，所选记录都没有删除。"},
-        {"a refused modify", Action::Modify, "update", false, "批量修改在第 3 条记录（员工编号：E3）处失败，所有记录都没有修改。"},
-        {"a refused add", Action::Add, "insert", false, "批量添加在员工编号 E3 处失败，没有添加任何记录。"},
-        {"a delete losing the connection", Action::Delete, nullptr, true, "批量删除在第 2 条记录（员工编号：E2）处失败，所选记录都没有删除。"},
-        {"a modify losing the connection", Action::Modify, nullptr, true, "批量修改在第 2 条记录（员工编号：E2）处失败，所有记录都没有修改。"},
+        {"a refused delete", Action::Delete, Failure::Refused, "批量删除在第 2 条记录（员工编号：E3）处失败，所选记录都没有删除。"},
+        {"a refused modify", Action::Modify, Failure::Refused, "批量修改在第 3 条记录（员工编号：E3）处失败，所有记录都没有修改。"},
+        {"a refused add", Action::Add, Failure::Refused, "批量添加在员工编号 E3 处失败，没有添加任何记录。"},
+        {"a refused add stored together", Action::AddTogether, Failure::Refused,
+         "批量添加在员工编号 E3 处失败，没有添加任何记录。"},
+        {"a delete losing the connection", Action::Delete, Failure::LostAfterRow, "批量删除失败，所选记录都没有删除。"},
+        {"a modify losing the connection", Action::Modify, Failure::LostAfterRow, "批量修改失败，所有记录都没有修改。"},
+        {"an add losing the connection", Action::Add, Failure::LostAfterRow, "批量添加失败，没有添加任何记录。"},
+        {"an add stored together losing the connection at E3", Action::AddTogether, Failure::LostAtE3,
+         "批量添加失败，没有添加任何记录。"},
+        {"an add into a file another program holds", Action::AddTogether, Failure::FileHeld, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.connectionLost && engine() != Engine::Postgres)
-            continue; // only a server connection can be lost
+        // Only a server connection can be lost, only the local file held.
+        if ((c.failure == Failure::LostAfterRow || c.failure == Failure::LostAtE3) && engine() != Engine::Postgres)
+            continue;
+        if (c.failure == Failure::FileHeld && engine() != Engine::Sqlite)
+            continue;
         db().exec(u"delete from [培训管理]"_s);
-        if (c.action != Action::Add) {
+        const bool adding = c.action == Action::Add || c.action == Action::AddTogether;
+        if (!adding) {
             for (int i = 1; i <= 3; ++i)
                 db().exec(u"insert into [培训管理] ([员工编号],[培训结果]) values (?,'未考')"_s,
                           {u"E%1"_s.arg(i)});
         }
         std::unique_ptr<DbRefusal> refusal;
-        if (c.event) {
-            const QString row = QString::fromLatin1(qstrcmp(c.event, "delete") == 0 ? "old" : "new");
-            refusal = std::make_unique<DbRefusal>(db(), u"培训管理"_s, QString::fromLatin1(c.event),
-                                                  row + u".\"员工编号\"='E3'"_s, u"refused for E3"_s);
+        if (c.failure == Failure::Refused || c.failure == Failure::LostAtE3) {
+            const char *event = c.action == Action::Delete ? "delete" : adding ? "insert" : "update";
+            const QString row = QString::fromLatin1(c.action == Action::Delete ? "old" : "new");
+            QString condition = row + u".\"员工编号\"='E3'"_s;
+            if (c.failure == Failure::LostAtE3)
+                condition += u" and pg_terminate_backend(pg_backend_pid())"_s;
+            refusal = std::make_unique<DbRefusal>(db(), u"培训管理"_s, QString::fromLatin1(event), condition,
+                                                  u"refused for E3"_s);
+        }
+        std::unique_ptr<LockHolder> holder;
+        if (c.failure == Failure::FileHeld) {
+            holder = std::make_unique<LockHolder>(testDb().sqliteFile(), "write");
+            ASSERT_EQ(holder->nextLine(), u"held"_s);
         }
         // As at a server restart, once the first row is written.
         bool ended = false;
         const AfterWrite endSession = [&](Db &session, const WrittenRow &) {
-            if (!c.connectionLost || ended)
+            if (c.failure != Failure::LostAfterRow || ended)
                 return;
             ended = true;
             const qint64 pid = session.scalar(u"select pg_backend_pid()"_s).toLongLong();
@@ -257,8 +285,9 @@ TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
         try {
             switch (c.action) {
             case Action::Delete:
-                RecordActions::deleteRows(list, c.connectionLost ? QList{list.bookmarkAt(0), list.bookmarkAt(1), list.bookmarkAt(2)}
-                                                                 : QList{list.bookmarkAt(0), list.bookmarkAt(2)},
+                RecordActions::deleteRows(list, c.failure == Failure::LostAfterRow
+                                                    ? QList{list.bookmarkAt(0), list.bookmarkAt(1), list.bookmarkAt(2)}
+                                                    : QList{list.bookmarkAt(0), list.bookmarkAt(2)},
                                           endSession);
                 break;
             case Action::Modify:
@@ -269,6 +298,12 @@ TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
                 appendTrainingRow(list);
                 RecordActions::batchAdd(list, *picked(), u"总公司"_s, true, endSession);
                 break;
+            case Action::AddTogether:
+                // Without a hook on each row: the rows after the first are
+                // stored together at the end.
+                appendTrainingRow(list);
+                RecordActions::batchAdd(list, *picked(), u"总公司"_s, true);
+                break;
             }
             ADD_FAILURE() << "the walk went through";
         } catch (const DbError &e) {
@@ -276,18 +311,30 @@ TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
         }
         if (refusal)
             refusal->lift();
+        if (holder)
+            holder->release();
         const QStringList lines = message.split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.sentence)) << message.toStdString();
-        EXPECT_EQ(message.contains(lost), c.connectionLost) << message.toStdString();
-        // The engine's own text comes last, first line only, at a readable length.
+        if (c.sentence) {
+            EXPECT_EQ(lines.value(0), QString::fromUtf8(c.sentence)) << message.toStdString();
+        } else {
+            EXPECT_TRUE(lines.value(0).startsWith(held)) << message.toStdString();
+        }
+        EXPECT_EQ(message.contains(lost), c.failure == Failure::LostAfterRow || c.failure == Failure::LostAtE3)
+            << message.toStdString();
+        // An employee is named only where his row was refused.
+        EXPECT_EQ(message.contains(u"员工编号"_s), c.failure == Failure::Refused) << message.toStdString();
+        // The engine's own text comes last, first line only, at a readable
+        // length (a server process ended inside a statement may say nothing).
         const QString detail = lines.last();
-        EXPECT_TRUE(detail.startsWith(u"数据库信息："_s)) << message.toStdString();
+        if (c.failure != Failure::LostAtE3) {
+            EXPECT_TRUE(detail.startsWith(u"数据库信息："_s)) << message.toStdString();
+        }
         EXPECT_LE(detail.size(), 6 + kReadableDetailLength);
-        if (c.event) {
+        if (c.failure == Failure::Refused) {
             EXPECT_TRUE(detail.contains(u"refused for E3"_s)) << message.toStdString();
         }
         // Nothing of the walk stays; the next action works on a new session.
-        EXPECT_EQ(trainingRows(), c.action == Action::Add ? 0 : 3);
+        EXPECT_EQ(trainingRows(), adding ? 0 : 3);
         EXPECT_EQ(db().scalar(u"select count(*) from [培训管理] where [培训结果]='合格'"_s).toInt(), 0);
     }
 }

@@ -128,7 +128,7 @@ TEST_P(ListFormTest, DeleteMarkedNeedsTwoMarksAndAYes)
     EXPECT_EQ(form->recordSet().recordCount(), 1);
 }
 
-TEST_P(ListFormTest, AMarkedDeleteTheDatabaseRefusesIsToldInChineseNamingTheRow)
+TEST_P(ListFormTest, AMarkedDeleteThatFailsIsToldInChineseNamingOnlyARefusedRow)
 {
     struct Case {
         const char *what;
@@ -137,7 +137,8 @@ TEST_P(ListFormTest, AMarkedDeleteTheDatabaseRefusesIsToldInChineseNamingTheRow)
     };
     const Case cases[] = {
         {"a refused row", false, "批量删除在第 2 条记录（员工编号：E4）处失败，所选记录都没有删除。"},
-        {"a lost connection", true, "批量删除在第 2 条记录（员工编号：E4）处失败，所选记录都没有删除。"},
+        // The row being deleted when the server went is not to blame.
+        {"a lost connection", true, "批量删除失败，所选记录都没有删除。"},
     };
     form->showAllRows();
     for (const Case &c : cases) {
