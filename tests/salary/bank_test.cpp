@@ -35,6 +35,17 @@ protected:
         insertItem(u"生产人员"_s, 2, u"实发工资"_s);
         insertRows();
     }
+    // May's 实发工资 of 生产人员, by employee number, comma-separated.
+    static BankListSettings mayNetPay()
+    {
+        BankListSettings s;
+        s.set = u"生产人员"_s;
+        s.month = u"2024-05"_s;
+        s.item = u"实发工资"_s;
+        s.outputs = {u"员工编号"_s};
+        s.separator = u","_s;
+        return s;
+    }
     // Entered out of number order; A002 works outside the operator's scope.
     void insertRows()
     {
@@ -328,12 +339,7 @@ TEST_P(BankPayroll, RefusalsTouchNeitherTheListNorTheFolder)
 // transaction is still open.
 TEST_P(BankPayroll, TwoOperatorsKeepTheirOwnLines)
 {
-    BankListSettings s;
-    s.set = u"生产人员"_s;
-    s.month = u"2024-05"_s;
-    s.item = u"实发工资"_s;
-    s.outputs = {u"员工编号"_s};
-    s.separator = u","_s;
+    const BankListSettings s = mayNetPay();
     BankListSettings other = s;
     other.outputs = {u"员工姓名"_s};
 
@@ -356,12 +362,7 @@ TEST_P(BankPayroll, TwoOperatorsKeepTheirOwnLines)
 // waits for the first and replaces its lines, the two never mixed.
 TEST_P(BankPayroll, OneOperatorOnTwoWorkstationsKeepsOneList)
 {
-    BankListSettings s;
-    s.set = u"生产人员"_s;
-    s.month = u"2024-05"_s;
-    s.item = u"实发工资"_s;
-    s.outputs = {u"员工编号"_s};
-    s.separator = u","_s;
+    const BankListSettings s = mayNetPay();
     BankListSettings names = s;
     names.outputs = {u"员工姓名"_s};
     const TestDatabase &test = testDb();
