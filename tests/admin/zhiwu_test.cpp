@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -122,24 +124,44 @@ TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
 class PositionListOverRelay : public OverRelay<PositionList> {};
 INSTANTIATE_TEST_SUITE_P(Server, PositionListOverRelay, ::testing::Values(Engine::Postgres), engineName);
 
-// The server stored the new post and its answer was lost: the save says it
-// cannot be known, never that the name is missing, and the row is given up
-// in the list, so that neither another save nor closing stores it again.
+// The server stored the new post and its answer was lost, as 保存 or a move
+// to another row saved it: the message says it cannot be known, never that
+// the name is missing, and the row is given up in the list, so that
+// neither another save nor closing stores it again.
 TEST_P(PositionListOverRelay, ASaveWhoseAnswerIsLostIsToldUnknownAndNeverStoredAgain)
 {
-    click(editor, "SpeedButton4");
-    RecordSet &rs = editor->recordSet();
-    rs.setValue(u"职务"_s, u"文员"_s);
-    relay->cutAt(u"文员"_s.toUtf8(), TestRelay::When::AfterAnswer);
-    click(editor, "SpeedButton5");
-    ASSERT_EQ(relay->cuts(), 1);
-    ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(script.last().text.split(QLatin1Char('\n')).first(), kWriteUnknown);
-    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
-    click(editor, "SpeedButton5");
+    struct Way {
+        const char *what;
+        std::function<void()> save;
+    };
+    const QList<Way> ways = {
+        {"保存", [&] { click(editor, "SpeedButton5"); }},
+        {"a move to another row",
+         [&] { editor->grid()->view()->setCurrentIndex(editor->grid()->model()->index(0, 1)); }},
+    };
+    QStringList expected{u"经理"_s, u"主管"_s};
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        script.clear();
+        const QString post = u"文员"_s + QString::number(expected.size());
+        RecordSet &rs = editor->recordSet();
+        const int listed = rs.recordCount();
+        click(editor, "SpeedButton4");
+        rs.setValue(u"职务"_s, post);
+        relay->cutAt(post.toUtf8(), TestRelay::When::AfterAnswer);
+        way.save();
+        ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(script.last().text.split(QLatin1Char('\n')).first(), kWriteUnknown);
+        EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+        EXPECT_EQ(rs.recordCount(), listed);
+        expected << post;
+        click(editor, "SpeedButton5");
+        EXPECT_EQ(stored(), expected);
+    }
+    EXPECT_EQ(relay->cuts(), 2);
     click(editor, "SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(stored(), (QStringList{u"经理"_s, u"主管"_s, u"文员"_s}));
+    EXPECT_EQ(stored(), expected) << "each stored once";
 }
 
 TEST_P(PositionList, DeleteAsksFirst)

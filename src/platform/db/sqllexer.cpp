@@ -146,14 +146,16 @@ QString joinTokens(const QList<SqlToken> &tokens)
 
 namespace {
 
-// Functions a SELECT may call that change something outside the rows it
-// reads: run twice, they act twice.
+// Functions a SELECT may call that change something that outlives the
+// session (a sequence, a large object, another session, the server): run
+// twice, they act twice. What lives and dies with the session (a setting, a
+// session's advisory lock) is taken again by a run on a new session.
 bool actsWhenCalled(const QString &name)
 {
-    static const char *const prefixes[] = {"nextval", "setval", "pg_advisory", "pg_try_advisory", "pg_terminate",
-                                           "pg_cancel", "pg_reload", "pg_rotate", "pg_notify", "set_config", "lo_",
-                                           "pg_create", "pg_drop", "pg_switch", "pg_promote", "pg_stat_reset",
-                                           "txid_current", "pg_current_xact_id", "dblink"};
+    static const char *const prefixes[] = {"nextval", "setval", "pg_terminate", "pg_cancel", "pg_reload",
+                                           "pg_rotate", "pg_notify", "lo_", "pg_create", "pg_drop", "pg_switch",
+                                           "pg_promote", "pg_stat_reset", "txid_current", "pg_current_xact_id",
+                                           "dblink"};
     for (const char *prefix : prefixes) {
         if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
             return true;

@@ -32,8 +32,8 @@ QString joinTokens(const QList<SqlToken> &tokens);
 
 // Whether running `sql` can have changed nothing in the database, so that a
 // run whose answer was lost may be run again on a new session: a SELECT
-// (neither SELECT ... INTO nor calling a function that changes something:
-// a sequence, an advisory lock, a setting, another session), a WITH whose
+// (neither SELECT ... INTO nor calling a function that changes something
+// beyond the session: a sequence, a large object, another session), a WITH whose
 // parts only read, VALUES, SHOW, and BEGIN / START TRANSACTION (a new
 // transaction has done nothing yet). Judged by the statement's first keyword
 // and, conservatively, by every keyword after it: any other statement, and a
