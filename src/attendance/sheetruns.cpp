@@ -179,8 +179,8 @@ PassedByQuestion summaryQuestion(Db &db, const QString &month, const QString &sc
         u"select r.[员工编号] as [员工编号],max(r.[员工姓名]) as [员工姓名] from [考勤信息] r where r.[所属月份]=? and "_s
             + scopeCondition(scope, u"r.[所属部门]"_s)
             + u" and r.[考勤项目] in (select [考勤项目] from [考勤项目] where [项目类型]=? and [序号]>=1 and [序号]<=?) "
-                "and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=r.[员工编号]) "
-                "group by r.[员工编号]"_s,
+                "and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=r.[员工编号]"_s
+            + db.dialect().lookupPerRow() + u") group by r.[员工编号]"_s,
         {month, kEntered, AttendanceFormula::kItemColumns, month}, u"find the employees without a row to sum into"_s);
     // Those who left were taken out by 人事刷新 on purpose.
     missing.gone.clear();
@@ -325,7 +325,8 @@ void removeLeavers(Db &db, const QString &month, const QString &scope)
 {
     Transaction tx(db);
     db.exec(u"delete from [考勤管理] where [所属月份]=? and "_s + scopeCondition(scope, u"[考勤管理].[所属部门]"_s)
-                + u" and not exists (select 1 from [人事档案] where [人事档案].[编号]=[考勤管理].[员工编号])"_s,
+                + u" and not exists (select 1 from [人事档案] where [人事档案].[编号]=[考勤管理].[员工编号]"_s
+                + db.dialect().lookupPerRow() + u")"_s,
             {month}, u"remove the leavers from the month"_s);
     tx.commit();
 }
@@ -333,14 +334,25 @@ void removeLeavers(Db &db, const QString &month, const QString &scope)
 void addJoiners(Db &db, const QString &month, const QString &scope)
 {
     const QString identity = u"[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
+    const QString archive = u"[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
+    // The employees of the scope without a row of the month. The local file
+    // looks each one's row up in the month's index. The server sorts the
+    // employees together with the month's numbers and keeps those whose
+    // number has no row: no join its planner could run, without statistics,
+    // as a nested loop reading the month again for every employee.
+    const QString joiners = db.engine() == Engine::Postgres
+        ? u"(select a.*,max(a.[k]) over (partition by a.[编号]) as [present] from (select "_s + archive
+              + u",0 as [k] from [人事档案] where "_s + scopeCondition(scope, u"[所属部门]"_s)
+              + u" union all select [员工编号],null,null,null,null,null,null,null,1 from [考勤管理] where [所属月份]=?) a) e "
+                "where e.[present]=0"_s
+        : u"[人事档案] e where "_s + scopeCondition(scope, u"e.[所属部门]"_s)
+              + u" and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"_s;
     Transaction tx(db);
     holdEmployeesInScope(db, scope);
     db.exec(u"insert into [考勤管理] ([所属月份],"_s + identity + QLatin1Char(',') + itemColumns(u"[%1]"_s)
                 + u",[锁定]) select ?,e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[职称],e.[工种],e.[等级],e.[身份证号],"_s
-                + itemZeros() + QLatin1Char(',') + db.dialect().boolLiteral(false) + u" from [人事档案] e where "_s
-                + scopeCondition(scope, u"e.[所属部门]"_s)
-                + u" and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"
-                    " order by e.[编号]"_s,
+                + itemZeros() + QLatin1Char(',') + db.dialect().boolLiteral(false) + u" from "_s + joiners
+                + u" order by e.[编号]"_s,
             {month, month}, u"add the joiners to the month"_s);
     tx.commit();
 }
@@ -353,7 +365,8 @@ QString refreshPassedBy(Db &db, const QString &month, const QString &scope, bool
         // department the row holds.
         const Rows kept = db.query(u"select m.[员工编号],m.[员工姓名] from [考勤管理] m where m.[所属月份]=? and not "_s
                                        + scopeCondition(scope, u"coalesce(m.[所属部门],'')"_s)
-                                       + u" and not exists (select 1 from [人事档案] e where e.[编号]=m.[员工编号])"_s,
+                                       + u" and not exists (select 1 from [人事档案] e where e.[编号]=m.[员工编号]"_s
+                                       + db.dialect().lookupPerRow() + u")"_s,
                                    {month}, u"find the leavers kept in the month"_s);
         lines << employeesLine(employeesOf(kept.data), u"已离职员工"_s, u"的考勤行不在您的管理范围内，没有移出本月考勤表"_s,
                                u"需由管理其所在部门的操作员刷新。"_s);
@@ -362,7 +375,8 @@ QString refreshPassedBy(Db &db, const QString &month, const QString &scope, bool
         const PassedBy missing = sortByArchive(
             db, scope,
             u"select e.[编号] as [员工编号],e.[姓名] as [员工姓名] from [人事档案] e where not exists "
-              "(select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"_s,
+              "(select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号]"_s
+                + db.dialect().lookupPerRow() + u")"_s,
             {month}, u"find the employees left out of the month"_s);
         lines << missing.passedByLines(u"员工"_s, u"加入本月考勤表"_s, u"用【人事刷新】加入"_s);
     }

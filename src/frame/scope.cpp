@@ -37,10 +37,10 @@ void holdEmployeesInScope(Db &db, const QString &scope)
                 u"hold the employees of the scope"_s, Db::RowLock::Share);
 }
 
-QString notOutsideArchiveScope(const QString &scope, const QString &numberExpr)
+QString notOutsideArchiveScope(const SqlDialect &dialect, const QString &scope, const QString &numberExpr)
 {
-    return u"not exists (select 1 from [人事档案] so where so.[编号]=%1 and not %2)"_s.arg(
-        numberExpr, scopeCondition(scope, u"coalesce(so.[所属部门],'')"_s));
+    return u"not exists (select 1 from [人事档案] so where so.[编号]=%1 and not %2%3)"_s.arg(
+        numberExpr, scopeCondition(scope, u"coalesce(so.[所属部门],'')"_s), dialect.lookupPerRow());
 }
 
 bool scopeCovers(const QString &scope, const QString &path)

@@ -24,6 +24,7 @@ class Db;
 void holdEmployeesInScope(Db &db, const QString &scope);
 
 class RecordSet;
+class SqlDialect;
 struct OperatorState;
 
 // The condition of a set-based write about employees: the archive holds no
@@ -31,7 +32,9 @@ struct OperatorState;
 // outside `scope`, as the statement reads the archive when it runs. A number
 // the archive does not hold passes, as in requireEmployeesInScope. A write
 // that adds rows holds the scope's employees first (holdEmployeesInScope).
-QString notOutsideArchiveScope(const QString &scope, const QString &numberExpr);
+// The archive row is looked up by the number for each row of the statement
+// (SqlDialect::lookupPerRow), whatever the server's statistics.
+QString notOutsideArchiveScope(const SqlDialect &dialect, const QString &scope, const QString &numberExpr);
 
 // Whether the scope covers `path`, by the rule of scopeCondition: "无" and
 // an empty scope cover nothing.

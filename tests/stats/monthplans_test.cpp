@@ -16,6 +16,7 @@
 #include "support/queryplans.h"
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -137,7 +138,7 @@ TEST_P(MonthRunPlans, NoMonthWideRunWalksAMonthPerRow)
     expectNoWalks("接口数据", [&] { SalaryInterface::run(db(), kRunSet, kRunMonth, u"admin"_s); });
     expectNoWalks("工资计算", [&] { SalaryCalculation::run(db(), kRunSet, kRunMonth, u"5000"_s); });
     // E1: 3001 + 100 + 50 + 80 + 20 + 1 year * 0 (女) - 3001/21.75 * 1 day.
-    EXPECT_NEAR(db().scalar(u"select [工资11] from [工资管理] where [员工编号]='E1'"_s).toDouble(),
+    EXPECT_NEAR(db().scalar(u"select [工资11] from [工资管理] where [员工编号]='E1' and [所属月份]=?"_s, {kRunMonth}).toDouble(),
                 3001 + 100 + 50 + 80 + 20 - 3001 / 21.75, 0.01);
 
     // The statistics over the month tables.
@@ -157,6 +158,57 @@ TEST_P(MonthRunPlans, NoMonthWideRunWalksAMonthPerRow)
         const GroupStatement statement = buildGroupStatement(query, db().dialect());
         expectNoWalks(qPrintable(source + group.join(QLatin1Char(','))), [&] { db().query(statement.sql, statement.binds); });
     }
+}
+
+// Another workstation is analyzing the fresh database (it holds the
+// statistics lock), so the windows' statistics check goes on without: the
+// server plans the refreshes and the questions before the runs knowing
+// nothing of the tables, and takes the archive, whose declared row is wider
+// than a page, for one row. No statement may walk a month or the archive per
+// employee then either.
+TEST_P(MonthRunPlans, WithoutStatisticsTheRefreshesAndTheQuestionsFindEachRowByTheEmployee)
+{
+    std::unique_ptr<Db> analyzing;
+    if (engine() == Engine::Postgres) {
+        analyzing = testDb().connectAgain();
+        analyzing->scalar(u"select pg_advisory_lock(%1)"_s.arg(Db::kStatisticsLockKey));
+    }
+    const auto monthRows = [&](const QString &table, const QString &where, const QVariantList &values) {
+        return db().query(u"select [员工编号] from [%1] where %2 order by [员工编号]"_s.arg(table, where), values).data.size();
+    };
+    // The attendance month with two joiners and a leaver.
+    AttendanceSheet::addJoiners(db(), kRunMonth, kWholeCompany);
+    db().exec(u"delete from [考勤管理] where [员工编号] in ('E3','E4')"_s);
+    db().exec(u"delete from [人事档案] where [编号]='E7'"_s);
+    expectNoWalks("数据汇总's question", [&] {
+        EXPECT_FALSE(AttendanceSheet::summaryQuestion(db(), kRunMonth, kWholeCompany).text.isEmpty());
+    });
+    expectNoWalks("考勤 人事刷新", [&] {
+        AttendanceSheet::removeLeavers(db(), kRunMonth, kWholeCompany);
+        AttendanceSheet::addJoiners(db(), kRunMonth, kWholeCompany);
+        AttendanceSheet::refreshPassedBy(db(), kRunMonth, kWholeCompany, true, true);
+    });
+    EXPECT_EQ(monthRows(u"考勤管理"_s, u"[所属月份]=?"_s, {kRunMonth}), kCompanySize - 1);
+
+    // The salary month with two joiners and a leaver.
+    expectNoWalks("工资 新建月份", [&] { SalaryMonths::create(db(), kRunSet, kRunMonth); });
+    db().exec(u"delete from [工资管理] where [员工编号] in ('E3','E4')"_s);
+    db().exec(u"delete from [工资帐套员工] where [员工编号]='E9'"_s);
+    db().exec(u"delete from [考勤管理] where [员工编号]='E5'"_s);
+    expectNoWalks("接口数据's question", [&] {
+        EXPECT_TRUE(SalaryInterface::missingRowsQuestion(db(), kRunSet, kRunMonth, kWholeCompany).text.contains(u"E3"_s));
+    });
+    expectNoWalks("工资计算's question", [&] {
+        EXPECT_TRUE(SalaryCalculation::missingAttendanceQuestion(db(), kRunSet, kRunMonth, kWholeCompany).contains(u"E5"_s));
+    });
+    expectNoWalks("工资 人事刷新", [&] {
+        SalarySheet::removeLeavers(db(), kWholeCompany, kRunSet, kRunMonth);
+        SalarySheet::addJoiners(db(), kWholeCompany, kRunSet, kRunMonth);
+        SalarySheet::refreshPassedBy(db(), kWholeCompany, kRunSet, kRunMonth, true, true);
+    });
+    // Every member but the one removed, with the archive's columns.
+    EXPECT_EQ(monthRows(u"工资管理"_s, u"[工资帐套]=? and [所属月份]=? and [所属部门] is not null"_s, {kRunSet, kRunMonth}),
+              kCompanySize - 2);
 }
 
 } // namespace

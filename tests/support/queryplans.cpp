@@ -213,8 +213,10 @@ void serverWalks(const QJsonObject &node, bool repeated, const QStringList &tabl
             childRepeated = true;
         if (relationship == u"SubPlan"_s && !child.value(u"Subplan Name"_s).toString().startsWith(u"hashed"_s))
             childRepeated = true;
-        // Read once and kept: the rows below are not read again per row.
-        if (type == u"Materialize"_s || type == u"Hash"_s)
+        // Read once into a hash table that each row probes. (A Materialize
+        // below a repeated node keeps the rows too, but every row walks all
+        // of them again: still a walk per row.)
+        if (type == u"Hash"_s)
             childRepeated = false;
         serverWalks(child, childRepeated, tables, out);
     }

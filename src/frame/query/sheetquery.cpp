@@ -49,7 +49,7 @@ int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &ro
     // A row of an employee the archive now holds outside the scope is not
     // the operator's to change, whatever department the sheet still names.
     const QString reached = QLatin1Char(' ') + where + unlocked + u" and "_s
-        + notOutsideArchiveScope(scope, u"["_s + spec.table + u"].[员工编号]"_s);
+        + notOutsideArchiveScope(dialect, scope, u"["_s + spec.table + u"].[员工编号]"_s);
     QStringList sets;
     for (const SheetAssignments::Row &r : rows)
         sets << QLatin1Char('[') + r.column + u"]="_s + dialect.storedNumber(r.emitted, decimalScale(spec.table, r.column));

@@ -92,8 +92,12 @@ QList<NamedEmployee> employeesOf(const QList<QVariantList> &rows)
 
 PassedBy sortByArchive(Db &db, const QString &scope, const QString &sql, const QVariantList &values, const QString &purpose)
 {
-    const Rows rows = db.query(u"select q.[员工编号],q.[员工姓名],a.[编号],a.[所属部门] from ("_s + sql
-                                   + u") q left join [人事档案] a on a.[编号]=q.[员工编号]"_s,
+    // Each number's department in the archive, looked up by the number
+    // (whatever the server's statistics): Null for a number the archive does
+    // not hold, '' for an employee without a department.
+    const Rows rows = db.query(u"select q.[员工编号],q.[员工姓名],(select coalesce(a.[所属部门],'') from [人事档案] a "
+                                 "where a.[编号]=q.[员工编号]"_s
+                                   + db.dialect().lookupPerRow() + u") from ("_s + sql + u") q"_s,
                                values, purpose);
     // The archive row of each number employeesOf keeps.
     QHash<QString, QVariantList> archive;
@@ -104,7 +108,7 @@ PassedBy sortByArchive(Db &db, const QString &scope, const QString &sql, const Q
     PassedBy out;
     for (const NamedEmployee &employee : employeesOf(rows.data)) {
         const QVariantList &r = archive[employee.number];
-        const QString department = r.at(3).toString();
+        const QString department = r.at(2).toString();
         if (r.at(2).isNull())
             out.gone << employee;
         else if (department.isEmpty())

@@ -49,6 +49,11 @@ QString SqlDialect::changedRowsOnServer(const QStringList &differences) const
     return u" and ("_s + differences.join(u" or "_s) + u")"_s;
 }
 
+QString SqlDialect::lookupPerRow() const
+{
+    return m_engine == Engine::Postgres ? u" offset 0"_s : QString();
+}
+
 QString SqlDialect::outOfRange(const QString &expr, int scale) const
 {
     // abs() of an infinite value on the local file is no smaller than the

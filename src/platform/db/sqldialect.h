@@ -57,6 +57,16 @@ public:
     // which rewrites a row in place. For a run whose values cost as much to
     // compare as to compute.
     QString changedRowsOnServer(const QStringList &differences) const;
+    // Written at the end of a correlated subquery that looks rows up by the
+    // outer row's key (the NOT EXISTS of an employee's row in a month, of
+    // his archive row): on the server " offset 0", which keeps the planner
+    // from pulling the subquery up into a join of its own choosing. Without
+    // statistics the server takes a table it has not measured for a page of
+    // one row and joins it by a nested loop that reads the other side whole
+    // again for every row; closed, the subquery runs once per outer row as an
+    // index lookup by the key, whatever the statistics say. Empty on the
+    // local file, which runs every correlated subquery so.
+    QString lookupPerRow() const;
     // An ORDER BY term that sorts Null as the smallest value on both engines
     // (first ascending, last descending); the server would put it last.
     QString orderNullsSmallest(const QString &expr, bool descending = false) const;

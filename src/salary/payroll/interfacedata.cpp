@@ -378,7 +378,8 @@ PassedByQuestion missingRowsQuestion(Db &db, const QString &set, const QString &
     PassedBy missing = sortByArchive(
         db, scope,
         u"select m.[员工编号],m.[员工姓名] from [工资帐套员工] m where m.[工资帐套]=? and not exists "
-          "(select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and w.[员工编号]=m.[员工编号])"_s,
+          "(select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and w.[员工编号]=m.[员工编号]"_s
+            + db.dialect().lookupPerRow() + u")"_s,
         {set, set, month}, u"find the members without a row in the month"_s);
     // 人事刷新 adds a member the archive no longer holds as it adds one of the scope.
     missing.inScope << missing.gone;

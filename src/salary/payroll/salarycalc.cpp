@@ -477,7 +477,8 @@ QString missingAttendanceQuestion(Db &db, const QString &set, const QString &mon
     const PassedBy missing = sortByArchive(db, scope,
                                            u"select s.[员工编号],s.[员工姓名] from [工资管理] s where s.[工资帐套]=? and s.[所属月份]=? "
                                              "and not exists (select 1 from [考勤管理] a where a.[员工编号]=s.[员工编号] "
-                                             "and a.[所属月份]=s.[所属月份])"_s,
+                                             "and a.[所属月份]=s.[所属月份]"_s
+                                               + db.dialect().lookupPerRow() + u")"_s,
                                            {set, month}, u"find the members without attendance"_s);
     return missing
         .question({.missing = u"【"_s + month + u"】的考勤表中没有"_s,

@@ -35,7 +35,7 @@ int copy(Db &db, const QString &scope, const QStringList &sets, const QString &s
                 "where m.[工资帐套]=? and m.[所属月份]=? and m.[员工编号] is not null group by m.[员工编号]) c "
                 "join [工资管理] s on s.[编号]=c.[id] "
                 "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=? and [工资管理].[员工编号]=c.[emp] and "_s
-            + notOutsideArchiveScope(scope, u"c.[emp]"_s),
+            + notOutsideArchiveScope(db.dialect(), scope, u"c.[emp]"_s),
         {sourceSet, sourceMonth, set, month}, purpose);
     tx.commit();
     return changed;

@@ -296,8 +296,9 @@ int removeLeavers(Db &db, const QString &scope, const QString &set, const QStrin
     Transaction tx(db);
     const int removed = db.exec(
         u"delete from [工资管理] where [工资帐套]=? and [所属月份]=? and not exists (select 1 from [工资帐套员工] m "
-          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号]) and "_s
-            + notOutsideArchiveScope(scope, u"[工资管理].[员工编号]"_s),
+          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号]"_s
+            + db.dialect().lookupPerRow() + u") and "_s
+            + notOutsideArchiveScope(db.dialect(), scope, u"[工资管理].[员工编号]"_s),
         {set, month}, u"remove the leavers from the salary month"_s);
     tx.commit();
     return removed;
@@ -305,20 +306,31 @@ int removeLeavers(Db &db, const QString &scope, const QString &set, const QStrin
 
 int addJoiners(Db &db, const QString &scope, const QString &set, const QString &month)
 {
+    // The members without a row of the month, each by his first listing,
+    // unless the archive holds him outside the scope. The local file looks
+    // each member's other listings, month row and archive row up by his
+    // number. The server sorts the members together with the month's
+    // numbers and those of the archive outside the scope, and keeps the
+    // first listing of a number with neither: no join its planner could
+    // run, without statistics, as a nested loop reading the month again for
+    // every member.
+    const QString joiners = db.engine() == Engine::Postgres
+        ? u"(select a.*,max(a.[k]) over (partition by a.[员工编号]) as [present],row_number() over (partition by "
+            "a.[员工编号] order by a.[sid]) as [listing] from (select [员工编号],[员工姓名],[sid],0 as [k] from [工资帐套员工] "
+            "where [工资帐套]=? and [员工编号] is not null union all select [员工编号],null,null,1 from [工资管理] "
+            "where [工资帐套]=? and [所属月份]=? union all select [编号],null,null,1 from [人事档案] where not "_s
+              + scopeCondition(scope, u"coalesce([所属部门],'')"_s) + u") a) m where m.[present]=0 and m.[listing]=1"_s
+        : u"[工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and not exists "
+            "(select 1 from [工资帐套员工] d where d.[员工编号]=m.[员工编号] and d.[工资帐套]=m.[工资帐套] and d.[sid]<m.[sid]) "
+            "and not exists (select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? "
+            "and w.[员工编号]=m.[员工编号]) and "_s + notOutsideArchiveScope(db.dialect(), scope, u"m.[员工编号]"_s);
     Transaction tx(db);
     SalaryMembers::holdMembers(db, set);
     holdEmployeesInScope(db, scope);
     const int added = db.exec(
         u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],"_s + itemColumns(u"[%1]"_s)
             + u",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],"_s + QStringList(kItemColumns, u"0"_s).join(QLatin1Char(',')) + u","_s
-            + db.dialect().boolLiteral(false)
-            // A member listed twice gets the row of its first listing; each
-            // test finds its rows by the employee.
-            + u" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and not exists "
-                "(select 1 from [工资帐套员工] d where d.[员工编号]=m.[员工编号] and d.[工资帐套]=m.[工资帐套] and d.[sid]<m.[sid]) "
-                "and not exists (select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? "
-                "and w.[员工编号]=m.[员工编号]) and "_s + notOutsideArchiveScope(scope, u"m.[员工编号]"_s)
-            + u" order by m.[员工编号]"_s,
+            + db.dialect().boolLiteral(false) + u" from "_s + joiners + u" order by m.[员工编号]"_s,
         {set, month, set, set, month}, u"add the joiners to the salary month"_s);
     SalaryMonths::copyArchiveColumns(db, set, month);
     tx.commit();
@@ -332,7 +344,8 @@ QString refreshPassedBy(Db &db, const QString &scope, const QString &set, const 
         const PassedBy kept = sortByArchive(
             db, scope,
             u"select w.[员工编号],w.[员工姓名] from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and not exists "
-              "(select 1 from [工资帐套员工] m where m.[工资帐套]=w.[工资帐套] and m.[员工编号]=w.[员工编号])"_s,
+              "(select 1 from [工资帐套员工] m where m.[工资帐套]=w.[工资帐套] and m.[员工编号]=w.[员工编号]"_s
+                + db.dialect().lookupPerRow() + u")"_s,
             {set, month}, u"find the leavers kept in the salary month"_s);
         lines << kept.passedByLines(u"已不在帐套中的员工"_s, u"移出本月工资表"_s, u"刷新"_s);
     }
@@ -340,7 +353,8 @@ QString refreshPassedBy(Db &db, const QString &scope, const QString &set, const 
         const PassedBy missing = sortByArchive(
             db, scope,
             u"select m.[员工编号],m.[员工姓名] from [工资帐套员工] m where m.[工资帐套]=? and not exists "
-              "(select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and w.[员工编号]=m.[员工编号])"_s,
+              "(select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? and w.[员工编号]=m.[员工编号]"_s
+                + db.dialect().lookupPerRow() + u")"_s,
             {set, set, month}, u"find the members left out of the salary month"_s);
         lines << missing.passedByLines(u"帐套人员"_s, u"加入本月工资表"_s, u"刷新"_s);
     }

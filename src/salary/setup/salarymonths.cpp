@@ -78,11 +78,25 @@ std::optional<int> create(Db &db, const QString &set, const QString &month)
 
 int copyArchiveColumns(Db &db, const QString &set, const QString &month)
 {
-    return db.exec(u"update [工资管理] set [工资管理].[所属部门]=[人事档案].[所属部门],[工资管理].[职务]=[人事档案].[职务],"
-                     "[工资管理].[职称]=[人事档案].[职称],[工资管理].[工种]=[人事档案].[工种],[工资管理].[等级]=[人事档案].[等级],"
-                     "[工资管理].[身份证号]=[人事档案].[身份证号],[工资管理].[银行账号]=[人事档案].[银行账号] "
-                     "from [人事档案] where [工资管理].[员工编号]=[人事档案].[编号] and [工资管理].[所属月份]=? "
-                     "and [工资管理].[工资帐套]=?"_s,
+    const SqlDialect &dialect = db.dialect();
+    QStringList targets;
+    QStringList values;
+    QStringList changed;
+    for (const QString &column : {u"所属部门"_s, u"职务"_s, u"职称"_s, u"工种"_s, u"等级"_s, u"身份证号"_s, u"银行账号"_s}) {
+        targets << u"["_s + column + u"]"_s;
+        values << u"a.["_s + column + u"]"_s;
+        changed << dialect.differs(u"a.["_s + column + u"]"_s, u"[工资管理].["_s + column + u"]"_s);
+    }
+    // Each row looks its employee's archive row up by his number, whatever
+    // the server's statistics. Only the rows whose columns differ from the
+    // archive's are written (the server keeps a new version of every row an
+    // UPDATE writes, changed or not); a row whose number the archive does
+    // not hold keeps its columns.
+    const QString archiveRow = u"from [人事档案] a where a.[编号]=[工资管理].[员工编号]"_s;
+    return db.exec(u"update [工资管理] set ("_s + targets.join(QLatin1Char(',')) + u")=(select "_s
+                       + values.join(QLatin1Char(',')) + QLatin1Char(' ') + archiveRow + dialect.lookupPerRow()
+                       + u") where [所属月份]=? and [工资帐套]=? and exists (select 1 "_s + archiveRow + u" and ("_s
+                       + changed.join(u" or "_s) + u")"_s + dialect.lookupPerRow() + u")"_s,
                    {month, set}, u"copy the archive columns into the salary month"_s);
 }
 

@@ -43,7 +43,8 @@ std::optional<int> create(Db &db, const QString &set, const QString &month);
 
 // Copies 所属部门, 职务, 职称, 工种, 等级, 身份证号 and 银行账号 of every row of
 // the set's month from the employee's [人事档案] row, found by 员工编号; a row
-// without an archive row keeps its values.
+// without an archive row keeps its values. Writes only the rows whose
+// columns differ from the archive's; returns how many it wrote.
 int copyArchiveColumns(Db &db, const QString &set, const QString &month);
 
 } // namespace SalaryMonths
