@@ -39,11 +39,19 @@
 // joins and indexes; again after the runs when it changed meanwhile.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N] [--members N] [--forms 1] [--growth N]
+//       [--locks S]
 //
 // --growth N: then four workstations, each a connection of its own, run
 // 工资计算 of the month N times each in turns, and the size of [工资管理]
 // (the server's with its indexes and dead row versions, the local file's
 // whole file) is printed before and after.
+// --locks S: then four workstations, each a thread with a connection of its
+// own, work on the month for S seconds, all at once, each as its window does
+// (锁定 and 解锁 of the months window, 工资计算 of the sheet, refused while
+// the month is locked): first each locks and calculates (the month's close:
+// locked once, then found locked), then each locks, unlocks and calculates;
+// the size of [工资管理] before and after each, with the actions done and
+// the rows the locks wrote.
 //
 // Before every run (not timed) the month's columns the run writes are set
 // back to 0, so every run does the same work; every run's 60 column sums are
@@ -73,6 +81,8 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -694,7 +704,96 @@ void measureGrowth(BenchDatabase &bench, int rounds)
     std::fflush(stdout);
 }
 
-void measure(Engine engine, int employees, int runs, bool forms, int growthRounds)
+// Four workstations, each a thread with its own connection, work on the
+// month for `seconds` at once, each as its window does, and the month
+// table's size before and after is printed. Closing the month, each locks
+// it and calculates (refused while it is locked), again and again: the month
+// is locked once, every later lock finds it locked. With `unlocking` each
+// locks, unlocks and calculates in turn, in its own order: about every
+// second lock or unlock changes the month's state, and each change writes
+// every row of the month (the lock is kept in each row).
+void measureLockChurn(BenchDatabase &bench, int seconds, bool unlocking)
+{
+    constexpr int kWorkstations = 4;
+    struct Tally {
+        int locks = 0;
+        int unlocks = 0;
+        int calculations = 0;
+        int refused = 0;   // calculations of a locked month
+        int waitedOut = 0; // actions that waited out the local file's busy timeout
+        qint64 written = 0; // rows the locks and unlocks wrote
+        QString failure;
+    };
+    std::vector<Tally> tallies(kWorkstations);
+    const double before = tableMiB(bench);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> workstations;
+    for (int w = 0; w < kWorkstations; ++w) {
+        workstations.emplace_back([&, w] {
+            Tally &tally = tallies[w];
+            try {
+                const std::unique_ptr<Db> db = bench.openAgain();
+                const MonthTable months = SalaryMonths::table(kSet);
+                const auto act = [&](int step) {
+                    switch (unlocking ? step % 3 : 2 * (step % 2)) {
+                    case 0:
+                        tally.written += months.setLocked(*db, kMonth, true);
+                        ++tally.locks;
+                        break;
+                    case 1:
+                        tally.written += months.setLocked(*db, kMonth, false);
+                        ++tally.unlocks;
+                        break;
+                    default:
+                        // As the sheet's 工资计算: the statistics, then the
+                        // run holding the month, refused when it is locked.
+                        db->keepStatistics();
+                        if (months.runUnlocked(*db, kMonth, [&] { SalaryCalculation::run(*db, kSet, kMonth, kThreshold); }))
+                            ++tally.calculations;
+                        else
+                            ++tally.refused;
+                        break;
+                    }
+                };
+                for (int step = w; clock.elapsed() < seconds * 1000LL; ++step) {
+                    // The window shows a file held past the busy timeout
+                    // and the operator tries again.
+                    try {
+                        act(step);
+                    } catch (const EngineError &e) {
+                        if (e.cause() != EngineError::Cause::LockedFile)
+                            throw;
+                        ++tally.waitedOut;
+                    }
+                }
+            } catch (const std::exception &e) {
+                tally.failure = QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread &t : workstations)
+        t.join();
+    Tally all;
+    for (const Tally &t : tallies) {
+        if (!t.failure.isEmpty())
+            throw std::runtime_error("a workstation failed: " + t.failure.toStdString());
+        all.locks += t.locks;
+        all.unlocks += t.unlocks;
+        all.calculations += t.calculations;
+        all.refused += t.refused;
+        all.waitedOut += t.waitedOut;
+        all.written += t.written;
+    }
+    std::printf("%-8s [工资管理] after %d workstations %s the month for %d s: %.1f MB, before %.1f MB "
+                "(%d locks, %d unlocks writing %lld rows; %d calculations, %d refused as locked; %d waited out the file's lock)\n",
+                bench.engine() == Engine::Sqlite ? "sqlite" : "postgres", kWorkstations,
+                unlocking ? "locked, unlocked and calculated" : "locked and calculated", seconds, tableMiB(bench), before,
+                all.locks, all.unlocks, static_cast<long long>(all.written), all.calculations, all.refused, all.waitedOut);
+    std::fflush(stdout);
+}
+
+void measure(Engine engine, int employees, int runs, bool forms, int growthRounds, int lockSeconds)
 {
     BenchDatabase bench(engine);
     Db &db = bench.db();
@@ -797,6 +896,11 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
         printPlan(engine, "工资计算's UPDATE after the runs", ourPlanAfter);
     if (growthRounds > 0)
         measureGrowth(bench, growthRounds);
+    if (lockSeconds > 0) {
+        measureLockChurn(bench, lockSeconds, false);
+        SalaryMonths::table(kSet).setLocked(db, kMonth, false);
+        measureLockChurn(bench, lockSeconds, true);
+    }
 }
 
 // The server's settings that bear on the cost of writing.
@@ -822,9 +926,10 @@ int main(int argc, char **argv)
     const int members = std::max(1, intOption(argc, argv, "members", 5000));
     const bool forms = intOption(argc, argv, "forms", 0) != 0;
     const int growth = std::max(0, intOption(argc, argv, "growth", 0));
+    const int lockSeconds = std::max(0, intOption(argc, argv, "locks", 0));
     return measureOnBothEngines([&](Engine engine) {
         if (engine == Engine::Postgres)
             printServerSettings();
-        measure(engine, members, runs, forms, growth);
+        measure(engine, members, runs, forms, growth, lockSeconds);
     });
 }
