@@ -105,6 +105,11 @@ Fields readFields(Db &db, int id)
     return fields;
 }
 
+void holdTree(Db &db)
+{
+    db.serialize(u"department tree"_s);
+}
+
 bool isTopLevel(Db &db, int id)
 {
     const QVariant parent = db.scalar(u"select [父号] from [部门设置] where [ID]=?"_s, {id},
@@ -116,6 +121,7 @@ int add(Db &db, int parentId, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
+    holdTree(db);
     requireUniqueAmongSiblings(db, parentId, fields.name, 0);
     const QVariant largest = db.scalar(u"select max([顺序号]) as [数量] from [部门设置] where [父号]=?"_s,
                                        {parentId}, u"read the last place among the siblings"_s);
@@ -134,6 +140,7 @@ void modify(Db &db, int id, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
+    holdTree(db);
     const QVariant parent = db.scalar(u"select [父号] from [部门设置] where [ID]=?"_s, {id},
                                       u"read the parent of the department"_s);
     if (!parent.isNull())
@@ -159,6 +166,7 @@ QList<int> deletionOrder(Db &db, int id)
 void removeSubtree(Db &db, int id)
 {
     Transaction tx(db);
+    holdTree(db);
     for (int each : deletionOrder(db, id))
         db.exec(u"delete from [部门设置] where [ID]=?"_s, {each}, u"delete the department"_s);
     tx.commit();
@@ -167,6 +175,7 @@ void removeSubtree(Db &db, int id)
 void swapSiblings(Db &db, int parentId, const QList<int> &shown, int id, int neighbourId)
 {
     Transaction tx(db);
+    holdTree(db);
     QHash<int, QVariant> order;
     const Rows rows = db.query(u"select [ID],[顺序号] from [部门设置] where [父号]=?"_s, {parentId},
                                u"read the places of the siblings"_s);

@@ -45,6 +45,16 @@ Fields readFields(Db &db, int id);
 // which can have no sibling and cannot be deleted.
 bool isTopLevel(Db &db, int id);
 
+// Inside a transaction: waits until no other workstation's change of the
+// department tree is open, then keeps every other one waiting until this
+// transaction ends. Each change of the tree (add, modify, delete, swap, a
+// move in the organisation chart) takes it before it reads what it decides
+// by (the siblings' places and names, the subtree, the parents), so two
+// workstations decide one after the other: no two siblings take one place,
+// no department is moved under its own subtree, no sub-department added
+// meanwhile is left without its parent.
+void holdTree(Db &db);
+
 // Inserts a department under `parentId` (0: top level) as the last of its
 // siblings: [顺序号] is the largest of the siblings' plus 1, and 2 for the
 // first child (a Null largest counts as 1). The chart columns take their

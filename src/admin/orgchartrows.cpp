@@ -1,5 +1,7 @@
 #include "orgchartrows.h"
 
+#include "departments.h"
+
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
 
@@ -34,6 +36,7 @@ QList<OrgRow> orgRows(const RecordSet &rs)
 MoveOutcome moveDepartment(Db &db, int id, int newParent)
 {
     Transaction transaction(db);
+    Departments::holdTree(db);
     const Rows rows = db.query(u"select [ID],[父号] from [部门设置]"_s, {},
                                u"read the department tree"_s);
     QHash<int, int> parentOf;
