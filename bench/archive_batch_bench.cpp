@@ -27,6 +27,15 @@
 // given there.
 // Statements per employee had cost on PostgreSQL 2054 ms (delete) and
 // 2350 ms (walk) over loopback, 64307 and 39712 ms across the 0.5 ms network.
+// The 15-to-18 and pinyin walks, a slice of employees per statement, each
+// row written only as it was read (heavily loaded machine, best of 5,
+// ours / per-row):
+//   SQLite                      15-to-18  295 /  239 ms (1.24)  pinyin  330 /  312 ms (1.06)
+//   PostgreSQL, loopback        15-to-18  832 / 1807 ms (0.46)  pinyin 1131 / 2648 ms (0.43)
+// Over 5,000 employees across the 0.5 ms network they take 193 and 339 ms,
+// where their statement per employee had taken 11160 and 10478 ms, and the
+// ID-number walk with place 256 ms (351 ms before its rows were checked and
+// returned by the statement that writes them).
 #include "company.h"
 
 #include "archive/batchcalc.h"
