@@ -9,6 +9,9 @@
 //  - the ID-number walk with place over the whole scope: the archive's walk
 //    against one UPDATE that splits the numbers, checks the birth dates and
 //    joins the places in the engine's own SQL; both must write the same values.
+//  - the 15-to-18 upgrade and the pinyin walk over the whole scope against
+//    the statement per employee they sent before they went a slice at a
+//    time; both must leave the same values.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_batch_bench [--rows N] [--marked N] [--runs N]
 //
@@ -24,12 +27,22 @@
 // given there.
 // Statements per employee had cost on PostgreSQL 2054 ms (delete) and
 // 2350 ms (walk) over loopback, 64307 and 39712 ms across the 0.5 ms network.
+// The 15-to-18 and pinyin walks, a slice of employees per statement, each
+// row written only as it was read (heavily loaded machine, best of 5,
+// ours / per-row):
+//   SQLite                      15-to-18  295 /  239 ms (1.24)  pinyin  330 /  312 ms (1.06)
+//   PostgreSQL, loopback        15-to-18  832 / 1807 ms (0.46)  pinyin 1131 / 2648 ms (0.43)
+// Over 5,000 employees across the 0.5 ms network they take 193 and 339 ms,
+// where their statement per employee had taken 11160 and 10478 ms, and the
+// ID-number walk with place 256 ms (351 ms before its rows were checked and
+// returned by the statement that writes them).
 #include "company.h"
 
 #include "archive/batchcalc.h"
 #include "archive/employeedelete.h"
 #include "archive/employeelinks.h"
-#include "frame/scope.h"
+#include "archive/idnumber.h"
+#include "frame/pinyin.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlliteral.h"
 
@@ -43,6 +56,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -227,8 +241,106 @@ double ourIdWalk(BenchDatabase &bench, const QDate &today)
 {
     QElapsedTimer t;
     t.start();
-    BatchCalc::deriveFromIdNumbers(bench.db(), whereDep(u"总公司"_s), true, today);
+    BatchCalc::deriveFromIdNumbers(bench.db(), u"总公司"_s, true, today);
     return msSince(t);
+}
+
+// The 15-to-18 upgrade and the pinyin walk over the whole scope, against
+// the statement per employee these walks sent before they went a slice at
+// a time: the scope read, each value computed and one prepared UPDATE by
+// number per employee, in one transaction on the held bare connection.
+// Both must leave the same values.
+
+// The archive's ID numbers cut to 15 characters and its initials emptied,
+// so that both walks have every employee to write.
+void prepareRowWalks(BenchDatabase &bench)
+{
+    bench.db().exec(u"update [人事档案] set [身份证号]=case when length([身份证号])=18 then "
+                    "substr([身份证号],1,6)||substr([身份证号],9,9) else [身份证号] end,[拼音]=''"_s);
+}
+
+QList<QVariantList> rowWalkOutcome(BenchDatabase &bench)
+{
+    return bench.db().query(u"select [编号],[身份证号],[拼音] from [人事档案] order by [编号]"_s).data;
+}
+
+// The per-employee statements: `value` gives an employee's new value from
+// the one read, or a null text for none.
+double perRowWalk(BenchDatabase &bench, const QString &column, const QString &target,
+                  const std::function<QString(const QString &)> &value)
+{
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
+        warmUp(db, {u"人事档案"_s});
+        QElapsedTimer t;
+        t.start();
+        db.transaction();
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        checkBare(read.exec(u"select \"编号\",\"%1\" from \"人事档案\" where \"所属部门\"='总公司' or "
+                            "substr(\"所属部门\",1,4)='总公司\\' order by \"编号\""_s.arg(column)),
+                  read);
+        QList<std::pair<QString, QString>> writes;
+        while (read.next()) {
+            const QString v = value(read.value(1).toString().trimmed());
+            if (!v.isNull())
+                writes.append({read.value(0).toString(), v});
+        }
+        QSqlQuery update(db);
+        checkBare(update.prepare(u"update \"人事档案\" set \"%1\"=? where \"编号\"=?"_s.arg(target)), update);
+        for (const auto &[number, v] : std::as_const(writes)) {
+            update.addBindValue(v);
+            update.addBindValue(number);
+            checkBare(update.exec(), update);
+        }
+        commitBare(db);
+        return msSince(t);
+    });
+}
+
+void measureRowWalks(Engine engine, const Options &o)
+{
+    BenchDatabase bench(engine);
+    createCompany(bench.db(), o.rows);
+    const struct {
+        const char *what;
+        QString column;
+        QString target;
+        std::function<QString(const QString &)> value;
+        std::function<void()> ours;
+    } walks[] = {
+        {"15-to-18 walk", u"身份证号"_s, u"身份证号"_s,
+         [](const QString &id) { return id.size() == 15 ? IdNumber::to18(id) : QString(); },
+         [&] { BatchCalc::upgradeIdNumbers(bench.db(), u"总公司"_s); }},
+        {"pinyin walk  ", u"姓名"_s, u"拼音"_s,
+         [](const QString &name) {
+             const QString code = getPyCode(name);
+             return name.isEmpty() ? QString() : code.isNull() ? u""_s : code;
+         },
+         [&] { BatchCalc::refreshPinyin(bench.db(), u"总公司"_s); }},
+    };
+    for (const auto &w : walks) {
+        QList<QVariantList> bareLeft;
+        const BestTimes best = bestInTurns(
+            o.runs,
+            [&](int) {
+                prepareRowWalks(bench);
+                const double ms = perRowWalk(bench, w.column, w.target, w.value);
+                bareLeft = rowWalkOutcome(bench);
+                return ms;
+            },
+            [&](int) {
+                prepareRowWalks(bench);
+                QElapsedTimer t;
+                t.start();
+                w.ours();
+                const double ms = msSince(t);
+                if (rowWalkOutcome(bench) != bareLeft)
+                    throw std::runtime_error("the walk wrote other values than the statements per employee");
+                return ms;
+            });
+        printResult(engine, u"%1 over %2 employees:          "_s.arg(QString::fromLatin1(w.what)).arg(o.rows), best,
+                    {.bareLabel = "per-row"});
+    }
 }
 
 void measure(Engine engine, const Options &o)
@@ -276,6 +388,8 @@ void measure(Engine engine, const Options &o)
             return ms;
         });
     printResult(engine, u"ID-number walk with place over %1 employees:   "_s.arg(o.rows), walk);
+
+    measureRowWalks(engine, o);
 }
 
 } // namespace

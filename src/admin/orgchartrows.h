@@ -17,5 +17,6 @@ enum class MoveOutcome { Moved, IntoOwnSubtree, NameTaken, Missing };
 // one transaction. A move onto the department itself or anywhere into its
 // own subtree would cut that subtree off every department tree and is
 // refused (IntoOwnSubtree); a department that is no longer there gives
-// Missing. Nothing is written unless Moved. Throws DbError.
+// Missing. Nothing is written unless Moved. The tree is held
+// (Departments::holdTree) before it is read. Throws DbError.
 MoveOutcome moveDepartment(Db &db, int id, int newParent);

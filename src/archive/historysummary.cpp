@@ -1,5 +1,7 @@
 #include "historysummary.h"
 
+#include "employeelinks.h"
+
 #include "platform/db/db.h"
 
 #include <QStringList>
@@ -64,9 +66,16 @@ void rebuild(Db &db, const QString &table, const QString &employeeNumber)
 {
     if (!isSummarised(table))
         return;
+    // The archive row is held before the rows are read: another
+    // workstation's rebuild for the same employee waits, then reads this
+    // one's rows along with its own, instead of writing a summary without
+    // them over this one.
+    Transaction tx(db);
+    holdEmployee(db, employeeNumber);
     const QString summary = text(db, table, employeeNumber);
     db.exec(u"update [人事档案] set [%1]=? where [编号]=?"_s.arg(table), {summary, employeeNumber},
             u"write the summary"_s);
+    tx.commit();
 }
 
 } // namespace HistorySummary

@@ -20,7 +20,9 @@ bool isSummarised(const QString &table);
 QString text(Db &db, const QString &table, const QString &employeeNumber);
 
 // Rebuilds and stores the summary of `employeeNumber` for `table`
-// (upSummary); a table that is not summed up changes nothing. Throws DbError.
+// (upSummary), holding his archive row before it reads his rows, within the
+// caller's transaction if there is one; a table that is not summed up
+// changes nothing. Throws DbError.
 void rebuild(Db &db, const QString &table, const QString &employeeNumber);
 
 } // namespace HistorySummary

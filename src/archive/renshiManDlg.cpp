@@ -393,15 +393,18 @@ void TfrmRenShiMan::recompute(BatchCalc::Quantity quantity, BatchCalc::Precision
     showAllRows();
 }
 
-bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk)
+bool TfrmRenShiMan::walkScope(BatchCalc::Walk walk,
+                              const std::function<BatchCalc::WalkOutcome(const BatchCalc::Progress &)> &run)
 {
+    const QString command = BatchCalc::command(walk);
     if (prompt().ask(u"是否确定执行【%1】？"_s.arg(command), u"提示"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return false;
+    BatchCalc::WalkOutcome outcome;
     try {
         WaitWindow wait(this);
-        walk([&wait](int done, int total) {
+        outcome = run([&wait](int done, int total) {
             wait.setMaximum(total);
             wait.setPosition(done);
         });
@@ -412,29 +415,32 @@ bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(c
     }
     // The grid shows the whole scope with what the walk wrote.
     showAllRows();
+    const QString passedBy = BatchCalc::passedByMessage(walk, outcome.passedBy);
+    if (!passedBy.isEmpty())
+        prompt().message(passedBy, u"提示"_s, Prompt::Icon::Information);
     return true;
 }
 
 void TfrmRenShiMan::deriveFromIdNumbers(bool withPlace)
 {
-    const QString command = withPlace ? u"根据身份证号批量计算性别、年龄、出生日期和籍贯"_s
-                                      : u"根据身份证号批量计算性别、年龄、和出生日期"_s;
-    walkScope(command, [&](const BatchCalc::Progress &progress) {
-        BatchCalc::deriveFromIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), withPlace, Clock::today(), progress);
-    });
+    walkScope(withPlace ? BatchCalc::Walk::IdNumbersWithPlace : BatchCalc::Walk::IdNumbers,
+              [&](const BatchCalc::Progress &progress) {
+                  return BatchCalc::deriveFromIdNumbers(m_ctx.dm.db(), m_ctx.dm.op.depRight, withPlace, Clock::today(),
+                                                        progress);
+              });
 }
 
 void TfrmRenShiMan::upgradeIdNumbers()
 {
-    walkScope(BatchCalc::kUpgradeIdNumbers, [&](const BatchCalc::Progress &progress) {
-        BatchCalc::upgradeIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
+    walkScope(BatchCalc::Walk::UpgradeIdNumbers, [&](const BatchCalc::Progress &progress) {
+        return BatchCalc::upgradeIdNumbers(m_ctx.dm.db(), m_ctx.dm.op.depRight, progress);
     });
 }
 
 void TfrmRenShiMan::refreshPinyin()
 {
-    walkScope(BatchCalc::kRefreshPinyin, [&](const BatchCalc::Progress &progress) {
-        BatchCalc::refreshPinyin(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
+    walkScope(BatchCalc::Walk::Pinyin, [&](const BatchCalc::Progress &progress) {
+        return BatchCalc::refreshPinyin(m_ctx.dm.db(), m_ctx.dm.op.depRight, progress);
     });
 }
 

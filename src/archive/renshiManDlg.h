@@ -93,7 +93,9 @@ private:
     };
     static const QList<EmployeeRecords> &employeeRecordLists();
     void showEmployeeRecords(const EmployeeRecords &records);
-    bool walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk);
+    // Asks, runs one of the walks over the operator's scope behind the wait
+    // window and names the employees it passed by.
+    bool walkScope(BatchCalc::Walk walk, const std::function<BatchCalc::WalkOutcome(const BatchCalc::Progress &)> &run);
     bool runBatchModify(const QString &caption, const QString &question, const QString &where, const QString &done);
 
     RecordSet m_detail;

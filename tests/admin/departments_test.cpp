@@ -5,13 +5,17 @@
 #include "frame/records/refusal.h"
 
 #include "admin/departments.h"
+#include "admin/orgchartrows.h"
 #include "frame/deppath.h"
 #include "frame/deptree.h"
+#include "support/otherworkstation.h"
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -423,6 +427,70 @@ TEST_P(DepartmentChanges, SwapsAreStoredWhateverTheSiblingsNumbers)
             shown << n.id;
         EXPECT_TRUE(Departments::swapSiblings(db(), parent, shown.at(c.moved), shown.at(c.moved + c.step)));
         EXPECT_EQ(childrenOf(parent), QString::fromUtf8(c.after));
+    }
+}
+
+// Another workstation changes the same part of the department tree right
+// before this one writes what it decided: it waits for this change and then
+// decides on the tree as this one left it. Two new siblings take two places,
+// two swaps leave every sibling a place of its own, and of two moves of each
+// department under the other only the first is made.
+TEST_P(DepartmentChanges, TwoWorkstationsChangingTheTreeAtOnceDecideOneAfterTheOther)
+{
+    const int top = insertDepartment(db(), root, u"上级"_s, 9);
+    const QStringList names = {u"甲"_s, u"乙"_s, u"丙"_s};
+    QList<int> shown;
+    for (int i = 0; i < 3; ++i)
+        shown << insertDepartment(db(), top, names.at(i), i + 1);
+    const auto places = [&] {
+        QList<int> out;
+        for (const int id : shown)
+            out << column(id, "顺序号").toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::optional<MoveOutcome> theirMove;
+    const struct {
+        const char *what;
+        std::function<void(Db &)> theirs;
+        std::function<void()> ours;
+        std::function<void()> check;
+    } cases[] = {
+        {"two new siblings",
+         [&](Db &other) { Departments::add(other, top, {.headcount = u"0"_s, .name = u"二部"_s}); },
+         [&] { Departments::add(db(), top, {.headcount = u"0"_s, .name = u"一部"_s}); },
+         [&] {
+             EXPECT_EQ(childrenOf(top), u"甲,乙,丙,一部,二部"_s);
+             EXPECT_EQ(db().scalar(u"select count(distinct [顺序号]) from [部门设置] where [父号]=?"_s, {top}).toInt(), 5);
+         }},
+        {"two swaps",
+         [&](Db &other) { Departments::swapSiblings(other, top, shown.at(1), shown.at(2)); },
+         [&] { Departments::swapSiblings(db(), top, shown.at(0), shown.at(1)); },
+         [&] {
+             // Ours (甲 with 乙) first, then theirs exchanges the places 乙 and 丙
+             // hold once ours is stored, each on a place of its own.
+             EXPECT_EQ(places(), (QList<int>{1, 2, 3}));
+             EXPECT_EQ(childrenOf(top), u"丙,甲,乙,一部,二部"_s);
+         }},
+        {"each under the other",
+         [&](Db &other) { theirMove = moveDepartment(other, shown.at(1), shown.at(0)); },
+         [&] { EXPECT_EQ(moveDepartment(db(), shown.at(0), shown.at(1)), MoveOutcome::Moved); },
+         [&] {
+             EXPECT_EQ(theirMove, MoveOutcome::IntoOwnSubtree);
+             EXPECT_EQ(column(shown.at(0), "父号"), QString::number(shown.at(1)));
+             EXPECT_EQ(column(shown.at(1), "父号"), QString::number(top));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), c.theirs);
+            c.ours();
+            ASSERT_TRUE(meanwhile.reached());
+            EXPECT_TRUE(meanwhile.waited());
+            EXPECT_EQ(meanwhile.join(), std::nullopt);
+        }
+        c.check();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "archive/batchcalc.h"
 #include "archive/idnumber.h"
 #include "frame/scope.h"
+#include "support/otherworkstation.h"
 
 #include <iterator>
 #include <utility>
@@ -58,7 +59,7 @@ protected:
     {
         return db().query(u"select * from [人事档案] order by [编号]"_s).data;
     }
-    QString scope() const { return whereDep(kProduction); }
+    QString scope() const { return kProduction; }
 
     std::unique_ptr<FixedClock> clock;
     std::vector<std::pair<int, int>> calls;
@@ -234,7 +235,9 @@ TEST_P(BatchCalcTest, IdNumbersOfTheScope)
         }
         calls.clear();
 
-        EXPECT_EQ(BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, QDate(2024, 6, 1), progress), 5);
+        const BatchCalc::WalkOutcome outcome = BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, QDate(2024, 6, 1), progress);
+        EXPECT_EQ(outcome.written, 5);
+        EXPECT_TRUE(outcome.passedBy.isEmpty());
         expectProgressOver(12);
 
         const struct {
@@ -285,7 +288,7 @@ TEST_P(BatchCalcTest, ManyAreasFindTheirPlaces)
         set(number, u"身份证号"_s, QString::number(code) + u"199003070031"_s);
         set(number, u"籍贯"_s, u"旧籍贯"_s);
     }
-    EXPECT_EQ(BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1)), areas);
+    EXPECT_EQ(BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1)).written, areas);
     for (int i = 0; i < areas; ++i) {
         const QString number = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
         EXPECT_EQ(text(number, u"籍贯"_s), i % 10 == 3 ? QString() : u"地区%1"_s.arg(i))
@@ -313,7 +316,7 @@ TEST_P(BatchCalcTest, FifteenCharacterNumbersBecomeEighteen)
         insertEmployee(QString::fromLatin1(e.number), u"某人"_s, e.department);
         set(QString::fromLatin1(e.number), u"身份证号"_s, e.id);
     }
-    EXPECT_EQ(BatchCalc::upgradeIdNumbers(db(), scope(), progress), 2);
+    EXPECT_EQ(BatchCalc::upgradeIdNumbers(db(), scope(), progress).written, 2);
     expectProgressOver(6);
     for (const auto &e : employees) {
         const QVariant id = cell(QString::fromLatin1(e.number), u"身份证号"_s);
@@ -345,7 +348,7 @@ TEST_P(BatchCalcTest, PinyinInitialsOfTheNames)
         set(QString::fromLatin1(e.number), u"拼音"_s, u"旧"_s);
     }
     set(u"E4"_s, u"拼音"_s, u"WW"_s);
-    EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope(), progress), 4);
+    EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope(), progress).written, 4);
     expectProgressOver(6);
     for (const auto &e : employees)
         EXPECT_EQ(text(QString::fromLatin1(e.number), u"拼音"_s), e.after) << e.number;
@@ -382,7 +385,7 @@ TEST_P(BatchCalcTest, ManyRowsGetWhatEachNumberGivesAlone)
         db().exec(u"update [人事档案] set [性别]='未知',[出生日期]='1970-01-01',[年龄]=99,[籍贯]='旧籍贯'"_s);
         const Rows before = db().query(u"select [编号],[所属部门],[身份证号] from [人事档案] order by [编号]"_s);
         calls.clear();
-        const int written = BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, today, progress);
+        const int written = BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, today, progress).written;
 
         int expectedWritten = 0;
         int inScope = 0;
@@ -469,8 +472,187 @@ TEST_P(BatchCalcTest, RefusedRowLeavesEveryRowAsItWas)
 
     // Lifted, the same command goes through.
     refusal.lift();
-    EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope()), 3);
+    EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope()).written, 3);
     EXPECT_EQ(text(u"E3"_s, u"拼音"_s), u"ZS"_s);
+}
+
+// Another workstation, between the walk's reading and its writing, gives E1
+// a corrected ID number (or name), moves E2 to a department outside the
+// scope and deletes E4. Its changes are kept: where they were committed
+// first (the server: the walk holds nothing while it reads) the walk leaves
+// those employees as they are now and names them; where they had to wait
+// (the local file's write lock) they come after the walk.
+TEST_P(BatchCalcTest, EachWalkWritesAnEmployeeOnlyAsItReadHim)
+{
+    setPlace(110105, u"北京市朝阳区"_s);
+    setPlace(320102, u"南京市玄武区"_s);
+    const QString oldId = u"110105900307002"_s;
+    const QString newId = u"320102199511230015"_s;
+    const struct {
+        const char *name;
+        BatchCalc::Walk walk;
+        std::function<BatchCalc::WalkOutcome()> run;
+        const char *changed; // the column E1's change gives another value
+        QVariant newValue;
+        const char *written; // a column the walk writes, and what E3 holds after it
+        QString value;
+        const char *message;
+    } walks[] = {
+        {"from the ID numbers", BatchCalc::Walk::IdNumbers,
+         [&] { return BatchCalc::deriveFromIdNumbers(db(), scope(), false, QDate(2024, 6, 1)); }, "身份证号", newId,
+         "出生日期", u"1990-03-07"_s,
+         "【根据身份证号批量计算性别、年龄、和出生日期】执行完毕。\n"
+         "以下 1 名员工的身份证号在执行期间已被修改，没有计算：E1 张一。需要时请再次执行本命令。\n"
+         "以下 1 名员工不在您的管理范围内，没有计算：E2 张二。需由管理其所在部门的操作员计算。\n"
+         "以下 1 名员工已不在人事档案中，没有计算：E4 张四。"},
+        {"from the ID numbers with place", BatchCalc::Walk::IdNumbersWithPlace,
+         [&] { return BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1)); }, "身份证号", newId,
+         "籍贯", u"北京市朝阳区"_s,
+         "【根据身份证号批量计算性别、年龄、出生日期和籍贯】执行完毕。\n"
+         "以下 1 名员工的身份证号在执行期间已被修改，没有计算：E1 张一。需要时请再次执行本命令。\n"
+         "以下 1 名员工不在您的管理范围内，没有计算：E2 张二。需由管理其所在部门的操作员计算。\n"
+         "以下 1 名员工已不在人事档案中，没有计算：E4 张四。"},
+        {"15 to 18", BatchCalc::Walk::UpgradeIdNumbers, [&] { return BatchCalc::upgradeIdNumbers(db(), scope()); },
+         "身份证号", newId, "身份证号", IdNumber::to18(oldId),
+         "【批量转换15位身份证号到18位】执行完毕。\n"
+         "以下 1 名员工的身份证号在执行期间已被修改，没有转换：E1 张一。需要时请再次执行本命令。\n"
+         "以下 1 名员工不在您的管理范围内，没有转换：E2 张二。需由管理其所在部门的操作员转换。\n"
+         "以下 1 名员工已不在人事档案中，没有转换：E4 张四。"},
+        {"pinyin", BatchCalc::Walk::Pinyin, [&] { return BatchCalc::refreshPinyin(db(), scope()); }, "姓名",
+         u"李一"_s, "拼音", u"ZS"_s,
+         "【批量获取姓名拼音简码】执行完毕。\n"
+         "以下 1 名员工的姓名在执行期间已被修改，没有获取拼音简码：E1 张一。需要时请再次执行本命令。\n"
+         "以下 1 名员工不在您的管理范围内，没有获取拼音简码：E2 张二。需由管理其所在部门的操作员获取拼音简码。\n"
+         "以下 1 名员工已不在人事档案中，没有获取拼音简码：E4 张四。"},
+    };
+    const QStringList columns{u"编号"_s, u"姓名"_s, u"所属部门"_s, u"身份证号"_s, u"性别"_s,
+                              u"出生日期"_s, u"年龄"_s, u"籍贯"_s, u"拼音"_s};
+    const auto row = [&](const char *number) {
+        QStringList cells;
+        for (const QString &c : columns)
+            cells << text(QString::fromLatin1(number), c);
+        return cells.join(QLatin1Char('|'));
+    };
+    for (const auto &w : walks) {
+        SCOPED_TRACE(w.name);
+        db().exec(u"delete from [人事档案]"_s);
+        const std::pair<const char *, const char *> employees[] = {{"E1", "张一"}, {"E2", "张二"}, {"E3", "张三"}, {"E4", "张四"}};
+        for (const auto &[number, name] : employees) {
+            insertEmployee(QString::fromLatin1(number), QString::fromUtf8(name));
+            db().exec(u"update [人事档案] set [身份证号]=?,[性别]='未知',[出生日期]='1970-01-01',[年龄]=99,"
+                      "[籍贯]='旧籍贯',[拼音]='旧' where [编号]=?"_s,
+                      {oldId, QString::fromLatin1(number)});
+        }
+        const QString column = QString::fromUtf8(w.changed);
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+            other.exec(u"update [人事档案] set [%1]=? where [编号]='E1'"_s.arg(column), {w.newValue});
+            other.exec(u"update [人事档案] set [所属部门]=? where [编号]='E2'"_s, {kSales});
+            other.exec(u"delete from [人事档案] where [编号]='E4'"_s);
+        });
+        const QString e1Before = row("E1");
+        const QString e2Before = row("E2");
+        const BatchCalc::WalkOutcome outcome = w.run();
+        ASSERT_TRUE(meanwhile.reached());
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+        // Only the local file's write lock, taken as the walk begins, makes them wait.
+        EXPECT_EQ(meanwhile.waited(), engine() == Engine::Sqlite);
+
+        // The other workstation's changes are kept, whoever came first.
+        EXPECT_EQ(cell(u"E1"_s, column), w.newValue);
+        EXPECT_EQ(text(u"E2"_s, u"所属部门"_s), kSales);
+        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号]='E4'"_s).toInt(), 0);
+        EXPECT_EQ(text(u"E3"_s, QString::fromUtf8(w.written)), w.value);
+        const QString message = BatchCalc::passedByMessage(w.walk, outcome.passedBy);
+        if (meanwhile.waited()) {
+            // The walk came first and wrote all four; the changes came after it.
+            EXPECT_EQ(outcome.written, 4);
+            EXPECT_EQ(message, QString());
+            continue;
+        }
+        // The changes came first: the walk wrote E3 alone and left E1 and E2
+        // as the other workstation left them.
+        EXPECT_EQ(outcome.written, 1);
+        EXPECT_EQ(message, QString::fromUtf8(w.message));
+        QStringList e1 = e1Before.split(QLatin1Char('|'));
+        e1[columns.indexOf(column)] = w.newValue.toString();
+        EXPECT_EQ(row("E1"), e1.join(QLatin1Char('|')));
+        QStringList e2 = e2Before.split(QLatin1Char('|'));
+        e2[2] = kSales;
+        EXPECT_EQ(row("E2"), e2.join(QLatin1Char('|')));
+    }
+}
+
+TEST(BatchCalcTexts, WhatAWalkSaysOfThoseItPassedBy)
+{
+    EXPECT_EQ(BatchCalc::passedByMessage(BatchCalc::Walk::Pinyin, {}), QString()) << "nobody passed by: nothing said";
+    PassedBy p;
+    for (int i = 1; i <= 7; ++i)
+        p.inScope << NamedEmployee{u"A%1"_s.arg(i), i == 2 ? QString() : u"员工%1"_s.arg(i)};
+    p.noDepartment << NamedEmployee{u"B1"_s, u"无部门"_s};
+    EXPECT_EQ(BatchCalc::passedByMessage(BatchCalc::Walk::UpgradeIdNumbers, p),
+              u"【批量转换15位身份证号到18位】执行完毕。\n"
+              "以下 7 名员工的身份证号在执行期间已被修改，没有转换：A1 员工1、A2、A3 员工3、A4 员工4、A5 员工5 等。需要时请再次执行本命令。\n"
+              "以下 1 名员工在人事档案中没有所属部门，没有转换：B1 无部门。需先在人事档案中填写其所属部门。"_s);
+}
+
+// A refused row met in a later statement of a walk that names the employee
+// it failed at: the failure names him, not the first of his statement, and
+// no employee changes.
+TEST_P(BatchCalcTest, AWalkNamesTheEmployeeTheEngineRefused)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 1100; ++i)
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号]) values (?,?,?,?)"_s,
+                      {u"E%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"张三"_s, kProduction, u"110105900307002"_s});
+        tx.commit();
+    }
+    const QList<QVariantList> before = table();
+    DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\"='E1050'"_s, u"refused by the site"_s);
+    const std::pair<QString, std::function<void()>> walks[] = {
+        {BatchCalc::kUpgradeIdNumbers, [&] { BatchCalc::upgradeIdNumbers(db(), scope()); }},
+        {BatchCalc::kRefreshPinyin, [&] { BatchCalc::refreshPinyin(db(), scope()); }},
+    };
+    for (const auto &[command, run] : walks) {
+        try {
+            run();
+            ADD_FAILURE() << command.toStdString() << " was not refused";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(command + u"在员工编号 E1050 处失败，没有修改任何员工的资料。"_s))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"refused by the site"_s)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(table(), before) << command.toStdString();
+    }
+}
+
+// Another workstation adds an employee right after the recomputation's
+// first statement: he is no row the recomputation wrote, and keeps the age
+// he was saved with, never corrected by a later statement of it.
+TEST_P(BatchCalcTest, ARecomputationLeavesAnEmployeeAddedMeanwhileAsHeWasSaved)
+{
+    insertEmployee(u"E1"_s, u"张一"_s);
+    set(u"E1"_s, u"出生日期"_s, QDate(1990, 12, 31));
+    for (const Precision precision : {Precision::Month, Precision::Day}) {
+        SCOPED_TRACE(static_cast<int>(precision));
+        db().exec(u"delete from [人事档案] where [编号]='E9'"_s);
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::afterFirstWrite(), [](Db &other) {
+            other.exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[出生日期],[年龄]) "
+                       "values ('E9','张九','总公司\\生产部','1990-12-31',30)"_s);
+        });
+        {
+            // As the archive window runs it: with its history line.
+            Transaction tx(db());
+            BatchCalc::recompute(db(), Quantity::Age, precision, QDate(2024, 6, 1));
+            dm.addHistory(BatchCalc::historyText(Quantity::Age, precision), u"成功"_s);
+            tx.commit();
+        }
+        ASSERT_TRUE(meanwhile.reached());
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+        EXPECT_EQ(cell(u"E1"_s, u"年龄"_s).toInt(), 33);
+        EXPECT_EQ(cell(u"E9"_s, u"年龄"_s).toInt(), 30);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/dbtest.h"
 
 #include "archive/historysummary.h"
+#include "support/otherworkstation.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +78,32 @@ TEST_P(HistorySummaryTest, OnlyTheFourTablesAreSummedUp)
     EXPECT_FALSE(HistorySummary::isSummarised(u"职称评定"_s));
     HistorySummary::rebuild(db(), u"职称评定"_s, u"1001"_s);
     EXPECT_TRUE(memo("社会关系").isNull());
+}
+
+// Two workstations each add a relation of 1001 and rebuild his summary; the
+// second's comes between the first's reading of the rows and its writing of
+// the summary. The second waits for the first's hold of the archive row and
+// reads both rows: the summary holds both, whoever writes last.
+TEST_P(HistorySummaryTest, TwoWorkstationsAddingRowsForOneEmployeeBothStayInTheSummary)
+{
+    const auto add = [](Db &on, const QString &name) {
+        on.exec(u"insert into [社会关系] ([员工编号],[成员姓名],[与本人关系]) values ('1001',?,'兄')"_s, {name});
+    };
+    {
+        Transaction tx(db());
+        add(db(), u"甲"_s);
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+            add(other, u"乙"_s);
+            HistorySummary::rebuild(other, u"社会关系"_s, u"1001"_s);
+        });
+        HistorySummary::rebuild(db(), u"社会关系"_s, u"1001"_s);
+        tx.commit();
+        ASSERT_TRUE(meanwhile.reached());
+        EXPECT_TRUE(meanwhile.waited()) << "the second rebuild waits for the first";
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+    }
+    EXPECT_EQ(memo("社会关系").toString(),
+              u"甲：兄，出生日期：，工作单位：，政治面貌：\r乙：兄，出生日期：，工作单位：，政治面貌：\r"_s);
 }
 
 } // namespace

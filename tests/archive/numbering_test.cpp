@@ -2,6 +2,9 @@
 #include "archive_fixture.h"
 
 #include "archive/numbering.h"
+#include "support/otherworkstation.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +125,46 @@ TEST_P(NumberingTest, NothingToFillInAnArchiveWithoutNumbersOfTheFormat)
     EXPECT_TRUE(Numbering::getBuNum(db()).isEmpty());
     insertEmployee(u"1001"_s, u"员工"_s);
     EXPECT_TRUE(Numbering::getBuNum(db()).isEmpty());
+}
+
+// Two workstations saving new employees at once: the other's save moves the
+// counter right before this one's does. Each move is the counter's own
+// relative change, so neither is lost, and the numbers the two saves take
+// are two.
+TEST_P(NumberingTest, TwoWorkstationsMovingTheCounterAtOnceLoseNeitherMove)
+{
+    const auto save = [](Db &on, const QString &name) {
+        const QString number = Numbering::takeNum(on);
+        on.exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"_s, {number, name});
+        return number;
+    };
+    setNumbering(6, 7, u"A"_s);
+    QString theirs;
+    QString ours;
+    {
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(),
+                                     [&](Db &other) { theirs = save(other, u"他"_s); });
+        Transaction tx(db());
+        ours = save(db(), u"我"_s);
+        tx.commit();
+        ASSERT_TRUE(meanwhile.reached());
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+    }
+    EXPECT_NE(ours, theirs);
+    EXPECT_EQ(QSet<QString>({ours, theirs}), QSet<QString>({u"A00007"_s, u"A00008"_s}));
+    EXPECT_EQ(counter(), 9);
+    EXPECT_EQ(employeeCount(), 2);
+
+    // A typed number moves the counter by one, another workstation's typed number too.
+    {
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(),
+                                     [](Db &other) { Numbering::incNum(other); });
+        Transaction tx(db());
+        Numbering::incNum(db());
+        tx.commit();
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+    }
+    EXPECT_EQ(counter(), 11);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
 #include "support/tablerows.h"
 
 #include <QAbstractButton>
@@ -275,6 +276,39 @@ TEST_P(ArchiveBatch, ARefusedWalkChangesNoRow)
     trigger("N55");
     EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(column("1001", "拼音"), QString());
+}
+
+// Another workstation corrects 1001's ID number and moves 1002 out of the
+// operator's scope while 批量转换15位身份证号到18位 runs. Both changes are
+// kept: committed before the walk writes (the server), they make it leave
+// both employees as they are now and name them when done; made to wait for
+// the walk (the local file), they come after it, and the walk says nothing.
+TEST_P(ArchiveBatch, AWalkNamesTheEmployeesChangedOrMovedOutMeanwhile)
+{
+    const QString corrected = u"110105199003070021"_s;
+    OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+        other.exec(u"update [人事档案] set [身份证号]=? where [编号]='1001'"_s, {corrected});
+        other.exec(u"update [人事档案] set [所属部门]='总公司\\销售部二' where [编号]='1002'"_s);
+    });
+    script.answer(Prompt::Answer::Yes);
+    trigger("N15181");
+    ASSERT_TRUE(meanwhile.reached());
+    EXPECT_EQ(meanwhile.join(), std::nullopt);
+    EXPECT_EQ(meanwhile.waited(), engine() == Engine::Sqlite);
+    EXPECT_EQ(column("1001", "身份证号"), corrected);
+    EXPECT_EQ(column("1002", "所属部门"), u"总公司\\销售部二"_s);
+    if (meanwhile.waited()) {
+        EXPECT_EQ(script.shown().size(), 1) << script.texts().join(u'|').toStdString();
+        EXPECT_EQ(column("1002", "身份证号"), u"11010119491231018X"_s);
+        return;
+    }
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.last().text, u"【批量转换15位身份证号到18位】执行完毕。\n"
+                                  "以下 1 名员工的身份证号在执行期间已被修改，没有转换：1001 张三。需要时请再次执行本命令。\n"
+                                  "以下 1 名员工不在您的管理范围内，没有转换：1002 李四。需由管理其所在部门的操作员转换。"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_EQ(column("1002", "身份证号"), u"110101491231018"_s);
 }
 
 } // namespace

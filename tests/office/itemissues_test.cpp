@@ -7,6 +7,8 @@
 #include "frame/records/codepicker.h"
 #include "frame/records/recordactions.h"
 #include "frame/records/refusal.h"
+#include "office/stock.h"
+#include "support/otherworkstation.h"
 
 #include <QDateEdit>
 
@@ -41,6 +43,7 @@ protected:
     void AStockMoveTheDatabaseRefusesNamesTheItem();
     void AStockBeyondItsColumnIsRefusedAndNothingIsWritten();
     void APickedEmployeeWhoLeftTheArchiveCanBeTakenOutOfThePick();
+    void TwoWorkstationsMovingOneStockAtOnceLoseNeitherMove();
     QString table() const { return QString::fromUtf8(kind().table); }
     QString quantity() const { return QString::fromUtf8(kind().quantity); }
     RecordListForm *open() { return list(QString::fromLatin1(kind().list), table()); }
@@ -514,6 +517,24 @@ void ItemIssueWindows::AStockBeyondItsColumnIsRefusedAndNothingIsWritten()
     EXPECT_EQ(everything(), before);
 }
 
+// Another workstation moves the stock of the item right before this one's
+// batch add moves it: each move is the stock's own relative change in one
+// statement, so both are kept, whichever is committed first.
+void ItemIssueWindows::TwoWorkstationsMovingOneStockAtOnceLoseNeitherMove()
+{
+    addItem(u"A01"_s, 2.5, 10, u"是"_s);
+    const int sign = kind().sign;
+    OtherWorkstationAt meanwhile(
+        testDb(),
+        [](const QString &sql) { return sql.startsWith(QStringLiteral("update")) && sql.contains(QStringLiteral("物品管理")); },
+        [sign](Db &other) { Stock::move(other, u"A01"_s, 3, sign); });
+    addFor({u"1001"_s, u"1002"_s}, u"A01"_s, u"2"_s);
+    ASSERT_TRUE(meanwhile.reached());
+    EXPECT_EQ(meanwhile.join(), std::nullopt);
+    EXPECT_EQ(rows(table(), {u"员工编号"_s, quantity()}), (QStringList{u"1001|2"_s, u"1002|2"_s}));
+    EXPECT_DOUBLE_EQ(stock(u"A01"_s), 10 + sign * (2 + 2 + 3));
+}
+
 class ItemIssues : public ItemIssueWindows {
 protected:
     ItemIssues()
@@ -546,5 +567,6 @@ BOTH_KINDS(ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing)
 BOTH_KINDS(AStockMoveTheDatabaseRefusesNamesTheItem)
 BOTH_KINDS(AStockBeyondItsColumnIsRefusedAndNothingIsWritten)
 BOTH_KINDS(APickedEmployeeWhoLeftTheArchiveCanBeTakenOutOfThePick)
+BOTH_KINDS(TwoWorkstationsMovingOneStockAtOnceLoseNeitherMove)
 
 } // namespace

@@ -137,11 +137,18 @@ QString savedState(const QString &confirmed)
 void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &today)
 {
     Transaction tx(db);
-    const Rows rows = db.query(kPick + u"where [编号]=?"_s, {key}, u"read the contract to confirm"_s);
+    // The contract is held as it is read: another workstation's change of
+    // it waits for this one, and one made before is read here, so a contract
+    // confirmed meanwhile is not confirmed twice and the pay written is the
+    // one the contract holds.
+    const Rows rows = db.queryLocked(u"select [编号],[员工编号],[转正后基本工资],[合同状态] from [合同管理] where [编号]=?"_s,
+                                     {key}, u"read the contract to confirm"_s);
     if (rows.isEmpty())
         throw DbError(u"confirm the contract"_s,
                       u"要转正的合同（编号为%1）已经不存在，可能已被删除，请刷新合同列表！"_s.arg(key));
     const QVariantList &row = rows.data.first();
+    if (const std::optional<QString> refusal = confirmRefusal(row.at(3).toString()))
+        throw RowRefused(*refusal);
     if (!row.at(1).isNull())
         requireEmployeesInScope(db, scope, {row.at(1).toString()}, u"不能转正"_s);
     confirmRow(db, row.at(0), row.at(1), row.at(2), DateText::date(today));
@@ -151,9 +158,11 @@ void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &toda
 int confirmAll(Db &db, const QString &scope, const QString &condition, const QVariantList &binds, const QDate &today)
 {
     Transaction tx(db);
-    // The selection is read whole before the first write changes it.
-    const Rows rows = db.query(kPick + condition + u" order by [编号]"_s, binds,
-                               u"read the contracts to confirm"_s);
+    // The selection is read whole before the first write changes it, and
+    // held: a contract another workstation confirms or changes meanwhile is
+    // read as it left it, or waits for this confirmation.
+    const Rows rows = db.queryLocked(kPick + condition + u" order by [编号]"_s, binds,
+                                     u"read the contracts to confirm"_s);
     // The writes go over the whole selection at once, a statement per table
     // and slice, with the effect of confirmRow on each row in key order: the
     // confirmation rows are numbered in that order, and an employee with

@@ -54,16 +54,21 @@ QString savedState(const QString &confirmed);
 //    (0 when it is empty or no number);
 //  - the contract's 是否转正 '是' and 合同状态 '生效'.
 // The three writes run in a transaction of their own (a savepoint inside
-// the caller's, when one is open). The contract's state is not tested here:
-// the caller tests confirmRefusal first. A missing contract and a failing
-// statement throw DbError and leave the database as it was.
+// the caller's, when one is open), the contract read and held in it first:
+// the caller tests confirmRefusal before its question, and the contract's
+// state is tested again as the confirmation reads it (another workstation
+// may have confirmed it meanwhile), refused with RowRefused and
+// confirmRefusal's words. A missing contract and a failing statement throw
+// DbError and leave the database as it was.
 void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &today);
 
 // Confirms every contract of "select [编号] from [合同管理] " + `condition`
 // (a where clause with its bound values, e.g. whereDep(scope) +
 // " and [合同状态]='试用'"), leaving what confirmContract on each of them in
 // [编号] order leaves (an employee with several keeps the last one's pay),
-// all in one transaction of a few statements per thousand contracts: a
+// all in one transaction of a few statements per thousand contracts, the
+// selection read and held first (a contract another workstation confirmed
+// meanwhile no longer meets the condition): a
 // failure on any row leaves every row as it was and throws DbError. Returns
 // the number confirmed; an empty selection writes nothing and gives 0.
 int confirmAll(Db &db, const QString &scope, const QString &condition, const QVariantList &binds, const QDate &today);

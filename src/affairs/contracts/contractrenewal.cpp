@@ -91,8 +91,10 @@ void renew(Db &db, const QString &scope, qint64 key, const RenewalInput &in)
     const QString end = normalisedDate(in.end);
 
     Transaction tx(db);
-    const Rows contract = db.query(u"select * from [合同管理] where [编号]=?"_s, {key},
-                                   u"read the contract to renew"_s);
+    // Held as it is read: another workstation's renewal of the contract
+    // waits, then records the period this one gives it as its last.
+    const Rows contract = db.queryLocked(u"select * from [合同管理] where [编号]=?"_s, {key},
+                                         u"read the contract to renew"_s);
     if (contract.isEmpty())
         throw DbError(kPurpose, u"要续签的合同已经不存在（可能已被删除），请刷新合同列表后再试！"_s);
     if (const QVariant employee = contract.value(0, u"员工编号"_s); !employee.isNull())

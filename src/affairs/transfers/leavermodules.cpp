@@ -231,8 +231,8 @@ void fillResignation(EditSpec &e)
 }
 
 // Asks for the number the re-hired employee takes when the leaver's own is
-// in the archive again: typed (Yes) until one is free, or the next automatic
-// number (No). False when the operator cancels the typing.
+// in the archive again: typed (Yes) until one is free, or the counter's
+// number as the save takes it (No). False when the operator cancels the typing.
 bool chooseRehireNumber(Db &db, RecordSet &list, EditState &state)
 {
     if (!state.adding)
@@ -243,7 +243,7 @@ bool chooseRehireNumber(Db &db, RecordSet &list, EditState &state)
     const auto answer = prompt().ask(u"此编号已经被其他人所使用！选择【是】手动输入新的编号，选择【否】系统进行自动编号！"_s,
                                      u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information);
     if (answer != Prompt::Answer::Yes) {
-        state.texts.insert(kNewNumber, Numbering::getNum(db));
+        // The number itself is taken at the save.
         state.texts.insert(kAutoNumber, u"1"_s);
         return true;
     }
@@ -299,18 +299,20 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
         }
         list.checkPendingRow();
         const auto date = DateText::parseDate(DateText::fromVariant(list.value(u"复职时间"_s)).toString());
+        // The automatic number is taken from the counter as the save writes,
+        // not as it was when the operator chose it: another workstation may
+        // have taken that one meanwhile.
+        const bool automatic = !save.state.text(kAutoNumber).isEmpty();
         const RehireInput input{list.value(u"复职类型"_s).toString().trimmed(),
                                 date ? DateText::date(*date) : QString(),
                                 list.value(u"备注"_s).toString(),
                                 contracts,
                                 insurance,
-                                save.state.text(kNewNumber)};
+                                automatic ? Numbering::takeNum(db) : save.state.text(kNewNumber)};
         // The move writes the re-hire row itself, photo included; the list's
         // pending copy only showed it.
         const RehireRow row = StaffMoves::rehire(db, save.state.scope, *leaver, input);
         StaffMoves::insertRehireRow(db, row);
-        if (!save.state.text(kAutoNumber).isEmpty())
-            Numbering::incNum(db);
         list.cancel();
         list.refresh();
         list.locate(u"编号"_s, row.value(u"编号"_s));

@@ -26,17 +26,21 @@ NumberFormatTexts readNumberFormat(Db &db)
             textOf(rs, u"后置字符"_s), textOf(rs, u"编号值"_s)};
 }
 
-void saveNumberFormat(Db &db, const NumberFormat::Verdict &format)
+void saveNumberFormat(Db &db, const NumberFormat::Verdict &format, const QString &shownCounter)
 {
     RecordSet rs(db);
     rs.open(kSelect);
-    if (rs.isEmpty())
+    const bool adding = rs.isEmpty();
+    if (adding)
         rs.append();
     else
         rs.edit();
     rs.setValue(u"编号宽度"_s, format.width);
     rs.setValue(u"前置字符"_s, format.prefix);
     rs.setValue(u"后置字符"_s, format.suffix);
-    rs.setValue(u"编号值"_s, format.counter);
+    bool shown = false;
+    const int counter = shownCounter.trimmed().toInt(&shown);
+    if (adding || !shown || counter != format.counter)
+        rs.setValue(u"编号值"_s, format.counter);
     rs.post();
 }

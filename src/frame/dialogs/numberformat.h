@@ -21,5 +21,8 @@ struct NumberFormatTexts {
 NumberFormatTexts readNumberFormat(Db &db);
 
 // Writes a checked format into the row of [系统信息], adding the row when
-// the table has none. A database error propagates as DbError.
-void saveNumberFormat(Db &db, const NumberFormat::Verdict &format);
+// the table has none. The counter is written only when it is not the one
+// the dialog showed (`shownCounter`, as readNumberFormat gave it): every new
+// employee's save advances it, and another workstation's save made while
+// the dialog stood open is kept. A database error propagates as DbError.
+void saveNumberFormat(Db &db, const NumberFormat::Verdict &format, const QString &shownCounter);

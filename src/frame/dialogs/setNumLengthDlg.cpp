@@ -114,6 +114,7 @@ void TfrmSetNumLength::formShow()
     m_prefix->setText(texts.prefix);
     m_suffix->setText(texts.suffix);
     m_counter->setText(texts.counter);
+    m_shownCounter = texts.counter;
     m_width->setFocus();
 }
 
@@ -130,7 +131,7 @@ void TfrmSetNumLength::save()
     if (!columnBoxesStorable(affixBoxes()))
         return;
     try {
-        saveNumberFormat(m_dm.db(), verdict);
+        saveNumberFormat(m_dm.db(), verdict, m_shownCounter);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;

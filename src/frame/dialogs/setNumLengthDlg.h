@@ -39,6 +39,8 @@ private:
     QLineEdit *m_prefix;
     QLineEdit *m_suffix;
     QLineEdit *m_counter;
+    // The counter as the dialog read it: saved again only when changed.
+    QString m_shownCounter;
     QPushButton *m_save;
     QPushButton *m_close;
     QPushButton *m_example;

@@ -4,9 +4,12 @@
 #include "affairs/contracts/contractterms.h"
 #include "frame/records/refusal.h"
 #include "support/dbtest.h"
+#include "support/otherworkstation.h"
 #include "support/tablerows.h"
 
 #include <QMap>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -251,6 +254,58 @@ TEST_P(ContractActionsTest, AMissingContractIsSaidAndNothingWritten)
         EXPECT_NE(e.message().indexOf(u"不存在"_s), -1) << e.message().toStdString();
     }
     EXPECT_EQ(snapshot(), before);
+}
+
+// Another workstation confirms or changes a contract right before this
+// confirmation writes: it waits for this confirmation, then finds the
+// contract confirmed. No contract is confirmed twice, and the pay the
+// archive takes is the one the confirmation row copies.
+TEST_P(ContractActionsTest, AContractConfirmedOrChangedMeanwhileIsConfirmedOnceWithItsPay)
+{
+    const QString notProbation = u"只有处于试用状态的员工合同才能转正！"_s;
+    const struct {
+        const char *what;
+        bool ourAll;      // this workstation confirms the due ones, else the first contract
+        bool theirAll;    // the other confirms the due ones, else changes or confirms the second
+        bool theyConfirm; // the other confirms, else gives the second contract another pay
+        std::optional<QString> theirFailure;
+    } cases[] = {
+        {"all, then one of them", true, false, true, notProbation},
+        {"one, then all", false, true, true, std::nullopt},
+        {"all, then a pay changed", true, false, false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(u"delete from [合同管理]"_s);
+        db().exec(u"delete from [员工转正]"_s);
+        db().exec(u"update [人事档案] set [基本工资]=1000"_s);
+        const qint64 first = add(Contract{u"1001"_s, u"试用"_s, u"否"_s, 3100});
+        const qint64 second = add(Contract{u"1002"_s, u"试用"_s, u"否"_s, 3200});
+        {
+            OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+                if (!c.theyConfirm)
+                    other.exec(u"update [合同管理] set [转正后基本工资]=4200 where [编号]=?"_s, {second});
+                else if (c.theirAll)
+                    Contracts::confirmAll(other, u"总公司"_s, probationDueInDep(), {kContractDep}, kContractToday);
+                else
+                    Contracts::confirmContract(other, u"总公司"_s, second, kContractToday);
+            });
+            if (c.ourAll)
+                EXPECT_EQ(Contracts::confirmAll(db(), u"总公司"_s, probationDueInDep(), {kContractDep}, kContractToday), 2);
+            else
+                Contracts::confirmContract(db(), u"总公司"_s, first, kContractToday);
+            ASSERT_TRUE(meanwhile.reached());
+            EXPECT_TRUE(meanwhile.waited());
+            EXPECT_EQ(meanwhile.join(), c.theirFailure);
+        }
+        EXPECT_EQ(stateOf(first), u"生效|是"_s);
+        EXPECT_EQ(stateOf(second), u"生效|是"_s);
+        QStringList written = tableRows(db(), u"员工转正"_s, {u"员工编号"_s, u"转正后基本工资"_s});
+        written.sort();
+        EXPECT_EQ(written, (QStringList{u"1001|3100"_s, u"1002|3200"_s}));
+        EXPECT_DOUBLE_EQ(payOf(u"1001"_s), 3100);
+        EXPECT_DOUBLE_EQ(payOf(u"1002"_s), 3200);
+    }
 }
 
 TEST_P(ContractActionsTest, ConfirmingNothingWritesNothing)

@@ -11,7 +11,9 @@
 #include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/otherworkstation.h"
 #include "support/scopedrecordservices.h"
+#include "support/tablerows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -357,5 +359,25 @@ TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
 }
 
 KORVAN_ENGINES(ContractRenewal);
+
+// Two workstations renew one contract at once, the other's renewal right
+// before this one writes: it waits, and records the period this renewal
+// gave the contract as the last one; the contract ends with the later.
+TEST_P(ContractRenewal, TwoRenewalsAtOnceFollowEachOther)
+{
+    {
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+            Contracts::renew(other, u"总公司"_s, regular,
+                             {u"2025-05-10"_s, u"2025-05-10"_s, u"2026-05-09"_s, u"12"_s, {}});
+        });
+        Contracts::renew(db(), u"总公司"_s, regular, {u"2024-05-10"_s, u"2024-05-10"_s, u"2025-05-09"_s, u"12"_s, {}});
+        ASSERT_TRUE(meanwhile.reached());
+        EXPECT_TRUE(meanwhile.waited());
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+    }
+    EXPECT_EQ(tableRows(db(), kRenewals, {u"上次到期时间"_s, u"本次到期时间"_s}, u"order by [sid]"_s),
+              (QStringList{u"2024-05-09|2025-05-09"_s, u"2025-05-09|2026-05-09"_s}));
+    EXPECT_EQ(at(contract(regular), "到期时间"), u"2026-05-09"_s);
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "affairs/affairs_fixture.h"
 #include "affairs/transfers/selLzygDlg.h"
 #include "affairs/transfers/staffmoves.h"
+#include "archive/numbering.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
 #include "frame/records/recordeditform.h"
@@ -17,6 +18,7 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/otherworkstation.h"
 #include "support/tablerows.h"
 #include "frame/records/listtoolbars.h"
 
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -443,6 +446,34 @@ TEST_P(LeaverWindows, ATakenNumberIsReplacedByATypedOrAnAutomaticOne)
         EXPECT_EQ(rowsOf(u"员工复职"_s, {u"编号"_s, u"姓名"_s}), QStringList{u"1001|张三旧"_s});
         EXPECT_EQ(count("select count(*) from [员工离职]"), 0);
     }
+}
+
+// The operator chooses the automatic number for a re-hire while another
+// workstation saves a new employee: the number is taken from the counter as
+// the re-hire is saved, so both are saved, with two numbers, and the counter
+// moved for each.
+TEST_P(LeaverWindows, AnAutomaticNumberIsTakenAsTheReHireIsSaved)
+{
+    db().exec(u"update [系统信息] set [编号宽度]=4,[编号值]=7,[前置字符]='',[后置字符]=''"_s);
+    db().exec(u"insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型],[离职时间]) values "
+                "('1001','张三旧','总公司\\生产部','辞职','2023-01-02')"_s);
+    QString theirs;
+    OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+        theirs = Numbering::takeNum(other);
+        other.exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,'新人','总公司\\生产部')"_s, {theirs});
+    });
+    rehire(u"1001"_s, 1, [&](RecordEditForm &edit) {
+        script.answer(Prompt::Answer::Yes);
+        script.answer(Prompt::Answer::No); // 系统进行自动编号
+        saveRehire(edit);
+    });
+    ASSERT_TRUE(meanwhile.reached());
+    EXPECT_EQ(meanwhile.join(), std::nullopt);
+    EXPECT_EQ(script.last().text, u"操作成功！"_s);
+    const QString ours = db().scalar(u"select [编号] from [人事档案] where [姓名]='张三旧'"_s).toString();
+    EXPECT_EQ(QSet<QString>({ours, theirs}), QSet<QString>({u"0007"_s, u"0008"_s}));
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]=?"_s, {theirs}).toString(), u"新人"_s);
+    EXPECT_EQ(db().scalar(u"select [编号值] from [系统信息]"_s).toInt(), 9);
 }
 
 TEST_P(LeaverWindows, TheListsFollowTheArchiveTitlesAtEveryShowing)

@@ -235,11 +235,40 @@ TEST_P(NumberFormatSettings, ReadAndSaveWithoutTheWindow)
     EXPECT_EQ(texts.prefix, u"YG"_s);
     EXPECT_EQ(texts.suffix, QString());
     EXPECT_EQ(texts.counter, u"17"_s);
-    saveNumberFormat(db(), NumberFormat::check(u"7"_s, u"O"_s, QString(), u"42"_s));
+    saveNumberFormat(db(), NumberFormat::check(u"7"_s, u"O"_s, QString(), u"42"_s), texts.counter);
     EXPECT_EQ(stored(), u"7/O//42"_s);
     // Other columns of the row stay.
     EXPECT_EQ(db().scalar(u"select count(*) from [系统信息] where [是否显示] is not null"_s).toInt(),
               db().scalar(u"select count(*) from [系统信息]"_s).toInt());
+}
+
+// Another workstation saves new employees while the dialog stands open: the
+// counter they moved is kept when the operator saves the format with the
+// counter as shown, and replaced when he typed another.
+TEST_P(NumberFormatSettings, ACounterMovedMeanwhileIsKeptUnlessTheOperatorTypedAnother)
+{
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const auto saveElsewhere = [&] { other->exec(u"update [系统信息] set [编号值]=[编号值]+1"_s); };
+    const struct {
+        const char *name;
+        const char *typedCounter; // null: as shown
+        const char *stored;
+    } cases[] = {
+        {"as shown", nullptr, "6/A//18"},
+        {"typed", "30", "6/A//30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(u"update [系统信息] set [编号宽度]=5,[编号值]=17,[前置字符]='YG',[后置字符]=null"_s);
+        script.clear();
+        showActive(dialog.get());
+        ASSERT_EQ(edit("Edit4")->text(), u"17"_s);
+        saveElsewhere();
+        fill(u"6"_s, u"A"_s, QString(), c.typedCounter ? QString::fromLatin1(c.typedCounter) : edit("Edit4")->text());
+        button("BitBtn1")->click();
+        EXPECT_EQ(script.texts(), QStringList{u"保存成功！"_s});
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    }
 }
 
 KORVAN_ENGINES(NumberFormatSettings);
