@@ -45,8 +45,9 @@
 // 工资计算 of the month N times each in turns, and the size of [工资管理]
 // (the server's with its indexes and dead row versions, the local file's
 // whole file) is printed before and after.
-// --locks S: then four workstations, each a thread with a connection of its
-// own, work on the month for S seconds, all at once, each as its window does
+// --locks S: then, on a database filled afresh and its month calculated once
+// (as the program leaves it), four workstations, each a thread with a
+// connection of its own, work on the month for S seconds, all at once, each as its window does
 // (锁定 and 解锁 of the months window, 工资计算 of the sheet, refused while
 // the month is locked): first each locks and calculates (the month's close:
 // locked once, then found locked), then each locks, unlocks and calculates;
@@ -678,6 +679,32 @@ ChainForm fastestForm(Engine)
 
 // The month table's size as the engine keeps it: on the server with its
 // indexes and its dead row versions, on the local file the whole file.
+// On the server: the table's own pages and its indexes apart, and how many
+// of the updates so far found room on their row's page (HOT: no new index
+// entries, the old version pruned from the page by a later visit).
+QString serverTableDetail(BenchDatabase &bench)
+{
+    if (bench.engine() == Engine::Sqlite)
+        return {};
+    Db &db = bench.db();
+    db.exec(u"select pg_stat_force_next_flush()"_s);
+    const Rows r = db.query(u"select pg_relation_size('\"工资管理\"'), pg_indexes_size('\"工资管理\"'), "
+                             "n_tup_upd, n_tup_hot_upd, n_dead_tup, autovacuum_count, "
+                             "(select avg(pg_column_size(t.*))::int from \"工资管理\" t) "
+                             "from pg_stat_user_tables where relname='工资管理'"_s);
+    if (r.isEmpty())
+        return {};
+    const QVariantList &v = r.data.first();
+    return u" [table %1 MB, indexes %2 MB; rows of %7 bytes; %3 updates, %4 on their page; %5 dead; %6 autovacuums]"_s
+        .arg(v.at(0).toDouble() / (1024 * 1024), 0, 'f', 1)
+        .arg(v.at(1).toDouble() / (1024 * 1024), 0, 'f', 1)
+        .arg(v.at(2).toLongLong())
+        .arg(v.at(3).toLongLong())
+        .arg(v.at(4).toLongLong())
+        .arg(v.at(5).toLongLong())
+        .arg(v.at(6).toInt());
+}
+
 double tableMiB(BenchDatabase &bench)
 {
     if (bench.engine() == Engine::Sqlite)
@@ -790,10 +817,11 @@ void measureLockChurn(BenchDatabase &bench, int seconds, bool unlocking)
                 bench.engine() == Engine::Sqlite ? "sqlite" : "postgres", kWorkstations,
                 unlocking ? "locked, unlocked and calculated" : "locked and calculated", seconds, tableMiB(bench), before,
                 all.locks, all.unlocks, static_cast<long long>(all.written), all.calculations, all.refused, all.waitedOut);
+    std::printf("%s\n", qPrintable(serverTableDetail(bench)));
     std::fflush(stdout);
 }
 
-void measure(Engine engine, int employees, int runs, bool forms, int growthRounds, int lockSeconds)
+void measure(Engine engine, int employees, int runs, bool forms, int growthRounds)
 {
     BenchDatabase bench(engine);
     Db &db = bench.db();
@@ -896,11 +924,23 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
         printPlan(engine, "工资计算's UPDATE after the runs", ourPlanAfter);
     if (growthRounds > 0)
         measureGrowth(bench, growthRounds);
-    if (lockSeconds > 0) {
-        measureLockChurn(bench, lockSeconds, false);
-        SalaryMonths::table(kSet).setLocked(db, kMonth, false);
-        measureLockChurn(bench, lockSeconds, true);
-    }
+}
+
+// The lock churn on a month as the program leaves it once made and
+// calculated, not on the runs' rewritten one: its size at the start is the
+// office's.
+void measureLocks(Engine engine, int employees, int lockSeconds)
+{
+    BenchDatabase bench(engine);
+    Db &db = bench.db();
+    fill(db, employees);
+    db.keepStatistics();
+    if (!SalaryMonths::table(kSet).runUnlocked(db, kMonth, [&] { SalaryCalculation::run(db, kSet, kMonth, kThreshold); }))
+        throw std::runtime_error("the month is locked");
+    std::printf("%s\n", qPrintable(serverTableDetail(bench)));
+    measureLockChurn(bench, lockSeconds, false);
+    SalaryMonths::table(kSet).setLocked(db, kMonth, false);
+    measureLockChurn(bench, lockSeconds, true);
 }
 
 // The server's settings that bear on the cost of writing.
@@ -930,6 +970,8 @@ int main(int argc, char **argv)
     return measureOnBothEngines([&](Engine engine) {
         if (engine == Engine::Postgres)
             printServerSettings();
-        measure(engine, members, runs, forms, growth, lockSeconds);
+        measure(engine, members, runs, forms, growth);
+        if (lockSeconds > 0)
+            measureLocks(engine, members, lockSeconds);
     });
 }

@@ -1106,13 +1106,32 @@ void Db::rollback()
     }
 }
 
+namespace {
+constexpr qint64 kSerializePollMs = 1000;
+}
+
 void Db::serialize(const QString &key)
 {
     const QString purpose = u"wait for other workstations' changes of "_s + key;
     if (m_txDepth == 0)
         throw DbError(purpose, u"serialize() needs a transaction"_s);
-    if (engine() == Engine::Postgres)
-        run(u"select pg_advisory_xact_lock(hashtextextended(?, 0))"_s, {key}, purpose, {});
+    if (engine() != Engine::Postgres)
+        return;
+    // A statement waiting on the server keeps the horizon of the snapshot it
+    // took, and so keeps every row version written since from being pruned:
+    // with several workstations queued on one month, each rewrite of the
+    // month's rows went to new pages instead of the room left in its own.
+    // So the wait is made here between short tries, holding no snapshot;
+    // past a second it waits on the server, whose deadlock check then
+    // decides between keys taken in opposite orders.
+    QElapsedTimer waited;
+    waited.start();
+    for (int pause = 1; waited.elapsed() < kSerializePollMs; pause = std::min(2 * pause, 32)) {
+        if (scalar(u"select pg_try_advisory_xact_lock(hashtextextended(?, 0))"_s, {key}, purpose).toBool())
+            return;
+        QThread::msleep(pause);
+    }
+    run(u"select pg_advisory_xact_lock(hashtextextended(?, 0))"_s, {key}, purpose, {});
 }
 
 void Db::lockRows(const QString &select, const QVariantList &binds, const QString &purpose, RowLock mode)
