@@ -1,7 +1,10 @@
 #include "attendanceformula.h"
 
+#include "frame/records/distincttext.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,24 @@ QList<Item> readItems(Db &db)
     for (const auto &r : rows.data)
         items.append({r.at(0).toInt(), r.at(1).toString()});
     return items;
+}
+
+QString translateHeld(Db &db, const QString &typed, const Item &own, const QVariant &ownKey)
+{
+    db.serialize(distinctTextKey(u"考勤项目"_s, u"考勤项目"_s));
+    const Rows rows = db.queryLocked(u"select [序号],[考勤项目],[sid] from [考勤项目] order by [序号]"_s, {},
+                                     u"read the attendance items a formula names"_s, Db::RowLock::Share);
+    QList<Item> items;
+    for (const auto &r : rows.data) {
+        if (ownKey.isNull() || r.at(2).toLongLong() != ownKey.toLongLong())
+            items.append({r.at(0).toInt(), r.at(1).toString()});
+    }
+    // By 序号, as readItems lists them.
+    const auto after = std::find_if(items.begin(), items.end(), [&own](const Item &i) { return i.number > own.number; });
+    items.insert(after, own);
+    QString translated;
+    expr::parseTyped(typed, nameTokens(items), options(own.name), &translated);
+    return translated;
 }
 
 QString columnOf(int number)

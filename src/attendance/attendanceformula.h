@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -26,6 +27,16 @@ struct Item {
 
 // Every item, by 序号: "select * from [考勤项目] order by [序号]". Throws DbError.
 QList<Item> readItems(Db &db);
+
+// What 保存 of an item stores in [公式] for its typed formula `typed`,
+// translated inside the save's transaction over the items as they stand
+// there, held until it ends (their rows read held, and a save of an item's
+// name waits: distinctTextKey), never over the list the editor read when it
+// opened; the item being saved counts as `own` (its [sid] `ownKey`, null for
+// a new item) as it is about to be stored. Throws expr::ExprError with the
+// grammar's message when the text no longer passes (a name another
+// workstation renamed or deleted meanwhile), DbError.
+QString translateHeld(Db &db, const QString &typed, const Item &own, const QVariant &ownKey);
 
 // The sheet column an item number stands for, "考勤7".
 QString columnOf(int number);

@@ -75,6 +75,24 @@ CodeItemDialogSpec itemDialog()
     // A name in use would give the sheet two columns of one title, and a
     // formula naming it would read the first of them only.
     d.distinct = {{.column = kName, .message = u"考勤项目已经存在！"_s}};
+    // A formula typed or changed is translated again over the items as
+    // they stand when the row is written: the editor's list may be older
+    // than another workstation's rename, new 序号 or delete.
+    d.heldChecks = {{.column = kName, .refusal = [](const CodeItemDialog &dialog) {
+                         RecordSet &row = dialog.rows();
+                         const bool adding = row.state() == RecordSet::State::Insert;
+                         const QString typed = textOf(row.value(kFormula));
+                         if (typed.trimmed().isEmpty() || (!adding && typed == textOf(row.oldValue(kFormula))))
+                             return QString();
+                         const AttendanceFormula::Item own{row.value(kNumber).toInt(), row.value(kName).toString()};
+                         try {
+                             row.setValue(kTranslated, AttendanceFormula::translateHeld(row.db(), typed, own,
+                                                                                        adding ? QVariant() : row.oldValue(u"sid"_s)));
+                         } catch (const expr::ExprError &e) {
+                             return expr::withReason(u"公式错误：原因为"_s, e.message());
+                         }
+                         return QString();
+                     }}};
     d.refusedMessage = u"序号已经存在！"_s;
     d.refusedFocus = kNumber;
     d.successMessage.clear();

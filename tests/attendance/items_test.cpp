@@ -605,4 +605,67 @@ TEST_P(AttendanceItems, ThePageOpensTheItemsWithAHistoryLine)
     EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {u"进入【考勤项目设置】"_s}).toInt(), 1);
 }
 
+// Another workstation renames, renumbers or deletes an item the formula
+// names after the editor listed the items: the item's save translates the
+// formula again over the items as they stand in its transaction.
+TEST_P(AttendanceItems, TheSaveTranslatesTheFormulaAsTheItemsStandWhenItWrites)
+{
+    const QString unknown = u"公式错误：原因为\r\n公式【旷工】有误：未知的字段“迟到”（第1个字符）"_s;
+    struct Case {
+        const char *what;
+        QString change; // run on the other workstation after the editor accepted the formula
+        QString stored; // [计算公式]|[公式]; "<null>|<null>": refused with `message`
+        QString message;
+    };
+    const Case cases[] = {
+        {"renamed", u"update [考勤项目] set [考勤项目]='晚到' where [考勤项目]='迟到'"_s, u"<null>|<null>"_s, unknown},
+        {"deleted", u"delete from [考勤项目] where [考勤项目]='迟到'"_s, u"<null>|<null>"_s, unknown},
+        {"renumbered", u"update [考勤项目] set [序号]=5 where [考勤项目]='迟到'"_s, u"迟到+早退|考勤5+考勤2"_s, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(u"delete from [考勤项目]"_s);
+        insertItems({{1, "迟到"}, {2, "早退"}, {3, "旷工"}});
+        CodeTableEditor *e = open();
+        e->hide();
+        e->show();
+        CodeItemDialog *dialog = e->itemDialog();
+        bool driven = false;
+        whenShown(dialog, [&] {
+            qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->setEditText(u"自动计算项目"_s);
+            KaoqinGsDialog *gs = nullptr;
+            QTimer::singleShot(0, [&] {
+                gs = dialog->findChild<KaoqinGsDialog *>();
+                ASSERT_NE(gs, nullptr);
+                whenShown(gs, [&] {
+                    typeFormula(gs, u"迟到+早退"_s);
+                    click(gs, "BitBtn2");
+                });
+            });
+            click(dialog, "BitBtn4");
+            {
+                const std::unique_ptr<Db> other = testDb().connectAgain();
+                Transaction tx(*other);
+                other->exec(c.change);
+                tx.commit();
+            }
+            script.clear();
+            click(dialog, "BitBtn3");
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+            } else {
+                EXPECT_EQ(script.texts(), QStringList{c.message});
+                EXPECT_TRUE(dialog->isVisible());
+                click(dialog, "BitBtn2");
+            }
+            driven = true;
+        });
+        e->recordSet().setRecNo(3);
+        click(e, "SpeedButton2");
+        ASSERT_TRUE(driven);
+        EXPECT_EQ(tableRows(db(), u"考勤项目"_s, {u"计算公式"_s, u"公式"_s}, u"where [考勤项目]='旷工'"_s),
+                  QStringList{c.stored});
+    }
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/expr/expr.h"
 #include "platform/ui/datagrid.h"
 #include "support/builderinput.h"
+#include "support/otherworkstation.h"
 #include "support/tablerows.h"
 
 #include <QAbstractButton>
@@ -575,6 +576,65 @@ TEST_P(SheetFind, BatchUpdatesLeaveLockedRowsAlone)
     const QStringList before = sheetRows({u"考勤1"_s});
     EXPECT_THROW(SheetBatch::modifyQueried(db(), spec, set.rows(), dm.op.depRight, u" "_s), DbError);
     EXPECT_EQ(sheetRows({u"考勤1"_s}), before);
+}
+
+// The item the operator chose is looked up again in the batch's
+// transaction: renamed, renumbered or deleted on another workstation since,
+// nothing is changed and the operator is told to refresh; a change of
+// another item is no obstacle, and one made while the batch writes waits.
+TEST_P(SheetFind, ABatchRefusesAnItemChangedElsewhereSinceItWasChosen)
+{
+    const SheetQuerySpec spec = attendanceQuerySpec();
+    const QString refused = u"项目【事假】已在其他工作站被改名、改序号或删除，没有修改任何数据，请刷新后重新选择项目！"_s;
+    struct Case {
+        const char *what;
+        QString change;
+        int changed; // -1: refused
+    };
+    const Case cases[] = {
+        {"renamed", u"update [考勤项目] set [考勤项目]='病假' where [考勤项目]='事假'"_s, -1},
+        {"renumbered", u"update [考勤项目] set [序号]=6 where [考勤项目]='事假'"_s, -1},
+        {"deleted", u"delete from [考勤项目] where [考勤项目]='事假'"_s, -1},
+        {"another item renamed", u"update [考勤项目] set [考勤项目]='晚退' where [考勤项目]='早退'"_s, 4},
+    };
+    SheetAssignments zero(spec);
+    ASSERT_FALSE(zero.add(u"事假"_s, u"考勤5"_s, u"0"_s));
+    const QStringList before = sheetRows({u"考勤5"_s});
+    const QString items = u"select [序号],[考勤项目] from [考勤项目] order by [序号]"_s;
+    const Rows stored = db().query(items);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const std::unique_ptr<Db> other = testDb().connectAgain();
+            Transaction tx(*other);
+            other->exec(c.change);
+            tx.commit();
+        }
+        if (c.changed < 0) {
+            try {
+                SheetBatch::modifyAll(db(), spec, zero.rows(), dm.op.depRight);
+                ADD_FAILURE() << "the batch went through";
+            } catch (const RowRefused &e) {
+                EXPECT_EQ(e.message(), refused);
+            }
+            EXPECT_EQ(sheetRows({u"考勤5"_s}), before);
+        } else {
+            EXPECT_EQ(SheetBatch::modifyAll(db(), spec, zero.rows(), dm.op.depRight), c.changed);
+            db().exec(u"update [考勤管理] set [考勤5]=7"_s);
+        }
+        db().exec(u"delete from [考勤项目]"_s);
+        for (const QVariantList &r : stored.data)
+            db().exec(u"insert into [考勤项目] ([序号],[考勤项目]) values (?,?)"_s, r);
+    }
+
+    // Renamed while the batch writes: the rename waits for it.
+    OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [](Db &other) {
+        other.exec(u"update [考勤项目] set [考勤项目]='病假' where [考勤项目]='事假'"_s);
+    });
+    EXPECT_EQ(SheetBatch::modifyAll(db(), spec, zero.rows(), dm.op.depRight), 4);
+    EXPECT_EQ(meanwhile.join(), std::nullopt);
+    EXPECT_TRUE(meanwhile.waited());
+    EXPECT_EQ(db().scalar(u"select [考勤项目] from [考勤项目] where [序号]=5"_s).toString(), u"病假"_s);
 }
 
 // A batch value is stored as the column keeps it on both engines; a value

@@ -217,4 +217,69 @@ TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
     EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资测试] is not null"_s).toInt(), 0);
 }
 
+
+// Another workstation renames, renumbers or deletes an item while the editor
+// is open: 保存 translates the names as the items stand in its transaction,
+// never as the lists read them when the editor opened.
+TEST_P(SalaryFormulaWindow, SaveTranslatesTheNamesAsTheItemsStandWhenItWrites)
+{
+    const QString unknown = u"计算公式错误！\r\n公式【事假扣款】有误：未知的字段“%1”（第1个字符）"_s;
+    struct Case {
+        const char *what;
+        QString change;  // run on the other workstation while the editor is open
+        QString typed;
+        QString written; // [公式] stored; empty: refused with `message`
+        QString message;
+    };
+    const Case cases[] = {
+        {"renamed", u"update [工资帐套项目] set [工资项目]='岗位工资' where [工资项目]='基本工资'"_s, u"基本工资*2"_s, {},
+         unknown.arg(u"基本工资"_s)},
+        {"deleted", u"delete from [工资帐套项目] where [工资项目]='绩效奖金'"_s, u"绩效奖金+1"_s, {},
+         unknown.arg(u"绩效奖金"_s)},
+        {"renumbered", u"update [工资帐套项目] set [序号]=7 where [工资项目]='基本工资'"_s, u"基本工资*2"_s, u"工资7*2"_s, {}},
+        {"attendance item renamed", u"update [考勤项目] set [考勤项目]='病假' where [考勤项目]='事假'"_s, u"事假"_s, {},
+         unknown.arg(u"事假"_s)},
+        {"name given to another item", u"update [工资帐套项目] set [工资项目]='岗位工资' where [工资项目]='基本工资';"
+                                        "update [工资帐套项目] set [工资项目]='基本工资' where [工资项目]='绩效奖金'"_s,
+         u"基本工资*2"_s, u"工资2*2"_s, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto saved = db().scalar(u"select count(*) from [工资计算公式]"_s).toInt();
+        script.clear();
+        const bool stillOpen = inEditor("SpeedButton5", [&] {
+            editor->formulaText()->setPlainText(c.typed);
+            {
+                const std::unique_ptr<Db> other = testDb().connectAgain();
+                Transaction tx(*other);
+                for (const QString &statement : c.change.split(u';'))
+                    other->exec(statement);
+                tx.commit();
+            }
+            click(editor, "BitBtn2");
+            if (c.written.isEmpty())
+                click(editor, "BitBtn3");
+        });
+        EXPECT_FALSE(stillOpen);
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(script.texts(), QStringList{c.message});
+            EXPECT_EQ(db().scalar(u"select count(*) from [工资计算公式]"_s).toInt(), saved);
+        } else {
+            EXPECT_EQ(script.texts(), QStringList{u"公式设置成功！"_s});
+            EXPECT_EQ(db().scalar(u"select [公式] from [工资计算公式] order by [sid] desc limit 1"_s).toString(), c.written);
+        }
+        // Back as prepared for the next case.
+        db().exec(u"delete from [工资计算公式]"_s);
+        db().exec(u"delete from [工资帐套项目]"_s);
+        db().exec(u"update [考勤项目] set [考勤项目]='事假'"_s);
+        const QStringList names{u"基本工资"_s, u"绩效奖金"_s, u"事假扣款"_s};
+        ids.clear();
+        for (int i = 0; i < names.size(); ++i)
+            ids << insertItem(u"生产人员"_s, i + 1, names.at(i));
+        items->hide();
+        items->show();
+        items->items().setRecNo(3);
+    }
+}
+
 } // namespace

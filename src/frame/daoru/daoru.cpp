@@ -198,16 +198,16 @@ QList<Column> columns(Db &db, const Target &target)
 {
     QList<Column> out;
     if (target.kind == Kind::Archive) {
-        const Rows rows = db.query(u"select [标题名],[列名] from [人事档案界面] order by [编号]"_s, {},
-                                   u"read the archive's columns"_s);
+        const Rows rows = db.queryLocked(u"select [标题名],[列名] from [人事档案界面] order by [编号]"_s, {},
+                                         u"read the archive's columns"_s, Db::RowLock::Share);
         for (qsizetype r = 0; r < rows.size(); ++r)
             out.append({rows.value(r, u"标题名"_s).toString(), rows.value(r, u"列名"_s).toString()});
         return out;
     }
     if (target.kind == Kind::Attendance) {
         out = plain({"所属月份", "员工编号", "员工姓名", "所属部门"});
-        const Rows rows = db.query(u"select [序号],[考勤项目] from [考勤项目] order by [序号]"_s, {},
-                                   u"read the attendance items"_s);
+        const Rows rows = db.queryLocked(u"select [序号],[考勤项目] from [考勤项目] order by [序号]"_s, {},
+                                         u"read the attendance items"_s, Db::RowLock::Share);
         for (qsizetype r = 0; r < rows.size(); ++r)
             out.append({rows.value(r, u"考勤项目"_s).toString(),
                         u"考勤"_s + QString::number(rows.value(r, u"序号"_s).toInt())});
@@ -215,9 +215,9 @@ QList<Column> columns(Db &db, const Target &target)
         return out;
     }
     out = plain({"工资帐套", "所属月份", "员工编号", "员工姓名", "所属部门"});
-    const Rows rows = db.query(
+    const Rows rows = db.queryLocked(
         u"select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {target.set},
-        u"read the salary items"_s);
+        u"read the salary items"_s, Db::RowLock::Share);
     for (qsizetype r = 0; r < rows.size(); ++r)
         out.append({rows.value(r, u"工资项目"_s).toString(),
                     u"工资"_s + QString::number(rows.value(r, u"序号"_s).toInt())});
@@ -273,6 +273,10 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
         return outcome;
     };
 
+    // The headers are matched to the items as they stand inside the
+    // import's transaction, held until it ends: a rename, a new 序号 or a
+    // delete elsewhere never sends a column into another item's.
+    Transaction tx(db);
     QList<Feed> feeds;
     int numberColumn = 0; // the employee number of a monthly sheet's row
     const QList<Column> importable = columns(db, target);
@@ -312,7 +316,6 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     const QList<int> rows = ImportSheet::filledRows(book, taken);
     outcome.leftOut = ImportSheet::leftOutHeaders(book, taken);
 
-    Transaction tx(db);
     // The archive's rows take the departments their cells name, completed
     // under the root, each of which must exist and lie within the
     // operator's scope. A month sheet's row is about an employee of the

@@ -52,7 +52,8 @@ struct Column {
 // of [人事档案界面] by [编号] (hidden columns too); for the attendance sheet
 // its fixed columns around the attendance items by [序号] (考勤<序号>); for
 // the salary sheet its fixed columns around the open set's items
-// (工资<序号>). Throws DbError.
+// (工资<序号>). Inside a transaction the rows of the titles and items are
+// held until it ends (Db::queryLocked). Throws DbError.
 QList<Column> columns(Db &db, const Target &target);
 
 // The header the workbook's department column must carry: the archive's
@@ -102,6 +103,9 @@ struct Outcome {
 // A date column takes the forms importedValue reads; another text fails
 // its row at its cell. A refused value names its column by the title the
 // workbook gives it (an attendance item by its name, never 考勤<序号>).
+// The headers are matched to the columns (columns()) inside the import's
+// transaction, the items held until it ends: a header names the item as it
+// stands when the rows are written, whatever the import window listed.
 // `progress` is called with each workbook row before it is written.
 // Throws DbError for a failure outside the rows (reading the column lists or
 // the month's lock, committing).

@@ -65,6 +65,8 @@ int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &ro
         }
     };
     Transaction tx(db);
+    for (const SheetAssignments::Row &r : rows)
+        SheetQuery::requireItemColumn(db, spec, r.item.trimmed(), r.column);
     const int changed = execExplained(db, u"update ["_s + spec.table + u"] set "_s
                                               + sets.join(QLatin1Char(',')) + reached,
                                       {}, purpose, explain);
@@ -98,6 +100,20 @@ std::optional<QString> itemColumn(Db &db, const SheetQuerySpec &spec, const QStr
     if (!number.isValid())
         return std::nullopt;
     return columnOfNumber(spec, number);
+}
+
+void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, const QString &column)
+{
+    const QString digits = column.startsWith(spec.prefix) ? column.mid(spec.prefix.size()) : QString();
+    bool numbered = false;
+    const int number = digits.toInt(&numbered);
+    const bool held = numbered && columnOfNumber(spec, number) == column
+        && !db.queryLocked(u"select [序号] from [%1]"_s.arg(spec.itemTable)
+                               + itemWhere(spec, u"[%1]=? and [序号]=?"_s.arg(spec.itemColumn)),
+                           {name, number}, u"hold the item the operator chose"_s, Db::RowLock::Share)
+                .isEmpty();
+    if (!held)
+        throw RowRefused(u"项目【%1】已在其他工作站被改名、改序号或删除，没有修改任何数据，请刷新后重新选择项目！"_s.arg(name));
 }
 
 std::variant<QueryRefusal, AcceptedQuery> accept(const ConditionList &conditions, const MonthRange &range,

@@ -56,6 +56,13 @@ QStringList itemNames(Db &db, const SheetQuerySpec &spec);
 // not one of the sheet. Throws DbError.
 std::optional<QString> itemColumn(Db &db, const SheetQuerySpec &spec, const QString &name);
 
+// Inside a write's transaction: the item the operator chose as `name` still
+// bears that name and still owns `column` (<prefix><序号>), its row held
+// until the transaction ends (a rename, a new 序号 or a delete elsewhere
+// waits for the write); else RowRefused, telling the operator to refresh
+// and choose again, before anything is written. Throws DbError.
+void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, const QString &column);
+
 // The texts of the month range: from year and month, to year and month.
 struct MonthRange {
     QString fromYear;
@@ -140,8 +147,11 @@ using Assignments = QList<SheetAssignments::Row>;
 // value is stored as its column keeps it on both engines; a value out of
 // range changes nothing and throws RowRefused naming the item and the first
 // employee. A row of an employee the archive holds outside `scope` is left
-// as it is (notOutsideArchiveScope). Returns the rows changed; no rows change
-// nothing. Throws DbError.
+// as it is (notOutsideArchiveScope). Each row's item is looked up again
+// first (SheetQuery::requireItemColumn): one renamed, moved to another 序号
+// or deleted since the operator chose it changes nothing and throws
+// RowRefused. Returns the rows changed; no rows change nothing. Throws
+// DbError.
 int modifyAll(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope);
 
 // 修改查询后的数据: the same over the builder's whereStr. An empty whereStr

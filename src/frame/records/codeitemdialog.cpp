@@ -296,7 +296,8 @@ bool CodeItemDialog::store(bool exiting)
     // Whether a failure is the post's, which the member may word; a look-up's
     // is the database's own.
     bool posting = false;
-    std::optional<DistinctText> taken;
+    // A refusal found inside the transaction: its message and its box.
+    std::optional<std::pair<QString, QString>> refused;
     try {
         if (m_rows.isEditing()) {
             // The look-ups and the write in one transaction: a text found
@@ -304,7 +305,14 @@ bool CodeItemDialog::store(bool exiting)
             RecordActions::allOrNothing(m_rows, [&] {
                 for (const DistinctText &d : std::as_const(m_spec.distinct)) {
                     if (distinctTextTaken(m_rows, d)) {
-                        taken = d;
+                        refused = {d.message, d.column};
+                        return;
+                    }
+                }
+                for (const CodeItemCheck &check : std::as_const(m_spec.heldChecks)) {
+                    const QString message = check.refusal(*this);
+                    if (!message.isEmpty()) {
+                        refused = {message, check.column};
                         return;
                     }
                 }
@@ -323,8 +331,8 @@ bool CodeItemDialog::store(bool exiting)
             line->selectAll();
         return false;
     }
-    if (taken)
-        return refuse(taken->message, taken->column);
+    if (refused)
+        return refuse(refused->first, refused->second);
     if (!m_spec.successMessage.isEmpty())
         prompt().message(m_spec.successMessage, u"提示"_s, Prompt::Icon::Information);
     return true;

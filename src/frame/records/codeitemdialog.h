@@ -95,6 +95,13 @@ struct CodeItemDialogSpec {
     // checks, inside the save's transaction (distinctTextTaken): the first
     // one taken is refused with its message, its box taking the focus.
     QList<DistinctText> distinct;
+    // Checks of what the row derives from other rows, run after the distinct
+    // texts inside the save's transaction, right before the row is written,
+    // so that they read those rows as they stand then (an item's formula
+    // naming other items): the first refusal is said, its box taking the
+    // focus, and nothing is written. A check may set the pending row's
+    // values it derives from them.
+    QList<CodeItemCheck> heldChecks;
     // Said instead of the database's message when the post is refused, the
     // focus on `refusedFocus`: "序号已经存在！".
     QString refusedMessage;
@@ -124,7 +131,7 @@ struct CodeItemDialogSpec {
 // member's order, then the values against their columns (a number that is
 // none), then the member's own checks (the first refusal is said, its box
 // takes the focus, and the dialog stays), then, in the save's transaction,
-// the member's distinct texts (refused alike); it stores the row, says the
+// the member's distinct texts and held checks (refused alike); it stores the row, says the
 // member's success message and closes. A refusal of the database is said
 // (the member's message, or the database's own) and the dialog stays with
 // the row pending. 取消 gives the row up and closes; Esc does too, after

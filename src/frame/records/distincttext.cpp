@@ -17,10 +17,10 @@ bool distinctTextTaken(const RecordSet &rows, const DistinctText &d)
     const auto bracketed = [](const QString &name) { return u"["_s + name + u"]"_s; };
     QStringList where;
     QVariantList binds;
-    QString key = u"distinct|%1|%2"_s.arg(rows.table(), d.column);
+    QStringList withinValues;
     for (const QString &column : d.within) {
         const QVariant value = rows.value(column);
-        key += u"|"_s + value.toString();
+        withinValues << value.toString();
         if (value.isNull()) {
             where << bracketed(column) + u" is null"_s;
         } else {
@@ -38,7 +38,7 @@ bool distinctTextTaken(const RecordSet &rows, const DistinctText &d)
         where << u"not ("_s + own.join(u" and "_s) + u")"_s;
     }
     Db &db = rows.db();
-    db.serialize(key);
+    db.serialize(distinctTextKey(rows.table(), d.column, withinValues));
     const QString sql = u"select %1 from %2"_s.arg(bracketed(d.column), bracketed(rows.table()))
         + (where.isEmpty() ? QString() : u" where "_s + where.join(u" and "_s));
     const Rows stored = db.query(sql, binds, u"look for the text among the other rows"_s);
@@ -47,4 +47,12 @@ bool distinctTextTaken(const RecordSet &rows, const DistinctText &d)
             return true;
     }
     return false;
+}
+
+QString distinctTextKey(const QString &table, const QString &column, const QStringList &within)
+{
+    QString key = u"distinct|%1|%2"_s.arg(table, column);
+    for (const QString &value : within)
+        key += u"|"_s + value;
+    return key;
 }

@@ -24,3 +24,9 @@ struct DistinctText {
 // its text (trimmed) is not looked up: rows sharing a text from before stay
 // editable. False without a pending row. Throws DbError.
 bool distinctTextTaken(const RecordSet &rows, const DistinctText &d);
+
+// The key distinctTextTaken holds (Db::serialize) while it looks for a text
+// of `column` in `table` among the rows holding `within` (their values as
+// text, in the order of DistinctText::within). A write that reads the texts
+// to derive what it stores takes it too: no name is saved meanwhile.
+QString distinctTextKey(const QString &table, const QString &column, const QStringList &within = {});

@@ -1,5 +1,6 @@
 #include "salaryformula.h"
 
+#include "frame/records/distincttext.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 
@@ -146,17 +147,37 @@ BasicFields readBasicNames(Db &db)
     return basic;
 }
 
-Names readNames(Db &db, const QString &set)
+namespace {
+
+// The item lists of readNames; inside a transaction their rows are held
+// (Db::queryLocked), outside one merely read.
+Names readItemNames(Db &db, const QString &set)
 {
     Names names;
-    const Rows salary = db.query(u"select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {set});
+    const Rows salary = db.queryLocked(u"select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s,
+                                       {set}, u"read the salary items of the set"_s, Db::RowLock::Share);
     for (const auto &r : salary.data)
         names.salary.append({r.at(0).toString(), r.at(1).toInt()});
-    const Rows attendance = db.query(u"select [考勤项目],[序号] from [考勤项目] order by [序号]"_s);
+    const Rows attendance = db.queryLocked(u"select [考勤项目],[序号] from [考勤项目] order by [序号]"_s, {},
+                                           u"read the attendance items"_s, Db::RowLock::Share);
     for (const auto &r : attendance.data)
         names.attendance.append({r.at(0).toString(), r.at(1).toInt()});
     names.basic = readBasicNames(db);
     return names;
+}
+
+} // namespace
+
+Names readNames(Db &db, const QString &set)
+{
+    return readItemNames(db, set);
+}
+
+Names readNamesHeld(Db &db, const QString &set)
+{
+    db.serialize(distinctTextKey(u"工资帐套项目"_s, u"工资项目"_s, {set}));
+    db.serialize(distinctTextKey(u"考勤项目"_s, u"考勤项目"_s));
+    return readItemNames(db, set);
 }
 
 std::optional<QString> resolve(const BasicFields &basic, const QString &name)
@@ -244,8 +265,12 @@ bool Checker::runTest(const QString &conditionSql)
         where << u"("_s + conditionSql + u")"_s;
     where << u"[工资管理].[编号]=0"_s;
     try {
+        // In a savepoint of its own: a refused test inside a save's
+        // transaction leaves that transaction usable.
+        Transaction test(m_db);
         m_db.exec(u"update [工资管理] set [工资测试]="_s + m_db.dialect().storedNumber(m_formulaSql, decimalScale(kSalaryTable, u"工资测试"_s))
                   + m_fromstr + u" where "_s + where.join(u" and "_s));
+        test.commit();
     } catch (const DbError &) {
         return false;
     }
@@ -347,6 +372,18 @@ Outcome prepareSave(Checker &checker, const QString &formula, const QString &con
     o.fromstr = checker.fromstr();
     o.wherestr = checker.wherestr();
     o.iskaoqin = checker.iskaoqin();
+    return o;
+}
+
+Outcome saveHeld(Db &db, const QString &set, const QString &itemName, const QString &formula, const QString &condition,
+                 const std::function<void(const Outcome &)> &write)
+{
+    Transaction tx(db);
+    Checker checker(db, readNamesHeld(db, set), itemName);
+    const Outcome o = prepareSave(checker, formula, condition);
+    if (o.ok && write)
+        write(o);
+    tx.commit();
     return o;
 }
 

@@ -52,6 +52,13 @@ struct Names {
 // attendance items by 序号 and the personnel fields of [人事档案界面] with
 // 查询依据 true, no dates, neither 编号 nor 基本工资. Throws DbError.
 Names readNames(Db &db, const QString &set);
+// readNames inside the caller's transaction, the salary items of the set and
+// the attendance items held until it ends: their rows are read held (a
+// rename, a new 序号 or a delete elsewhere waits), and a save of an item's
+// name waits as well (the key the item dialogs hold while they look for a
+// name: distinctTextKey). What a write translates with them stays true
+// until it commits. Throws DbError.
+Names readNamesHeld(Db &db, const QString &set);
 // The personnel fields alone, as readNames gives them. Throws DbError.
 BasicFields readBasicNames(Db &db);
 
@@ -155,6 +162,15 @@ struct Outcome {
 QList<Outcome> verify(Checker &checker, const QString &formula, const QString &condition);
 // 保存: the same checks, ok carrying the values to write and "公式设置成功！".
 Outcome prepareSave(Checker &checker, const QString &formula, const QString &condition);
+// 保存 as it is written, in one transaction: the names as stored and held
+// (readNamesHeld), never those the editor read when it opened, so a name
+// another workstation renamed or deleted since is refused with the grammar's
+// message and a name whose 序号 changed is written with its new column; then
+// prepareSave over them and, when it passes, `write` with its outcome (the
+// caller's formula row set and posted) before the commit. A refusal writes
+// nothing. Throws DbError; then nothing is written.
+Outcome saveHeld(Db &db, const QString &set, const QString &itemName, const QString &formula, const QString &condition,
+                 const std::function<void(const Outcome &)> &write);
 
 // A stored formula row as the salary calculation runs it: parsed again from
 // [公式] and [条件], never from the stored wherestr text.

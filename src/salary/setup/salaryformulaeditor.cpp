@@ -1,5 +1,6 @@
 #include "salaryformulaeditor.h"
 
+#include "frame/records/recordactions.h"
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/barbutton.h"
@@ -194,29 +195,39 @@ void SalaryFormulaEditor::check()
 
 void SalaryFormulaEditor::save()
 {
-    SalaryFormula::Checker checker(m_db, m_names, m_itemLabel->text());
-    const SalaryFormula::Outcome o = SalaryFormula::prepareSave(checker, m_formula->toPlainText(), m_condition->toPlainText());
+    // The names are translated as the items stand inside the save's
+    // transaction, not as the lists read them when the editor opened.
+    const auto write = [this](const SalaryFormula::Outcome &o) {
+        if (!m_row)
+            return;
+        m_row->setValue(u"计算公式"_s, o.typedFormula);
+        m_row->setValue(u"公式"_s, o.formula);
+        m_row->setValue(u"计算条件"_s, o.typedCondition);
+        m_row->setValue(u"条件"_s, o.condition);
+        m_row->setValue(u"fromstr"_s, o.fromstr);
+        m_row->setValue(u"wherestr"_s, o.wherestr);
+        m_row->setValue(u"iskaoqin"_s, o.iskaoqin);
+        m_row->post();
+    };
+    SalaryFormula::Outcome o;
+    try {
+        const auto saveRow = [&] {
+            o = SalaryFormula::saveHeld(m_db, set(), m_itemLabel->text(), m_formula->toPlainText(), m_condition->toPlainText(), write);
+        };
+        if (m_row)
+            RecordActions::allOrNothing(*m_row, saveRow);
+        else
+            saveRow();
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+        return;
+    }
     if (!o.ok) {
         say(o);
         return;
     }
     m_translatedFormula->setPlainText(o.formula);
     m_translatedCondition->setPlainText(o.condition);
-    if (m_row) {
-        try {
-            m_row->setValue(u"计算公式"_s, o.typedFormula);
-            m_row->setValue(u"公式"_s, o.formula);
-            m_row->setValue(u"计算条件"_s, o.typedCondition);
-            m_row->setValue(u"条件"_s, o.condition);
-            m_row->setValue(u"fromstr"_s, o.fromstr);
-            m_row->setValue(u"wherestr"_s, o.wherestr);
-            m_row->setValue(u"iskaoqin"_s, o.iskaoqin);
-            m_row->post();
-        } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
-            return;
-        }
-    }
     say(o);
     accept();
 }
