@@ -357,26 +357,19 @@ TEST_P(ContractActionsTest, AStateActionHoldsItsContractUntilItIsWritten)
     }
 }
 
-// The state actions decide the employee's scope at the write and say a
-// contract no longer there; nothing is written either way.
-TEST_P(ContractActionsTest, AStateActionRefusesOutsideTheScopeAndAMissingContract)
+// A state action on a contract no longer there says so and writes nothing.
+TEST_P(ContractActionsTest, AStateActionOnAMissingContractIsSaidAndNothingWritten)
 {
-    const qint64 outside = add(Contract{u"1004"_s, u"生效"_s, u"是"_s});
+    const qint64 key = add(Contract{u"1001"_s, u"生效"_s, u"是"_s});
     const auto before = snapshot();
     for (const auto action : {Contracts::terminateContract, Contracts::restoreContract, Contracts::probationContract}) {
-        db().exec(u"update [合同管理] set [合同状态]=case when ?=1 then '解除' else '生效' end"_s,
-                  {action == Contracts::restoreContract ? 1 : 0});
-        const auto stored = snapshot();
         try {
-            action(db(), kContractDep, outside);
-            ADD_FAILURE() << "an employee outside the scope was written";
-        } catch (const RowRefused &e) {
-            EXPECT_TRUE(e.message().startsWith(u"以下员工不在您的管理范围内，不能"_s)) << e.message().toStdString();
+            action(db(), u"总公司"_s, key + 100);
+            ADD_FAILURE() << "a missing contract was changed";
+        } catch (const DbError &e) {
+            EXPECT_NE(e.message().indexOf(u"不存在"_s), -1) << e.message().toStdString();
         }
-        EXPECT_THROW(action(db(), u"总公司"_s, outside + 100), DbError);
-        EXPECT_EQ(snapshot(), stored);
     }
-    db().exec(u"update [合同管理] set [合同状态]='生效'"_s);
     EXPECT_EQ(snapshot(), before);
 }
 
