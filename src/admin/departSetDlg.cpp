@@ -346,12 +346,25 @@ void TfrmDepartSet::addDepartment(bool asChild)
     QTreeWidgetItem *parentNode = empty ? nullptr : (asChild ? node : node->parent());
     int id = 0;
     Departments::Fields fields;
+    // A parent another workstation deleted meanwhile refuses the add; the
+    // dialog keeps what was typed, and the tree is read again once it closes.
+    bool parentGone = false;
     dialog->execWriting([&] {
         fields = typedFields(*dialog);
-        return writeFromDialog(*dialog, [&] { id = Departments::add(m_ctx.dm.db(), idOf(parentNode), fields); });
+        return writeFromDialog(*dialog, [&] {
+            try {
+                id = Departments::add(m_ctx.dm.db(), idOf(parentNode), fields);
+            } catch (const RowRefused &e) {
+                parentGone = e.message() == Departments::kParentGone;
+                throw;
+            }
+        });
     });
-    if (!dialog->isOk)
+    if (!dialog->isOk) {
+        if (parentGone && KorvanApplication::runShowingFailure([this] { loadWindowData(); }))
+            showCard();
         return;
+    }
 
     QTreeWidgetItem *item = newTreeItem(TreeNode{fields.name, parentNode ? 1 : 0, {}, id}, m_tree);
     if (parentNode) {

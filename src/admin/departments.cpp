@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace Departments {
 
+const QString kParentGone = u"上级部门已经被删除（可能是其他工作站删除的），不能在它下面增加部门！部门树将重新读取。"_s;
+
 namespace {
 
 QString textOf(const QVariant &v)
@@ -123,6 +125,12 @@ int add(Db &db, int parentId, const Fields &fields)
     requireStorable(fields);
     Transaction tx(db);
     holdTree(db);
+    // The parent as stored once the tree is held: one another workstation
+    // deleted since this tree was read would leave the new department
+    // outside every path.
+    if (parentId != 0
+        && db.query(u"select [ID] from [部门设置] where [ID]=?"_s, {parentId}, u"read the parent department"_s).isEmpty())
+        throw RowRefused(kParentGone);
     requireUniqueAmongSiblings(db, parentId, fields.name, 0);
     const QVariant largest = db.scalar(u"select max([顺序号]) as [数量] from [部门设置] where [父号]=?"_s,
                                        {parentId}, u"read the last place among the siblings"_s);

@@ -56,11 +56,15 @@ bool isTopLevel(Db &db, int id);
 // computed from places changed meanwhile.
 void holdTree(Db &db);
 
+// The refusal of add when the parent is no longer stored.
+extern const QString kParentGone;
+
 // Inserts a department under `parentId` (0: top level) as the last of its
 // siblings: [顺序号] is the largest of the siblings' plus 1, and 2 for the
 // first child (a Null largest counts as 1). The chart columns take their
 // defaults (宽度 60, 高度 50, 形状 "Rectangle", 颜色 16777215, white).
-// Returns the new [ID].
+// A parent another workstation deleted meanwhile is refused (RowRefused,
+// kParentGone), nothing inserted. Returns the new [ID].
 int add(Db &db, int parentId, const Fields &fields);
 
 // Writes headcount, name, function and number of department `id`, all or

@@ -33,6 +33,11 @@ QList<OrgRow> orgRows(const RecordSet &rs)
     return rows;
 }
 
+void holdTreeAtWrites(RecordSet &rs)
+{
+    rs.setWriteCheck(u"ID"_s, [](Db &db, const QStringList &) { Departments::holdTree(db); });
+}
+
 MoveOutcome moveDepartment(Db &db, int id, int newParent)
 {
     Transaction transaction(db);

@@ -10,6 +10,13 @@ OrgRow orgRowAt(const RecordSet &rs, int row);
 // Every row of `rs` as the chart reads it.
 QList<OrgRow> orgRows(const RecordSet &rs);
 
+// Puts every write of `rs` (the chart's rows of [部门设置]: a box's size,
+// shape or colour) behind the department tree's hold, taken in the write's
+// own transaction before the row is written (Departments::holdTree), as
+// every other change of the tree: a change another workstation makes to the
+// tree meanwhile waits for the write, or the write for it.
+void holdTreeAtWrites(RecordSet &rs);
+
 enum class MoveOutcome { Moved, IntoOwnSubtree, NameTaken, Missing };
 
 // Moves department `id` under `newParent` as its last child: 父号 := the

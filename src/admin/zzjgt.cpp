@@ -71,6 +71,7 @@ TfrmZzjgt::TfrmZzjgt(ShellContext &ctx, QWidget *parent)
     column->addLayout(body, 1);
     buildPrintMenu();
 
+    holdTreeAtWrites(m_rows);
     connect(&m_rows, &RecordSet::currentChanged, this, &TfrmZzjgt::DataSource1DataChange);
     connect(&m_rows, &RecordSet::reset, this, &TfrmZzjgt::DataSource1DataChange);
     connect(&m_rows, &RecordSet::stateChanged, this, &TfrmZzjgt::DataSource1DataChange);

@@ -7,6 +7,7 @@
 
 #include "admin/departSetDlg.h"
 #include "admin/departbz.h"
+#include "admin/departments.h"
 #include "frame/deppath.h"
 #include "frame/dialogs/addBookTypeDlg.h"
 #include "frame/dmtrees.h"
@@ -553,6 +554,53 @@ TEST_P(DepartmentEditor, ARefusedOrFailedWriteKeepsTheDialogOpenWithEveryValue)
         EXPECT_EQ(tree()->currentItem()->text(0), QString::fromUtf8(c.corrected));
     }
     EXPECT_EQ(db().scalar(u"select count(*) from [部门设置] where [分类名称]='坏名'"_s).toInt(), 0);
+}
+
+// Another workstation deletes the department this editor would add under
+// after the tree was shown: the add is refused in words the operator can
+// act on, nothing is inserted, the dialog keeps what was typed, and the
+// tree is read again once it closes.
+TEST_P(DepartmentEditor, AnAddUnderAParentDeletedMeanwhileIsRefusedAndTheTreeReadAgain)
+{
+    const struct {
+        const char *what;
+        const char *node;
+        const char *button;
+    } cases[] = {
+        {"a child", "总公司\\生产部\\一车间", "SpeedButton3"},
+        {"a sibling", "总公司\\生产部\\一车间\\甲班", "SpeedButton2"},
+    };
+    const std::unique_ptr<Db> other = testDb().connectAgain();
+    TfrmAddBookType *d = dialog();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(u"delete from [部门设置] where [分类名称] in ('一车间','甲班','一组')"_s);
+        workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        insertDepartment(db(), workshop, u"甲班"_s, 1);
+        open();
+        clickNode(QString::fromUtf8(c.node));
+        Departments::removeSubtree(*other, workshop);
+        const int before = departmentCount();
+        script.clear();
+        bool openAfterRefusal = false;
+        QString kept;
+        whenShown(d, [&] {
+            typeInto(d->Edit2(), u"三组"_s);
+            child<QPushButton>(d, "BitBtn1")->click();
+            openAfterRefusal = d->isVisible();
+            kept = d->Edit2()->text();
+            child<QPushButton>(d, "BitBtn2")->click();
+        });
+        click(editor(), c.button);
+        ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(script.last().text, Departments::kParentGone);
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(kept, u"三组"_s);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(departmentCount(), before) << "no department without its parent";
+        EXPECT_EQ(node(u"总公司\\生产部\\一车间"_s), nullptr) << "the tree is read again";
+        EXPECT_EQ(outline(), u"总公司\n\t生产部\n\t\t二车间\n\t销售部\n"_s);
+    }
 }
 
 TEST_P(DepartmentEditor, EscapeAsksBeforeDroppingWhatWasTyped)

@@ -494,6 +494,41 @@ TEST_P(DepartmentChanges, TwoWorkstationsChangingTheTreeAtOnceDecideOneAfterTheO
     }
 }
 
+// A department added under a parent another workstation deletes: deleted
+// before the add holds the tree, the add is refused and nothing inserted;
+// deleted right as the add writes, the delete waits for it and takes the new
+// department along with its subtree. No department is left without its parent.
+TEST_P(DepartmentChanges, NoDepartmentIsAddedUnderAParentDeletedMeanwhile)
+{
+    const auto orphans = [&] {
+        return db().scalar(u"select count(*) from [部门设置] d where d.[父号]<>0 and not exists "
+                             "(select 1 from [部门设置] p where p.[ID]=d.[父号])"_s)
+            .toInt();
+    };
+    const int before = departmentCount();
+    const int gone = insertDepartment(db(), root, u"撤销部"_s, 5);
+    testDb().connectAgain()->exec(u"delete from [部门设置] where [ID]=?"_s, {gone});
+    try {
+        Departments::add(db(), gone, {.headcount = u"0"_s, .name = u"一组"_s});
+        ADD_FAILURE() << "a department was added under one deleted";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), Departments::kParentGone);
+    }
+    EXPECT_EQ(departmentCount(), before);
+
+    const int going = insertDepartment(db(), root, u"撤销部"_s, 5);
+    {
+        OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(),
+                                     [&](Db &other) { Departments::removeSubtree(other, going); });
+        Departments::add(db(), going, {.headcount = u"0"_s, .name = u"一组"_s});
+        ASSERT_TRUE(meanwhile.reached());
+        EXPECT_TRUE(meanwhile.waited());
+        EXPECT_EQ(meanwhile.join(), std::nullopt);
+    }
+    EXPECT_EQ(departmentCount(), before);
+    EXPECT_EQ(orphans(), 0);
+}
+
 TEST_P(DepartmentChanges, CardOfADepartment)
 {
     const int id = insertDepartment(db(), root, u"生产部"_s, 1);

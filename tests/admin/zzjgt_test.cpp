@@ -5,6 +5,7 @@
 #include "frame/records/refusal.h"
 #include "support/previewcapture.h"
 
+#include "admin/departments.h"
 #include "admin/navigator.h"
 #include "admin/orgchartrows.h"
 #include "admin/zzjgt.h"
@@ -19,6 +20,7 @@
 #include "platform/report/reportrender.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/otherworkstation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,6 +234,42 @@ TEST_P(OrgChartWindow, ARefusedWriteIsShownAndChangesNothing)
     EXPECT_EQ(script.last().icon, Icon::Error);
     EXPECT_EQ(stored(office).at(0).toInt(), root);
     EXPECT_EQ(chart(w)->tree().node(office).parent, root);
+}
+
+// A box's size saved from the side panel holds the department tree as every
+// change of it does: another workstation's change of the tree made as it is
+// written (a department added, or the edited one moved) waits for it, and
+// both are kept.
+TEST_P(OrgChartWindow, ASizeSavedHoldsTheTreeAgainstAnotherWorkstationsChange)
+{
+    const struct {
+        const char *what;
+        std::function<void(Db &)> theirs;
+        std::function<void()> check;
+    } cases[] = {
+        {"a department added",
+         [&](Db &other) { Departments::add(other, root, {.headcount = u"0"_s, .name = u"新部门"_s}); },
+         [&] { EXPECT_EQ(db().scalar(u"select count(*) from [部门设置] where [分类名称]='新部门'"_s).toInt(), 1); }},
+        {"the box moved",
+         [&](Db &other) { EXPECT_EQ(moveDepartment(other, office, plant), MoveOutcome::Moved); },
+         [&] { EXPECT_EQ(stored(office).at(0).toInt(), plant); }},
+    };
+    TfrmZzjgt *w = open();
+    int width = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clickBox(w, office);
+        retype(w, "DBEdit2", QString::number(++width));
+        {
+            OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), c.theirs);
+            click(w, "BitBtn1");
+            ASSERT_TRUE(meanwhile.reached());
+            EXPECT_TRUE(meanwhile.waited());
+            EXPECT_EQ(meanwhile.join(), std::nullopt);
+        }
+        EXPECT_EQ(stored(office).at(2).toInt(), width);
+        c.check();
+    }
 }
 
 TEST_P(OrgChartWindow, TheChartNamesNoDepartment)

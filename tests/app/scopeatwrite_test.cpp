@@ -345,6 +345,19 @@ TEST_P(ScopeAtWrite, EveryWriteRefusesAnEmployeeWhoLeftTheScopeNamingHimAndWrite
          [this]() {
              Contracts::confirmAll(db(), dm.op.depRight, u"where [合同状态]='试用'"_s, {}, QDate(2024, 5, 6));
          }},
+        {"解除合同", contract, [&]() { Contracts::terminateContract(db(), dm.op.depRight, contractKey()); }},
+        {"转为试用",
+         [&]() {
+             contract();
+             db().exec(u"update [合同管理] set [合同状态]='生效',[是否转正]='是' where [员工编号]='A001'"_s);
+         },
+         [&]() { Contracts::probationContract(db(), dm.op.depRight, contractKey()); }},
+        {"恢复合同",
+         [&]() {
+             contract();
+             db().exec(u"update [合同管理] set [合同状态]='解除' where [员工编号]='A001'"_s);
+         },
+         [&]() { Contracts::restoreContract(db(), dm.op.depRight, contractKey()); }},
         {"合同续签", contract,
          [&]() {
              Contracts::renew(db(), dm.op.depRight, contractKey(),

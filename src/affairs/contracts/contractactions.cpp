@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,49 @@ QString sqlKey(const QVariant &key)
     bool whole = false;
     const qlonglong n = key.toLongLong(&whole);
     return whole ? QString::number(n) : sqlQuote(key.toString());
+}
+
+// The contract `key` read and held in the caller's transaction, so that a
+// change another workstation made before is read here and one it makes now
+// waits for this action: [编号], [员工编号], [转正后基本工资], [合同状态] and
+// [是否转正]. A contract no longer there is said naming the action ("转正"),
+// a stored state the action cannot change is refused with `refusal`'s words
+// (RowRefused), and so is an employee outside `scope`.
+QVariantList heldContract(Db &db, const QString &scope, qint64 key, const QString &action,
+                          std::optional<QString> (*refusal)(const QString &))
+{
+    const Rows rows = db.queryLocked(
+        u"select [编号],[员工编号],[转正后基本工资],[合同状态],[是否转正] from [合同管理] where [编号]=?"_s, {key},
+        u"read the contract"_s);
+    if (rows.isEmpty())
+        throw DbError(u"read the contract"_s, u"要%1的合同（编号为%2）已经不存在，可能已被删除，请刷新合同列表！"_s.arg(
+                                                  action, QString::number(key)));
+    const QVariantList &row = rows.data.first();
+    if (const std::optional<QString> refused = refusal(row.at(3).toString()))
+        throw RowRefused(*refused);
+    if (!row.at(1).isNull())
+        requireEmployeesInScope(db, scope, {row.at(1).toString()}, u"不能"_s + action);
+    return row;
+}
+
+// A state action on the contract `key` as stored (heldContract), writing
+// only the columns `values` gives for its stored 是否转正.
+void moveState(Db &db, const QString &scope, qint64 key, const QString &action,
+               std::optional<QString> (*refusal)(const QString &),
+               const std::function<QList<std::pair<QString, QVariant>>(const QString &confirmed)> &values)
+{
+    Transaction tx(db);
+    const QVariantList row = heldContract(db, scope, key, action, refusal);
+    QStringList assignments;
+    QVariantList binds;
+    for (const auto &[column, value] : values(row.at(4).toString())) {
+        assignments << u"[%1]=?"_s.arg(column);
+        binds << value;
+    }
+    binds << key;
+    db.exec(u"update [合同管理] set %1 where [编号]=?"_s.arg(assignments.join(QLatin1Char(','))), binds,
+            u"change the state of the contract"_s);
+    tx.commit();
 }
 
 // The three writes of one confirmation; the caller holds the transaction.
@@ -137,22 +181,31 @@ QString savedState(const QString &confirmed)
 void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &today)
 {
     Transaction tx(db);
-    // The contract is held as it is read: another workstation's change of
-    // it waits for this one, and one made before is read here, so a contract
-    // confirmed meanwhile is not confirmed twice and the pay written is the
-    // one the contract holds.
-    const Rows rows = db.queryLocked(u"select [编号],[员工编号],[转正后基本工资],[合同状态] from [合同管理] where [编号]=?"_s,
-                                     {key}, u"read the contract to confirm"_s);
-    if (rows.isEmpty())
-        throw DbError(u"confirm the contract"_s,
-                      u"要转正的合同（编号为%1）已经不存在，可能已被删除，请刷新合同列表！"_s.arg(key));
-    const QVariantList &row = rows.data.first();
-    if (const std::optional<QString> refusal = confirmRefusal(row.at(3).toString()))
-        throw RowRefused(*refusal);
-    if (!row.at(1).isNull())
-        requireEmployeesInScope(db, scope, {row.at(1).toString()}, u"不能转正"_s);
+    // Held as it is read: a contract confirmed meanwhile is not confirmed
+    // twice, and the pay written is the one the contract holds.
+    const QVariantList row = heldContract(db, scope, key, u"转正"_s, confirmRefusal);
     confirmRow(db, row.at(0), row.at(1), row.at(2), DateText::date(today));
     tx.commit();
+}
+
+void terminateContract(Db &db, const QString &scope, qint64 key)
+{
+    moveState(db, scope, key, u"解除"_s, terminateRefusal,
+              [](const QString &) { return QList<std::pair<QString, QVariant>>{{u"合同状态"_s, kTerminated}}; });
+}
+
+void restoreContract(Db &db, const QString &scope, qint64 key)
+{
+    moveState(db, scope, key, u"恢复"_s, restoreRefusal, [](const QString &confirmed) {
+        return QList<std::pair<QString, QVariant>>{{u"合同状态"_s, restoredState(confirmed)}};
+    });
+}
+
+void probationContract(Db &db, const QString &scope, qint64 key)
+{
+    moveState(db, scope, key, u"转为试用"_s, probationRefusal, [](const QString &) {
+        return QList<std::pair<QString, QVariant>>{{u"是否转正"_s, u"否"_s}, {u"合同状态"_s, kProbation}};
+    });
 }
 
 int confirmAll(Db &db, const QString &scope, const QString &condition, const QVariantList &binds, const QDate &today)

@@ -62,6 +62,22 @@ QString savedState(const QString &confirmed);
 // DbError and leave the database as it was.
 void confirmContract(Db &db, const QString &scope, qint64 key, const QDate &today);
 
+// 解除合同, 恢复合同 and 转为试用 on the contract whose [合同管理].[编号] is
+// `key`, each in a transaction of its own (a savepoint inside the caller's)
+// that reads and holds the contract first: another workstation's change of
+// it made before is read here, one made now waits for this action. The state
+// as stored is tested again (the caller tests the refusal on the state its
+// list shows before its question) and refused with RowRefused and the
+// refusal's words; an employee outside `scope` is refused
+// (requireEmployeesInScope). Only what the action changes is written:
+//   解除合同: 合同状态 '解除';
+//   恢复合同: 合同状态 restoredState of the stored 是否转正;
+//   转为试用: 是否转正 '否' and 合同状态 '试用'.
+// A missing contract throws DbError, nothing written.
+void terminateContract(Db &db, const QString &scope, qint64 key);
+void restoreContract(Db &db, const QString &scope, qint64 key);
+void probationContract(Db &db, const QString &scope, qint64 key);
+
 // Confirms every contract of "select [编号] from [合同管理] " + `condition`
 // (a where clause with its bound values, e.g. whereDep(scope) +
 // " and [合同状态]='试用'"), leaving what confirmContract on each of them in

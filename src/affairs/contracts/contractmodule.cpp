@@ -97,12 +97,11 @@ void say(const QString &text)
 
 using Refusal = std::optional<QString> (*)(const QString &state);
 using Question = QString (*)(const QString &number, const QString &name, const QString &department);
-using Values = QList<std::pair<QString, QVariant>>;
 
-// A state action on the current contract: refused by its state, asked with
-// the employee's number, name and department.
-StateChange contractChange(Refusal refusal, Question question, Prompt::Icon icon,
-                           std::function<Values(const RecordSet &)> values = {}, const QString &done = {})
+// The refusal and question of a state action on the current contract: refused
+// by the state the list shows, asked with the employee's number, name and
+// department.
+StateChange contractChange(Refusal refusal, Question question, Prompt::Icon icon)
 {
     StateChange c;
     c.refusal = [refusal](const RecordSet &row) { return refusal(row.value(kState).toString()); };
@@ -111,48 +110,58 @@ StateChange contractChange(Refusal refusal, Question question, Prompt::Icon icon
                         row.value(u"所属部门"_s).toString());
     };
     c.questionIcon = icon;
-    c.values = std::move(values);
-    c.done = done;
     return c;
+}
+
+using Action = void (*)(Db &db, const QString &scope, qint64 key);
+
+// Runs `act` on the current contract once the operator agreed: the action
+// reads the contract as stored and tests its state again, as another
+// workstation may have changed it since the list read it. The list then
+// shows the row as stored, after a refusal too.
+void actOnCurrent(RecordListForm &list, const StateChange &change, const QString &action, Action act, const QString &done)
+{
+    if (!approveChange(list, change))
+        return;
+    RecordSet &rs = list.recordSet();
+    const QString sentence = failedOnRow(action, rs);
+    try {
+        act(rs.db(), list.context().dm.op.depRight, rs.value(u"编号"_s).toLongLong());
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e, sentence);
+        if (dynamic_cast<const RowRefused *>(&e))
+            KorvanApplication::runShowingFailure([&rs] { rs.refresh(); });
+        return;
+    }
+    KorvanApplication::runShowingFailure([&rs] { rs.refresh(); });
+    say(done);
 }
 
 void terminate(RecordListForm &list)
 {
-    changeState(list, contractChange(Contracts::terminateRefusal, Contracts::terminateQuestion, Prompt::Icon::Exclamation,
-                                     [](const RecordSet &) { return Values{{kState, u"解除"_s}}; },
-                                     u"当前员工合同解除成功！"_s));
+    actOnCurrent(list, contractChange(Contracts::terminateRefusal, Contracts::terminateQuestion, Prompt::Icon::Exclamation),
+                 u"解除合同"_s, Contracts::terminateContract, u"当前员工合同解除成功！"_s);
 }
 
 void restore(RecordListForm &list)
 {
-    changeState(list, contractChange(Contracts::restoreRefusal, Contracts::restoreQuestion, Prompt::Icon::Exclamation,
-                                     [](const RecordSet &row) {
-                                         return Values{{kState, Contracts::restoredState(row.value(kConfirmed).toString())}};
-                                     },
-                                     u"当前员工合同恢复成功！"_s));
+    actOnCurrent(list, contractChange(Contracts::restoreRefusal, Contracts::restoreQuestion, Prompt::Icon::Exclamation),
+                 u"恢复合同"_s, Contracts::restoreContract, u"当前员工合同恢复成功！"_s);
 }
 
 void backToProbation(RecordListForm &list)
 {
-    changeState(list, contractChange(Contracts::probationRefusal, Contracts::probationQuestion, Prompt::Icon::Information,
-                                     [](const RecordSet &) { return Values{{kConfirmed, u"否"_s}, {kState, u"试用"_s}}; },
-                                     u"当前员工转为试用成功！"_s));
+    actOnCurrent(list, contractChange(Contracts::probationRefusal, Contracts::probationQuestion, Prompt::Icon::Information),
+                 u"转为试用"_s, Contracts::probationContract, u"当前员工转为试用成功！"_s);
 }
 
 void confirmCurrent(RecordListForm &list)
 {
-    if (!approveChange(list, contractChange(Contracts::confirmRefusal, Contracts::confirmQuestion, Prompt::Icon::Information)))
-        return;
-    RecordSet &rs = list.recordSet();
-    const QString sentence = failedOnRow(u"员工转正"_s, rs);
-    try {
-        Contracts::confirmContract(rs.db(), list.context().dm.op.depRight, rs.value(u"编号"_s).toLongLong(), Clock::today());
-        rs.refresh();
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e, sentence);
-        return;
-    }
-    say(u"当前员工转正成功！"_s);
+    actOnCurrent(list, contractChange(Contracts::confirmRefusal, Contracts::confirmQuestion, Prompt::Icon::Information),
+                 u"员工转正"_s, [](Db &db, const QString &scope, qint64 key) {
+                     Contracts::confirmContract(db, scope, key, Clock::today());
+                 },
+                 u"当前员工转正成功！"_s);
 }
 
 // Confirms every contract of the scope meeting `condition`; the list then

@@ -1,6 +1,7 @@
 #include "trainingplans.h"
 
 #include "frame/archiveemployees.h"
+#include "frame/records/distincttext.h"
 #include "frame/records/recordactions.h"
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
@@ -24,18 +25,8 @@ PlanSave refused(const QString &message, const QString &field)
     return PlanSave{PlanSave::Outcome::Refused, message, field};
 }
 
-// Whether a plan other than the pending row carries `name` (both trimmed).
-bool nameTaken(const RecordSet &plans, const QString &name)
-{
-    Db &db = plans.db();
-    const QString purpose = u"look for a plan of the same name"_s;
-    if (plans.state() == RecordSet::State::Insert)
-        return db.scalar(u"select count(*) from [培训计划] where trim([培训计划])=?"_s, {name.trimmed()}, purpose).toInt() > 0;
-    return db.scalar(u"select count(*) from [培训计划] where trim([培训计划])=? and [sid]<>?"_s,
-                     {name.trimmed(), plans.value(kKey)}, purpose)
-               .toInt()
-        > 0;
-}
+// No two plans carry one name (both trimmed).
+const DistinctText kDistinctName{.column = kName, .message = u"培训计划名称已经存在！"_s};
 
 // Inside a transaction: the name the plan of key `key` holds now, its row
 // held for this writer until the commit; invalid when the plan is gone.
@@ -114,8 +105,6 @@ PlanSave savePlan(RecordSet &plans)
     } catch (const TextRefused &e) {
         return refused(e.message(), e.field());
     }
-    if (nameTaken(plans, name))
-        return refused(u"培训计划名称已经存在！"_s, kName);
     for (const QString &field : kNumbers) {
         if (notANumber(plans.value(field)))
             return refused(u"【%1】必须输入数字！"_s.arg(field), field);
@@ -125,7 +114,15 @@ PlanSave savePlan(RecordSet &plans)
         return refused(*problem, u"结束时间"_s);
     const bool stored = plans.state() == RecordSet::State::Edit;
     const QVariant key = plans.oldValue(kKey);
+    bool taken = false;
     RecordActions::allOrNothing(plans, [&] {
+        // The name is looked for in the save's transaction, held against
+        // another workstation's save of a plan name until the commit: two
+        // workstations never both save one name.
+        if (distinctTextTaken(plans, kDistinctName)) {
+            taken = true;
+            return;
+        }
         Db &db = plans.db();
         // The participants are kept under the plan's name: they follow it
         // from the name the plan holds now (another workstation may have
@@ -140,6 +137,8 @@ PlanSave savePlan(RecordSet &plans)
             db.exec(u"update [培训计划人员] set [所属计划]=? where [所属计划]=?"_s, {after, before},
                     u"move the participants to the plan's new name"_s);
     });
+    if (taken)
+        return refused(kDistinctName.message, kName);
     return PlanSave{PlanSave::Outcome::Saved};
 }
 

@@ -46,13 +46,16 @@ struct PlanSave {
 // Saves the pending plan, checked in this order before anything is written:
 // 1. the name, trimmed, empty: "计划名称必须填写！" (field 培训计划);
 // 2. a text its column cannot store (checkPendingTexts), that field;
-// 3. another plan has the name (both trimmed): "培训计划名称已经存在！";
-// 4. 授课时数, 计划费用 or 参加人数 holding a text that is no number:
+// 3. 授课时数, 计划费用 or 参加人数 holding a text that is no number:
 //    "【<field>】必须输入数字！" (that field);
+// 4. an end before the start (DateText::periodProblem), field 结束时间;
+// 5. inside the save's transaction, another plan has the name (both
+//    trimmed; distinctTextTaken, so that two workstations never both save
+//    one name): "培训计划名称已经存在！" (field 培训计划);
 // then the row is posted and, when a stored plan was renamed, its
 // participants' [所属计划] move from the name the plan held at the save (a
 // rename another workstation saved since the list was read included) to
-// the new one, both in one transaction, the plan's row held from before
+// the new one, all in that transaction, the plan's row held from before
 // the post to the commit. A refusal leaves the row pending as typed. A
 // database error propagates as DbError, nothing written and the list put
 // back as it was.

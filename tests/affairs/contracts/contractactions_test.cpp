@@ -308,6 +308,71 @@ TEST_P(ContractActionsTest, AContractConfirmedOrChangedMeanwhileIsConfirmedOnceW
     }
 }
 
+// Another workstation runs a state action or changes the contract right
+// before this state action writes: it waits for this one, then finds the
+// state this one left (and refuses as its window would), or keeps its own
+// change beside this one's.
+TEST_P(ContractActionsTest, AStateActionHoldsItsContractUntilItIsWritten)
+{
+    using Action = void (*)(Db &, const QString &, qint64);
+    const struct {
+        const char *what;
+        QString state;
+        QString confirmed;
+        Action ours;
+        Action theirs; // nullptr: they give the contract another pay
+        std::optional<QString> theirFailure;
+        QString stored; // state|是否转正 afterwards
+    } cases[] = {
+        {"both terminate", u"生效"_s, u"是"_s, Contracts::terminateContract, Contracts::terminateContract,
+         u"当前合同已经被解除！"_s, u"解除|是"_s},
+        {"both restore", u"解除"_s, u"否"_s, Contracts::restoreContract, Contracts::restoreContract,
+         u"当前合同处于正常状态，无需恢复！"_s, u"试用|否"_s},
+        {"to probation, then terminated", u"生效"_s, u"是"_s, Contracts::probationContract,
+         Contracts::terminateContract, std::nullopt, u"解除|否"_s},
+        {"terminate, then to probation", u"生效"_s, u"是"_s, Contracts::terminateContract,
+         Contracts::probationContract, u"只有处于生效状态的员工合同才能转为试用！"_s, u"解除|是"_s},
+        {"terminate, then a pay changed", u"生效"_s, u"是"_s, Contracts::terminateContract, nullptr, std::nullopt,
+         u"解除|是"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(u"delete from [合同管理]"_s);
+        const qint64 key = add(Contract{u"1001"_s, c.state, c.confirmed});
+        {
+            OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+                if (c.theirs)
+                    c.theirs(other, u"总公司"_s, key);
+                else
+                    other.exec(u"update [合同管理] set [转正后基本工资]=4200 where [编号]=?"_s, {key});
+            });
+            c.ours(db(), u"总公司"_s, key);
+            ASSERT_TRUE(meanwhile.reached());
+            EXPECT_TRUE(meanwhile.waited());
+            EXPECT_EQ(meanwhile.join(), c.theirFailure);
+        }
+        EXPECT_EQ(stateOf(key), c.stored);
+        EXPECT_DOUBLE_EQ(db().scalar(u"select [转正后基本工资] from [合同管理] where [编号]=?"_s, {key}).toDouble(),
+                         c.theirs ? 3500.1 : 4200);
+    }
+}
+
+// A state action on a contract no longer there says so and writes nothing.
+TEST_P(ContractActionsTest, AStateActionOnAMissingContractIsSaidAndNothingWritten)
+{
+    const qint64 key = add(Contract{u"1001"_s, u"生效"_s, u"是"_s});
+    const auto before = snapshot();
+    for (const auto action : {Contracts::terminateContract, Contracts::restoreContract, Contracts::probationContract}) {
+        try {
+            action(db(), u"总公司"_s, key + 100);
+            ADD_FAILURE() << "a missing contract was changed";
+        } catch (const DbError &e) {
+            EXPECT_NE(e.message().indexOf(u"不存在"_s), -1) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_P(ContractActionsTest, ConfirmingNothingWritesNothing)
 {
     add(Contract{u"1001"_s, u"生效"_s, u"是"_s});

@@ -248,6 +248,46 @@ TEST_P(ContractWindows, TheStateActionsCheckTheStateFirst)
     EXPECT_EQ(script.last().text, u"只有处于试用状态的员工合同才能转正！"_s);
 }
 
+// Another workstation changes the contract after this list read it: the
+// state action reads the contract as stored, refuses a state it can no
+// longer change with the same message, and writes only what it changes (a
+// pay changed there stays). The list then shows the row as stored.
+TEST_P(ContractWindows, AStateActionDecidesOnTheContractAsStoredNow)
+{
+    struct Case {
+        const char *button;
+        const char *state;     // as the list read it
+        const char *confirmed;
+        const char *meanwhile; // the other workstation's assignments
+        QString message;
+        QString stored; // state|是否转正|转正后基本工资 afterwards
+    };
+    const QList<Case> cases = {
+        {"SpeedButton13", "生效", "是", "[合同状态]='解除'", u"当前合同已经被解除！"_s, u"解除|是|3500.1"_s},
+        {"SpeedButton13", "生效", "是", "[转正后基本工资]=4200", u"当前员工合同解除成功！"_s, u"解除|是|4200"_s},
+        {"SpeedButton12", "解除", "否", "[合同状态]='试用'", u"当前合同处于正常状态，无需恢复！"_s, u"试用|否|3500.1"_s},
+        {"SpeedButton12", "解除", "否", "[是否转正]='是'", u"当前员工合同恢复成功！"_s, u"生效|是|3500.1"_s},
+        {"SpeedButton10", "生效", "是", "[合同状态]='解除'", u"只有处于生效状态的员工合同才能转为试用！"_s, u"解除|是|3500.1"_s},
+        {"SpeedButton10", "生效", "是", "[转正后基本工资]=4200", u"当前员工转为试用成功！"_s, u"试用|否|4200"_s},
+    };
+    const std::unique_ptr<Db> other = testDb().connectAgain();
+    for (const Case &c : cases) {
+        SCOPED_TRACE((QString::fromLatin1(c.button) + QString::fromUtf8(c.meanwhile)).toStdString());
+        db().exec(u"delete from [合同管理]"_s);
+        const qint64 key = contract("HT1", "1001", c.state, c.confirmed);
+        showAll();
+        other->exec(u"update [合同管理] set %1 where [编号]=?"_s.arg(QString::fromUtf8(c.meanwhile)), {key});
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        list->findChild<QToolButton *>(QString::fromLatin1(c.button))->click();
+        EXPECT_EQ(script.last().text, c.message);
+        const QStringList stored = contracts({u"合同状态"_s, u"是否转正"_s, u"转正后基本工资"_s});
+        EXPECT_EQ(stored, QStringList{c.stored});
+        EXPECT_EQ(list->recordSet().value(u"合同状态"_s).toString(), c.stored.section(QLatin1Char('|'), 0, 0))
+            << "the list shows the row as stored";
+    }
+}
+
 TEST_P(ContractWindows, ConfirmingFromTheListWritesTheConfirmationAndThePay)
 {
     contract("HT1", "1001", "试用", "否");

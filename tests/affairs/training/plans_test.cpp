@@ -10,6 +10,7 @@
 #include "frame/records/refusal.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/datagrid.h"
+#include "support/otherworkstation.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -379,6 +381,57 @@ TEST_P(TrainingPlanWindow, ARenameSavedMeanwhileOnAnotherWorkstationIsFollowed)
     click(window, "SpeedButton3");
     EXPECT_EQ(planRows(), QStringList());
     EXPECT_EQ(participantRows(), QStringList());
+}
+
+// Two workstations save one plan name at once, the other's save right before
+// this one writes: it waits for this save, then finds the name taken and is
+// refused as its window says. A new plan and a rename alike; one plan ends
+// with the name.
+TEST_P(TrainingPlanWindow, TwoWorkstationsNeverBothSaveOneName)
+{
+    const struct {
+        const char *what;
+        bool ourRename;   // else this workstation adds the plan
+        bool theirRename; // else the other adds one
+    } cases[] = {
+        {"two new plans", false, false},
+        {"a rename and a new plan", true, false},
+        {"a new plan and a rename", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(u"delete from [培训计划]"_s);
+        insertPlan(u"旧甲"_s);
+        insertPlan(u"旧乙"_s);
+        // Plan 旧甲 renamed to `name`, or a new plan of that name, on `rows`.
+        const auto typeName = [](RecordSet &rows, bool rename, const QString &from, const QString &name) {
+            TrainingPlans::openPlans(rows);
+            if (rename)
+                ASSERT_TRUE(rows.locate(u"培训计划"_s, from));
+            else
+                TrainingPlans::appendPlan(rows);
+            rows.setValue(u"培训计划"_s, name);
+        };
+        RecordSet ours(db());
+        typeName(ours, c.ourRename, u"旧甲"_s, u"新计划"_s);
+        std::optional<TrainingPlans::PlanSave> theirs;
+        {
+            OtherWorkstationAt meanwhile(testDb(), OtherWorkstationAt::firstWrite(), [&](Db &other) {
+                RecordSet rows(other);
+                typeName(rows, c.theirRename, u"旧乙"_s, u"新计划 "_s);
+                theirs = TrainingPlans::savePlan(rows);
+            });
+            EXPECT_EQ(TrainingPlans::savePlan(ours).outcome, TrainingPlans::PlanSave::Outcome::Saved);
+            ASSERT_TRUE(meanwhile.reached());
+            EXPECT_TRUE(meanwhile.waited());
+            EXPECT_EQ(meanwhile.join(), std::nullopt);
+        }
+        ASSERT_TRUE(theirs.has_value());
+        EXPECT_EQ(theirs->outcome, TrainingPlans::PlanSave::Outcome::Refused);
+        EXPECT_EQ(theirs->message, u"培训计划名称已经存在！"_s);
+        EXPECT_EQ(theirs->field, u"培训计划"_s);
+        EXPECT_EQ(db().scalar(u"select count(*) from [培训计划] where trim([培训计划])='新计划'"_s).toInt(), 1);
+    }
 }
 
 // The picked employees join the plan by the name the window listed: a plan
