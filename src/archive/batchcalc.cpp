@@ -158,10 +158,13 @@ QString walkUpdate(const QString &sets, int values, const QString &readColumn, c
 // The writes of one walk, a slice of employees to a statement. With a
 // `told`, each slice is written in a savepoint: a slice the engine refuses
 // is tried again one employee at a time, and the failure names the
-// employee refused (for a lost connection or a busy file, the slice's first).
+// employee refused; a failure that is not a refusal (a lost connection, a
+// file held by another program) names no employee and tries nothing again.
 class SliceWriter {
 public:
-    using Told = std::function<EngineError(const QString &number, const EngineError &failure)>;
+    // Tells `failure`; `number` gives the employee refused, asked only of a
+    // refusal.
+    using Told = std::function<EngineError(const std::function<QString()> &number, const EngineError &failure)>;
 
     SliceWriter(Db &db, std::function<QString(int rows)> statement, QString purpose, Told told = {})
         : m_db(db)
@@ -215,7 +218,7 @@ private:
                 }
             }
             if (failure)
-                throw m_told(refusedNumber(*failure), *failure);
+                throw m_told([&] { return refusedNumber(); }, *failure);
         }
         for (const QVariantList &r : written.data)
             m_written.insert(r.at(0).toString());
@@ -223,12 +226,10 @@ private:
         m_numbers.clear();
     }
 
-    // The employee of the slice the engine refuses alone; the first when it
-    // refuses none alone, or when the failure was no refusal.
-    QString refusedNumber(const EngineError &failure)
+    // The employee of the refused slice the engine refuses alone; the first
+    // when it refuses none alone.
+    QString refusedNumber()
     {
-        if (failure.cause() != EngineError::Cause::Refused)
-            return m_numbers.first();
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             // Undone whether it goes through or not: the walk fails.
             Transaction one(m_db);
@@ -251,11 +252,14 @@ private:
     QSet<QString> m_written;
 };
 
-// A failure of a walk's write told with the employee it met.
+// A failure of a walk's write: a refusal told with the employee refused,
+// any other failure with the walk alone.
 SliceWriter::Told toldAt(const QString &command)
 {
-    return [command](const QString &number, const EngineError &failure) {
-        return failure.toldAs(command + u"在员工编号 "_s + number + u" 处失败，没有修改任何员工的资料。"_s);
+    return [command](const std::function<QString()> &number, const EngineError &failure) {
+        return toldAtRow(
+            failure, [&] { return command + u"在员工编号 "_s + number() + u" 处失败，没有修改任何员工的资料。"_s; },
+            command + u"失败，没有修改任何员工的资料。"_s);
     };
 }
 

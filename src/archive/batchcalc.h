@@ -91,14 +91,17 @@ WalkOutcome deriveFromIdNumbers(Db &db, const QString &scope, bool withPlace, co
                                 const Progress &progress = {});
 
 // Replaces each 15-digit 身份证号 of the scope by its 18-character form; other
-// lengths and 15 characters that are not all digits stay. A failure of the
-// engine names the employee it met:
-// "批量转换15位身份证号到18位在员工编号 1003 处失败，没有修改任何员工的资料。"
+// lengths and 15 characters that are not all digits stay. The engine's
+// refusal of an employee's row names him:
+// "批量转换15位身份证号到18位在员工编号 1003 处失败，没有修改任何员工的资料。";
+// a failure that is not his row's (the connection lost, the server gone, the
+// local file held) names no one:
+// "批量转换15位身份证号到18位失败，没有修改任何员工的资料。"
 WalkOutcome upgradeIdNumbers(Db &db, const QString &scope, const Progress &progress = {});
 
 // Sets 拼音 to the pinyin initials of the trimmed 姓名 for every employee
-// of the scope with a name, also where it does not change. A failure of the
-// engine names the employee, as above.
+// of the scope with a name, also where it does not change. A refusal names
+// the employee, any other failure of the engine no one, as above.
 WalkOutcome refreshPinyin(Db &db, const QString &scope, const Progress &progress = {});
 
 } // namespace BatchCalc

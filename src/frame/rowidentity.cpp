@@ -30,13 +30,6 @@ QString failedOnRow(const QString &action, const RecordSet &rows)
     return failedAction(action, rowIdentity(rows));
 }
 
-QString importRowFailure(const RecordSet &row)
-{
-    const QString identity = rowIdentity(row);
-    return u"保存这一行"_s + (identity.isEmpty() ? QString() : u"（"_s + identity + u"）"_s)
-        + u"时出错，没有导入任何数据。"_s;
-}
-
 QString importedValue(const RecordSet &row, const QString &field, const QString &cell, bool date1904)
 {
     if (row.fieldKind(field) != QLatin1String("date"))

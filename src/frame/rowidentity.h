@@ -16,11 +16,6 @@ QString failedAction(const QString &action, const QString &identity = {});
 // The same for the current row of `rows`, named by rowIdentity.
 QString failedOnRow(const QString &action, const RecordSet &rows);
 
-// The reason given for an imported row the database refused:
-// "保存这一行（员工编号：E1）时出错，没有导入任何数据。", the row named by
-// rowIdentity when it has a number.
-QString importRowFailure(const RecordSet &row);
-
 // A workbook cell as the imports store it in `field` of `row`: for a date
 // column a date in a form people type ("1990/3/7", "1990.3.7",
 // "1990年3月7日", "1990-3-7") or a serial day number of the workbook

@@ -147,7 +147,9 @@ std::optional<EditRefusal> checkQuantity(Db &db, const IssueKind &kind, const Ed
 namespace {
 
 // Moves the stock of `item`; a refusal of the engine names the item whose
-// stock it was, not the employee whose row came before it.
+// stock it was, not the employee whose row came before it. A failure that
+// is not the item's (the connection lost, the file held) is left for the
+// add around it to tell, naming no item.
 void moveStock(Db &db, const IssueKind &kind, const QString &item, double quantity)
 {
     const QString failed = u"更新物品编号 "_s + item + u" 的库存失败，没有添加任何"_s + kind.word + u"记录。"_s;
@@ -156,7 +158,7 @@ void moveStock(Db &db, const IssueKind &kind, const QString &item, double quanti
     } catch (const Stock::OutOfRange &e) {
         throw DbError(e.purpose(), failed + e.message());
     } catch (const EngineError &e) {
-        throw e.toldAs(failed);
+        throw toldAtRow(e, [&] { return failed; }, {});
     }
 }
 

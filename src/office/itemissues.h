@@ -42,7 +42,9 @@ std::optional<EditRefusal> checkQuantity(Db &db, const IssueKind &kind, const Ed
 // The after-write hook: a row a batch add inserts moves the stock of its
 // item by its quantity (the kind's sign), in the save's transaction; no
 // other write moves it. A move the engine refuses is told naming the item:
-// "更新物品编号 A01 的库存失败，没有添加任何领用记录。" before the engine's line;
+// "更新物品编号 A01 的库存失败，没有添加任何领用记录。" before the engine's line
+// (a failure that is not the item's, a lost connection or a held file, is
+// the add's, told as the add tells it, naming no item);
 // so is a move that would leave the stock beyond its column, the sentence
 // followed by "库存超出允许的范围（整数部分最多15位）。".
 AfterWrite stockMoves(const IssueKind &kind);

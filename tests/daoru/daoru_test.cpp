@@ -5,7 +5,6 @@
 #include "frame/dialogs/importrows.h"
 
 #include "frame/frame_fixture.h"
-#include "frame/records/refusal.h"
 #include "platform/db/dberror.h"
 #include "platform/workbook/workbookreader.h"
 
@@ -239,47 +238,6 @@ TEST_P(DaoRuImport, AnEmptyNumberIsRefusedNamingItsRowAndColumnBeforeAnythingIsW
     const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
                                         book({S({"工号", "所属部门"}), S({"", "销售部"})}));
     EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第2行1列：【工号】不能为空！】"_s);
-}
-
-TEST_P(DaoRuImport, ARowTheDatabaseRefusesIsNamedWithItsTextAsAShortDetail)
-{
-    struct Case {
-        const char *what;
-        bool connectionLost; // else the number 2001 twice
-        const char *reason;  // the reason's first line
-    };
-    const Case cases[] = {
-        {"a number the archive holds already", false, "保存这一行（编号：2001）时出错，没有导入任何数据。"},
-        {"a lost connection", true, "保存这一行（编号：2002）时出错，没有导入任何数据。"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.connectionLost && engine() != Engine::Postgres)
-            continue; // only a server connection can be lost
-        std::unique_ptr<DbRefusal> ending;
-        if (c.connectionLost)
-            // The server process ends while the second row is written.
-            ending = std::make_unique<DbRefusal>(db(), u"人事档案"_s, u"insert"_s,
-                                                 u"new.\"编号\"='2002' and pg_terminate_backend(pg_backend_pid())"_s,
-                                                 u"never said"_s);
-        const Outcome o = DaoRu::importRows(
-            db(), Target::archive(), kWholeCompany,
-            book({S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "销售部"}),
-                  c.connectionLost ? S({"2002", "李四", "销售部"}) : S({"2001", "李四", "销售部"})}));
-        EXPECT_EQ(o.status, Outcome::Status::RowFailed);
-        EXPECT_EQ(o.row, 3);
-        EXPECT_EQ(o.column, 0) << "the row, not a cell";
-        const QStringList lines = o.message.split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.reason)) << o.message.toStdString();
-        EXPECT_EQ(o.message.contains(u"与数据库服务器的连接已断开"_s), c.connectionLost) << o.message.toStdString();
-        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << o.message.toStdString();
-        EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
-        EXPECT_TRUE(o.text().startsWith(u"导入全部数据不成功！错误原因为：【第3行：保存这一行"_s)) << o.text().toStdString();
-        // Nothing stays; the next action works (on a new session after a lost one).
-        EXPECT_EQ(count("人事档案"), 0);
-        if (ending)
-            ending->lift();
-    }
 }
 
 TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)

@@ -247,9 +247,7 @@ QString Outcome::text() const
     case Status::RowFailed:
         break;
     }
-    const QString cell = column == 0 ? QString() : QString::number(column) + u"列"_s;
-    return u"导入全部数据不成功！错误原因为：【第"_s + QString::number(row) + u"行"_s + cell
-        + u"："_s + message + u"】"_s;
+    return ImportSheet::failureText({row, column, message});
 }
 
 Outcome importRows(Db &db, const Target &target, const QString &scope, const WorkbookReader &book,
@@ -391,14 +389,12 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
             }
             rs.post();
         } catch (const EngineError &e) {
-            // The database itself refused the row: it is named, not a cell.
-            outcome.status = Outcome::Status::RowFailed;
-            outcome.row = r;
-            outcome.column = 0;
-            outcome.message = e.toldAs(importRowFailure(rs)).message();
+            // The database itself refused the row: it is named, not a cell;
+            // a failure that is not the row's names no row.
+            const ImportSheet::Refusal failed = ImportSheet::writeFailure(e, r, rs);
             if (rs.isEditing())
                 rs.cancel();
-            return outcome; // the transaction undoes the rows written so far
+            return failAt(failed); // the transaction undoes the rows written so far
         } catch (const DbError &e) {
             outcome.status = Outcome::Status::RowFailed;
             outcome.row = r;

@@ -65,7 +65,7 @@ struct Outcome {
     enum class Status { Done, NoDepartmentColumn, MonthLocked, RowFailed };
     Status status = Status::Done;
     int rows = 0;   // rows written (Done)
-    int row = 0;    // the failing workbook row (RowFailed)
+    int row = 0;    // the failing workbook row (RowFailed); 0: the import as a whole
     int column = 0; // the workbook column to blame in that row; 0: the row as a whole
     QString message;
     // The workbook's headers that name no column of the target (Done).
@@ -98,8 +98,10 @@ struct Outcome {
 // fails before it is written, naming the column by its title
 // ("【编号】不能为空！", at its cell, or the row alone when the workbook has
 // no such column). A row the database itself refuses (a number the archive
-// holds already, a lost connection) fails as the row: importRowFailure with
-// the database's text as a readable detail.
+// holds already) fails as the row; a failure of the database that is not the
+// row's (the connection lost, the server gone, the file held) fails the
+// import at no row (row 0): ImportSheet::writeFailure, with the database's
+// text as a readable detail.
 // A date column takes the forms importedValue reads; another text fails
 // its row at its cell. A refused value names its column by the title the
 // workbook gives it (an attendance item by its name, never 考勤<序号>).

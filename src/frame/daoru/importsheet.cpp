@@ -3,8 +3,11 @@
 #include "frame/deppath.h"
 #include "frame/deptree.h"
 #include "frame/employeetables.h"
+#include "frame/rowidentity.h"
 #include "frame/scope.h"
 #include "platform/db/db.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/storabletext.h"
 #include "platform/workbook/workbookreader.h"
@@ -14,6 +17,31 @@
 using namespace Qt::StringLiterals;
 
 namespace ImportSheet {
+
+QString failureText(const Refusal &refusal)
+{
+    if (refusal.row == 0)
+        return refusal.message;
+    const QString cell = refusal.column == 0 ? QString() : QString::number(refusal.column) + u"列"_s;
+    return u"导入全部数据不成功！错误原因为：【第"_s + QString::number(refusal.row) + u"行"_s + cell + u"："_s
+        + refusal.message + u"】"_s;
+}
+
+Refusal writeFailure(const EngineError &failure, int row, const RecordSet &written)
+{
+    const bool rows = failure.cause() == EngineError::Cause::Refused;
+    const QString message = toldAtRow(
+                                failure,
+                                [&] {
+                                    const QString identity = rowIdentity(written);
+                                    return u"保存这一行"_s
+                                        + (identity.isEmpty() ? QString() : u"（"_s + identity + u"）"_s)
+                                        + u"时出错，没有导入任何数据。"_s;
+                                },
+                                u"导入全部数据不成功！没有导入任何数据。"_s)
+                                .message();
+    return {rows ? row : 0, 0, message};
+}
 
 QList<int> filledRows(const WorkbookReader &book, const QList<int> &columns)
 {

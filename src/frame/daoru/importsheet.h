@@ -8,6 +8,8 @@
 #include <optional>
 
 class Db;
+class EngineError;
+class RecordSet;
 class WorkbookReader;
 
 // What every workbook import reads alike, whatever table it fills: the rows
@@ -50,6 +52,20 @@ struct Refusal {
     int column = 0;
     QString message;
 };
+
+// What an import that writes nothing shows for `refusal`:
+// "导入全部数据不成功！错误原因为：【第r行c列：…】" ("【第r行：…】" with no column
+// to blame); its message alone for a refusal at no row.
+QString failureText(const Refusal &refusal);
+
+// What an import tells of a failure of the database as it writes workbook
+// row `row` (`written` on it), with the engine's text as a detail
+// (toldAtRow): the database's refusal of the row is the row's, at `row`,
+// named by its number: "保存这一行（员工编号：E1）时出错，没有导入任何数据。";
+// a failure that is not the row's (the connection lost, the server gone,
+// the local file held by another program) is the whole import's, at no row:
+// "导入全部数据不成功！没有导入任何数据。".
+Refusal writeFailure(const EngineError &failure, int row, const RecordSet &written);
 
 // The first row whose department lies outside `scope` (scopeCovers: "无"
 // and an empty scope cover nothing),

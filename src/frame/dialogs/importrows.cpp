@@ -145,9 +145,7 @@ QString ImportResult::message() const
 {
     if (ok)
         return u"导入全部数据成功！"_s + ImportSheet::leftOutNote(leftOut);
-    if (failedColumn == 0)
-        return u"导入全部数据不成功！错误原因为：【第%1行：%2】"_s.arg(QString::number(failedRow), reason);
-    return u"导入全部数据不成功！错误原因为：【第%1行%2列：%3】"_s.arg(QString::number(failedRow), QString::number(failedColumn), reason);
+    return ImportSheet::failureText({failedRow, failedColumn, reason});
 }
 
 ImportResult importRows(Db &db, const QString &table, const QString &scope, const WorkbookReader &book,
@@ -292,12 +290,9 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
             }
             ++result.rows;
         } catch (const EngineError &e) {
-            // A refusal of the database itself names the row, not a cell.
-            result.ok = false;
-            result.rows = 0;
-            result.failedRow = r;
-            result.reason = e.toldAs(importRowFailure(rs)).message();
-            return result; // the transaction rolls back
+            // A refusal of the database itself names the row, not a cell; a
+            // failure that is not the row's names no row.
+            return refusedImport(ImportSheet::writeFailure(e, r, rs)); // the transaction rolls back
         } catch (const DbError &e) {
             result.ok = false;
             result.rows = 0;

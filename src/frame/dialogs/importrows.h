@@ -35,7 +35,8 @@ struct ImportResult {
 
     // "导入全部数据成功！" (with the headers left out named), or
     // "导入全部数据不成功！错误原因为：【第r行c列：reason】"
-    // ("【第r行：reason】" when no cell is to blame: a refusal of the database).
+    // ("【第r行：reason】" when no cell is to blame: a refusal of the database;
+    // the reason alone when no row is: ImportSheet::failureText).
     QString message() const;
 };
 
@@ -69,9 +70,11 @@ struct ImportResult {
 // A column the table requires (requiredColumns: [物品编号] ...) left empty
 // fails its row before it is written ("【物品编号】不能为空！", at that column's
 // cell, or the row alone when the workbook has no such column). A row the
-// database itself refuses (a second row of a unique number, a lost
-// connection) fails as the row, its reason importRowFailure with the
-// database's text as a readable detail. The first row that fails ends the
+// database itself refuses (a second row of a unique number) fails as the
+// row; a failure of the database that is not the row's (the connection
+// lost, the server gone, the file held) fails the import at no row
+// (failedRow 0): ImportSheet::writeFailure, with the database's text as a
+// readable detail. The first row that fails ends the
 // import and nothing of the workbook stays. `progress` is told each filled
 // workbook row before it is written. Throws DbError only when the import
 // cannot start or finish (opening the table, the root, commit).

@@ -122,28 +122,6 @@ QString rowWords(const RecordSet &list, qsizetype position)
     return identity.isEmpty() ? row : row + u"（"_s + identity + u"）"_s;
 }
 
-// A failure of the engine during a many-row action, told in the operator's
-// words with the engine's text as a detail: a refusal of the row as
-// `atRow` names the row; a failure that is not the row's (the connection
-// lost, the server gone, the local file locked by another) as `whole` tells
-// the action, naming no row and no employee.
-EngineError toldAtRow(const EngineError &e, const std::function<QString()> &atRow, const QString &whole)
-{
-    return e.toldAs(e.cause() == EngineError::Cause::Refused ? atRow() : whole);
-}
-
-// Runs one row's step of a many-row action; a failure of the engine is told
-// by toldAtRow.
-template <typename Step>
-void rowStep(const std::function<QString()> &atRow, const QString &whole, Step step)
-{
-    try {
-        step();
-    } catch (const EngineError &e) {
-        throw toldAtRow(e, atRow, whole);
-    }
-}
-
 void deleteAndFollow(RecordSet &list, const AfterWrite &after)
 {
     WrittenRow removed = after ? currentRow(list) : WrittenRow();

@@ -66,6 +66,13 @@ EngineError EngineError::toldAs(const QString &sentence) const
     return told;
 }
 
+EngineError toldAtRow(const EngineError &failure, const std::function<QString()> &atRow, const QString &whole)
+{
+    if (failure.cause() == EngineError::Cause::Refused)
+        return failure.toldAs(atRow());
+    return whole.isEmpty() ? failure : failure.toldAs(whole);
+}
+
 bool outcomeUnknown(const DbError &failure)
 {
     const auto *engine = dynamic_cast<const EngineError *>(&failure);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 enum class Engine { Sqlite, Postgres };
@@ -70,6 +71,28 @@ private:
     Cause m_cause;
     bool m_told = false;
 };
+
+// A failure of the engine in one row's step of a many-row action (a batch
+// add, modify or delete, an import, a walk over the archive), told in the
+// operator's words with the engine's text as a detail (toldAs): the
+// engine's refusal of the row (Cause::Refused) as `atRow` names the row or
+// its employee; a failure that is not the row's (the connection lost, the
+// server gone, the local file held by another program) as `whole` tells
+// the action, naming no row and no employee. With an empty `whole` such a
+// failure is left as it is, for the action around the step to tell.
+EngineError toldAtRow(const EngineError &failure, const std::function<QString()> &atRow, const QString &whole);
+
+// Runs one row's step of a many-row action; a failure of the engine is told
+// by toldAtRow.
+template <typename Step>
+void rowStep(const std::function<QString()> &atRow, const QString &whole, Step step)
+{
+    try {
+        step();
+    } catch (const EngineError &e) {
+        throw toldAtRow(e, atRow, whole);
+    }
+}
 
 // Whether `failure` is a change the server may have kept or not
 // (EngineError::Cause::OutcomeUnknown): what was typed for it is not saved
