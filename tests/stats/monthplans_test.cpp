@@ -209,6 +209,15 @@ TEST_P(MonthRunPlans, WithoutStatisticsTheRefreshesAndTheQuestionsFindEachRowByT
     // Every member but the one removed, with the archive's columns.
     EXPECT_EQ(monthRows(u"工资管理"_s, u"[工资帐套]=? and [所属月份]=? and [所属部门] is not null"_s, {kRunSet, kRunMonth}),
               kCompanySize - 2);
+
+    // 添加人员 with the whole company picked, one employee twice: the set
+    // gains the three members it lacks (E9, E11, E12), each once, and keeps
+    // E7, whom the archive no longer holds.
+    db().exec(u"delete from [工资帐套员工] where [员工编号] in ('E11','E12')"_s);
+    db().exec(u"insert into [选择员工] ([员工编号],[操作员]) select [编号],'admin' from [人事档案] order by [编号]"_s);
+    db().exec(u"insert into [选择员工] ([员工编号],[操作员]) values ('E11','admin')"_s);
+    expectNoWalks("添加人员", [&] { EXPECT_EQ(SalaryMembers::addPicked(db(), kWholeCompany, kRunSet, u"admin"_s), 3); });
+    EXPECT_EQ(monthRows(u"工资帐套员工"_s, u"[工资帐套]=?"_s, {kRunSet}), kCompanySize);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ namespace {
 // The key a repeated access must be found by.
 bool byEmployee(const QString &condition)
 {
-    static const QRegularExpression key(uR"re((^|[^\w])"?(员工编号|编号|rowid|id)"?\)?(::\w+)?\s*(=|<|>|IN\b))re"_s,
+    static const QRegularExpression key(uR"re((^|[^\w])"?(员工编号|编号|rowid|id|sid)"?\)?(::\w+)?\s*(=|<|>|IN\b))re"_s,
                                         QRegularExpression::CaseInsensitiveOption);
     return key.match(condition).hasMatch() || condition.contains(u"INTEGER PRIMARY KEY"_s);
 }

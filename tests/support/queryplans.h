@@ -42,7 +42,7 @@ QStringList planOf(Db &db, const QString &engineSql, const QVariantList &binds);
 
 // Accesses of the statement's plan to a table of `tables` that run once for
 // every row of another table or of an outer query and do not find their rows
-// by the employee ([员工编号], [编号] or the row's key): a whole table or a
+// by the employee ([员工编号], [编号] or the row's key: rowid, id, sid): a whole table or a
 // month walked per row. One line each, naming the table and the access;
 // empty when there is none. Statements that read no such table give none.
 QStringList walksPerRow(Db &db, const QString &engineSql, const QVariantList &binds, const QStringList &tables);
