@@ -50,6 +50,9 @@ void addAttendance(Db &db)
     // 21.71*19.15*8.5 = 3533.84525 and 13.61*19.77*19.5 = 5246.85915.
     item(12, u"乘积"_s, u"自动计算项目"_s, u"(考勤9*考勤11)*(考勤11-考勤7)"_s);
     item(13, u"折算"_s, u"自动计算项目"_s, u"考勤6*(19.77*考勤8)"_s);
+    // The columns the batch modify writes, as the items its dialog offers.
+    item(16, u"半数"_s, u"平时录入项目"_s, {});
+    item(19, u"立方"_s, u"平时录入项目"_s, {});
     AttendanceSheet::addJoiners(db, kParityMonth, kParityScope);
     db.exec(u"update [考勤管理] set [考勤6]=13.61,[考勤7]=10.65,[考勤8]=19.5,[考勤9]=21.71,[考勤11]=19.15,"
               "[考勤17]=1.0003,[考勤18]=100000"_s);
@@ -77,7 +80,7 @@ void addSalary(Db &db)
             {kParitySet});
     for (const auto &[number, name, decimals, source] :
          {std::tuple{1, "计件", 6, "计件工资"}, std::tuple{2, "基本工资", 2, "基本工资"}, std::tuple{3, "实发", 2, "无"},
-          std::tuple{4, "考勤折算", 2, "无"}})
+          std::tuple{4, "考勤折算", 2, "无"}, std::tuple{12, "半数", 6, "无"}, std::tuple{13, "立方", 6, "无"}})
         db.exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[系统接口]) values (?,?,?,?,?)"_s,
                 {kParitySet, number, QString::fromUtf8(name), decimals, QString::fromUtf8(source)});
     for (const auto &[number, formula] : {std::pair{3, "工资1+100"}, std::pair{4, "考勤12*2"}}) {
