@@ -4,12 +4,16 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/text/clock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <clocale>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -562,6 +566,53 @@ TEST_P(DbEngine, StatisticsAreTakenOnceByOneSession)
     EXPECT_EQ(analyzed(u"学习经历"_s), 1);
     EXPECT_EQ(analyzed(u"工作经历"_s), 1);
     EXPECT_EQ(analyzed(u"考勤管理"_s), 1);
+}
+
+// Two workstations holding one key decide one after the other, and the one
+// that waits keeps no snapshot on the server while it waits: a month's rows
+// rewritten meanwhile can be pruned from their pages. Past a second it waits
+// on the server, where a deadlock between two keys is found.
+TEST_P(DbEngine, AWaitForAKeyHoldsNoSnapshotOnTheServer)
+{
+    if (engine() == Engine::Sqlite)
+        return;
+    Transaction holding(db());
+    db().serialize(u"month|工资管理|A|2026-11"_s);
+
+    std::atomic<int> waitingPid = 0;
+    std::atomic<bool> got = false;
+    std::thread other([&] {
+        auto waiting = testDb().connectAgain();
+        waitingPid = waiting->scalar(u"select pg_backend_pid()"_s).toInt();
+        Transaction tx(*waiting);
+        waiting->serialize(u"month|工资管理|A|2026-11"_s);
+        got = true;
+        tx.commit();
+    });
+    while (waitingPid == 0)
+        QThread::msleep(1);
+    auto watcher = testDb().connectAgain();
+    int seenWithoutSnapshot = 0;
+    bool blockedOnTheServer = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500 && !blockedOnTheServer) {
+        const Rows r = watcher->query(u"select backend_xmin is null, wait_event_type='Lock' from pg_stat_activity where pid=?"_s,
+                                      {waitingPid.load()});
+        if (!r.isEmpty()) {
+            // Counted once it has surely reached the wait.
+            if (clock.elapsed() > 200 && r.data.first().at(0).toBool())
+                ++seenWithoutSnapshot;
+            blockedOnTheServer = r.data.first().at(1).toBool();
+        }
+        QThread::msleep(5);
+    }
+    EXPECT_FALSE(got);
+    EXPECT_GT(seenWithoutSnapshot, 0);
+    EXPECT_TRUE(blockedOnTheServer) << "a wait past a second is left to the server";
+    holding.commit();
+    other.join();
+    EXPECT_TRUE(got);
 }
 
 } // namespace
