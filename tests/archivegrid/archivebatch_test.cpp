@@ -212,7 +212,7 @@ TEST_P(ArchiveBatch, IdNumberWalksStayInTheScope)
 
 // Every batch command of the archive window whose writes fail inside its
 // transaction (refused, or with the server process gone): the operator reads
-// the command (and the employee a walk met) in Chinese first, the database's
+// the command (and, for a refusal, the employee a walk met) in Chinese first, the database's
 // first line after it; no employee changes and no history is written.
 TEST_P(ArchiveBatch, AFailedBatchCommandIsToldInChineseAndChangesNoEmployee)
 {
@@ -227,9 +227,13 @@ TEST_P(ArchiveBatch, AFailedBatchCommandIsToldInChineseAndChangesNoEmployee)
         const char *what;
         std::function<void()> run;
         const char *sentence;
+        // When the connection is lost: the walk failed, no employee's fault.
+        const char *lost = nullptr;
     } commands[] = {
-        {"15 to 18", yes("N15181"), "批量转换15位身份证号到18位在员工编号 1001 处失败，没有修改任何员工的资料。"},
-        {"pinyin", yes("N55"), "批量获取姓名拼音简码在员工编号 1001 处失败，没有修改任何员工的资料。"},
+        {"15 to 18", yes("N15181"), "批量转换15位身份证号到18位在员工编号 1001 处失败，没有修改任何员工的资料。",
+         "批量转换15位身份证号到18位失败，没有修改任何员工的资料。"},
+        {"pinyin", yes("N55"), "批量获取姓名拼音简码在员工编号 1001 处失败，没有修改任何员工的资料。",
+         "批量获取姓名拼音简码失败，没有修改任何员工的资料。"},
         {"from the ID numbers", yes("N51"), "【根据身份证号批量计算性别、年龄、和出生日期】失败，没有保存任何内容。"},
         {"age", [this] { trigger("N42"); }, "【计算年龄_精确到日】失败，没有保存任何内容。"},
         {"modify all",
@@ -261,7 +265,8 @@ TEST_P(ArchiveBatch, AFailedBatchCommandIsToldInChineseAndChangesNoEmployee)
                 script.clear();
                 c.run();
             }
-            expectToldFailure(script, QString::fromUtf8(c.sentence), kind);
+            const char *told = kind == WriteFailure::ConnectionLost && c.lost ? c.lost : c.sentence;
+            expectToldFailure(script, QString::fromUtf8(told), kind);
             EXPECT_EQ(tableRows(db(), u"人事档案"_s, columns, u"order by [编号]"_s), before);
             EXPECT_TRUE(history().isEmpty());
         }
