@@ -469,8 +469,9 @@ TEST_P(ScopeAtWrite, MonthWideWritesPassByAnEmployeeWhoLeftTheScope)
             .toDouble();
     };
 
+    db().exec(u"insert into [考勤项目] ([序号],[考勤项目],[是否显示],[项目类型]) values (1,'事假',?,'平时录入项目')"_s, {true});
     SheetAssignments attendance(attendanceQuerySpec());
-    ASSERT_FALSE(attendance.add(u"考勤1"_s, u"考勤1"_s, u"9"_s).has_value());
+    ASSERT_FALSE(attendance.add(u"事假"_s, u"考勤1"_s, u"9"_s).has_value());
     SheetBatch::modifyAll(db(), attendanceQuerySpec(), attendance.rows(), dm.op.depRight);
     EXPECT_EQ(cell(u"考勤管理"_s, u"考勤1"_s, u"A002"_s), 9);
     EXPECT_EQ(cell(u"考勤管理"_s, u"考勤1"_s, u"A001"_s), 1);
