@@ -482,6 +482,96 @@ TEST_P(AttendanceSheetWindow, ACellTypedIntoARowLockedMeanwhileIsKeptAndNotWritt
     EXPECT_TRUE(sheetRows({u"所属月份"_s, u"员工编号"_s, u"考勤1"_s}).contains(u"2024-05|1002|6.5"_s));
 }
 
+// Another workstation changes the items after the operator read their
+// titles (the grid when the sheet opened, the card when it showed) and
+// before the row is saved: a value typed under 迟到 is refused when 迟到 was
+// renamed, moved to another 序号, or deleted and its column given to a new
+// item; nothing is written and the row waits as typed. A change of another
+// item leaves the save alone.
+TEST_P(AttendanceSheetWindow, ACellTypedUnderAnItemChangedMeanwhileIsNotWrittenToItsOldColumn)
+{
+    RecordListForm *l = sheet();
+    DataGrid *grid = l->grid();
+    auto *card = windows->as<SheetCardForm>(u"TfrmKaoqinEdit"_s);
+    ASSERT_NE(card, nullptr);
+    const int late = grid->columnOf(u"考勤1"_s);
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const QString refused = u"项目【迟到】已在其他工作站被改名、改序号或删除，没有保存任何数据，请刷新后重新输入！"_s;
+    const struct {
+        const char *change;
+        const char *sql;
+        bool saved;
+    } cases[] = {
+        {"renamed", "update [考勤项目] set [考勤项目]='病假' where [序号]=1", false},
+        {"renumbered", "update [考勤项目] set [序号]=4 where [考勤项目]='迟到'", false},
+        {"deleted and another added", "delete from [考勤项目] where [序号]=1;"
+                                      "insert into [考勤项目] ([序号],[考勤项目],[项目类型]) values (1,'病假','平时录入项目')",
+         false},
+        {"another item renamed", "update [考勤项目] set [考勤项目]='外出' where [序号]=2", true},
+    };
+    // Each way types `value` into 迟到 of May's 1001, has the other
+    // workstation change the items, and saves.
+    const auto change = [&](const char *sql) {
+        for (const QString &statement : QString::fromUtf8(sql).split(QLatin1Char(';')))
+            other->exec(statement);
+    };
+    const struct {
+        const char *way;
+        std::function<void(const char *sql, const QString &value)> typeAndSave;
+    } ways[] = {
+        {"grid", [&](const char *sql, const QString &value) {
+             grid->view()->setCurrentIndex(grid->model()->index(0, late));
+             ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, late), value, Qt::EditRole));
+             change(sql);
+             grid->view()->setCurrentIndex(grid->model()->index(1, late));
+         }},
+        {"card", [&](const char *sql, const QString &value) {
+             l->recordSet().setRecNo(1);
+             whenShown(card, [&] {
+                 typeInto(card->itemEdit(1), value);
+                 change(sql);
+                 click(card, "saveButton");
+                 click(card, "closeButton");
+             });
+             click(l, "cardButton");
+         }},
+    };
+    int typed = 10;
+    for (const auto &way : ways) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(way.way) + " / " + c.change);
+            const QString value = QString::number(++typed);
+            const QStringList before = sheetRows();
+            script.clear();
+            way.typeAndSave(c.sql, value);
+            QStringList expected = before;
+            if (c.saved) {
+                EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"/"_s).toStdString();
+                QStringList cells = expected.at(1).split(QLatin1Char('|'));
+                ASSERT_EQ(cells.value(1), u"1001"_s);
+                cells[2] = value;
+                expected[1] = cells.join(QLatin1Char('|'));
+            } else {
+                ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"/"_s).toStdString();
+                EXPECT_EQ(script.last().text, refused);
+                EXPECT_EQ(script.last().caption, u"提示"_s);
+                EXPECT_EQ(l->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
+                EXPECT_EQ(l->recordSet().value(u"考勤1"_s).toString(), value);
+                EXPECT_EQ(l->recordSet().recNo(), 1);
+            }
+            EXPECT_EQ(sheetRows(), expected);
+            if (l->recordSet().isEditing())
+                l->recordSet().cancel();
+            // The items as the sheet read them, for the next case.
+            other->exec(u"delete from [考勤项目]"_s);
+            other->exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型],[计算公式],[公式]) values "
+                          "(1,'迟到',70,?,'平时录入项目',null,null),(2,'早退',90,?,'平时录入项目',null,null),"
+                          "(3,'合计',70,?,'自动计算项目','迟到+早退','考勤1+考勤2'),(61,'加班',70,?,'平时录入项目',null,null)"_s,
+                        {true, true, false, true});
+        }
+    }
+}
+
 // 卡片修改 and the double-click open the card of the current row where the
 // sheet is managed; nowhere else.
 TEST_P(AttendanceSheetWindow, TheCardOpensOnAnUnlockedRowOfAManagedSheet)

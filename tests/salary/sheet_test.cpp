@@ -291,6 +291,106 @@ TEST_P(SalarySheetWindow, ARefusedTypedNumberIsNamedByItsItemInOneKindOfBox)
     });
 }
 
+// Another workstation changes the set's items after the operator read their
+// titles (the grid when the month opened, the card when it showed) and
+// before the row is saved: a value typed under 基本工资 is refused when
+// 基本工资 was renamed, moved to another 序号, or deleted and its column
+// given to a new item; nothing is written and the row waits as typed. A
+// change of another item, or of the same name in another set, leaves the
+// save alone.
+TEST_P(SalarySheetWindow, ACellTypedUnderAnItemChangedMeanwhileIsNotWrittenToItsOldColumn)
+{
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const QString refused = u"项目【基本工资】已在其他工作站被改名、改序号或删除，没有保存任何数据，请刷新后重新输入！"_s;
+    const struct {
+        const char *change;
+        const char *sql;
+        bool saved;
+    } cases[] = {
+        {"renamed", "update [工资帐套项目] set [工资项目]='岗位工资' where [工资帐套]='生产人员' and [序号]=1", false},
+        {"renumbered", "update [工资帐套项目] set [序号]=3 where [工资帐套]='生产人员' and [工资项目]='基本工资'", false},
+        {"deleted and another added",
+         "delete from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=1;"
+         "insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+         "values ('生产人员',1,'岗位工资',2,70,null,'无')",
+         false},
+        {"another item renamed", "update [工资帐套项目] set [工资项目]='津贴' where [工资帐套]='生产人员' and [序号]=5", true},
+        {"moved in another set",
+         "insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+         "values ('管理人员',1,'基本工资',2,70,null,'无');"
+         "update [工资帐套项目] set [序号]=3 where [工资帐套]='管理人员' and [工资项目]='基本工资'",
+         true},
+    };
+    const auto change = [&](const char *sql) {
+        for (const QString &statement : QString::fromUtf8(sql).split(QLatin1Char(';')))
+            other->exec(statement);
+    };
+    const auto a001 = [this] {
+        return db().scalar(u"select [工资1] from [工资管理] where [工资帐套]='生产人员' and [所属月份]='2024-06' "
+                           "and [员工编号]='A001'"_s).toString();
+    };
+    openMonth(u"2024-06"_s, [&] {
+        DataGrid *grid = sheet->grid();
+        const int basic = grid->columnOf(u"工资1"_s);
+        auto *card = windows->as<SheetCardForm>(u"TfrmGongziEdit"_s);
+        ASSERT_NE(card, nullptr);
+        // Each way types `value` into 基本工资 of A001, has the other
+        // workstation change the items, and saves.
+        const struct {
+            const char *way;
+            std::function<void(const char *sql, const QString &value)> typeAndSave;
+        } ways[] = {
+            {"grid", [&](const char *sql, const QString &value) {
+                 typeIntoCell(grid, 0, basic, value);
+                 change(sql);
+                 grid->view()->setCurrentIndex(grid->model()->index(1, basic));
+             }},
+            {"card", [&](const char *sql, const QString &value) {
+                 sheet->recordSet().setRecNo(1);
+                 whenShown(card, [&] {
+                     typeInto(card->itemEdit(1), value);
+                     change(sql);
+                     click(card, "saveButton");
+                     click(card, "closeButton");
+                 });
+                 click(sheet, "SpeedButton2");
+             }},
+        };
+        int typed = 10;
+        for (const auto &way : ways) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(way.way) + " / " + c.change);
+                const QString value = QString::number(++typed);
+                const QStringList before = rows();
+                const QString stored = a001();
+                script.clear();
+                way.typeAndSave(c.sql, value);
+                if (c.saved) {
+                    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"/"_s).toStdString();
+                    EXPECT_EQ(a001().toDouble(), value.toDouble());
+                } else {
+                    ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"/"_s).toStdString();
+                    EXPECT_EQ(script.last().text, refused);
+                    EXPECT_EQ(script.last().caption, u"提示"_s);
+                    EXPECT_EQ(sheet->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
+                    EXPECT_EQ(sheet->recordSet().value(u"工资1"_s).toString(), value);
+                    EXPECT_EQ(sheet->recordSet().recNo(), 1);
+                    EXPECT_EQ(rows(), before);
+                    EXPECT_EQ(a001(), stored);
+                }
+                if (sheet->recordSet().isEditing())
+                    sheet->recordSet().cancel();
+                // The items as the sheet read them, for the next case.
+                other->exec(u"delete from [工资帐套项目] where [工资帐套]='管理人员' or [序号]=1 or [工资项目]='基本工资'"_s);
+                other->exec(u"update [工资帐套项目] set [工资项目]='扣款' where [工资帐套]='生产人员' and [序号]=5"_s);
+                other->exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                              "values ('生产人员',1,'基本工资',2,70,?,'无')"_s,
+                            {true});
+            }
+        }
+    });
+}
+
 // A typed cell that can be stored is stored when the sheet closes, without
 // a question.
 TEST_P(SalarySheetWindow, ClosingStoresATypedCellThatCanBeStored)

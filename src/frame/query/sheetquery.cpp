@@ -102,7 +102,8 @@ std::optional<QString> itemColumn(Db &db, const SheetQuerySpec &spec, const QStr
     return columnOfNumber(spec, number);
 }
 
-void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, const QString &column)
+void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, const QString &column,
+                       const QString &unchanged)
 {
     const QString digits = column.startsWith(spec.prefix) ? column.mid(spec.prefix.size()) : QString();
     bool numbered = false;
@@ -113,7 +114,7 @@ void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, 
                            {name, number}, u"hold the item the operator chose"_s, Db::RowLock::Share)
                 .isEmpty();
     if (!held)
-        throw RowRefused(u"项目【%1】已在其他工作站被改名、改序号或删除，没有修改任何数据，请刷新后重新选择项目！"_s.arg(name));
+        throw RowRefused(u"项目【%1】已在其他工作站被改名、改序号或删除，"_s.arg(name) + unchanged);
 }
 
 std::variant<QueryRefusal, AcceptedQuery> accept(const ConditionList &conditions, const MonthRange &range,

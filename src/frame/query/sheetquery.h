@@ -60,8 +60,10 @@ std::optional<QString> itemColumn(Db &db, const SheetQuerySpec &spec, const QStr
 // bears that name and still owns `column` (<prefix><序号>), its row held
 // until the transaction ends (a rename, a new 序号 or a delete elsewhere
 // waits for the write); else RowRefused, telling the operator to refresh
-// and choose again, before anything is written. Throws DbError.
-void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, const QString &column);
+// and choose again (`unchanged` after the item: what was not written and
+// what to do), before anything is written. Throws DbError.
+void requireItemColumn(Db &db, const SheetQuerySpec &spec, const QString &name, const QString &column,
+                       const QString &unchanged = QStringLiteral("没有修改任何数据，请刷新后重新选择项目！"));
 
 // The texts of the month range: from year and month, to year and month.
 struct MonthRange {

@@ -5,6 +5,7 @@
 #include "recordlistform.h"
 
 #include "frame/dm.h"
+#include "frame/query/sheetquery.h"
 #include "frame/rowidentity.h"
 #include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
@@ -53,6 +54,10 @@ MonthlySheetPart::MonthlySheetPart(RecordListForm &list)
     RecordSet &rs = m_list.recordSet();
     rs.setUpdateGuard(u"coalesce([%1],%2)=%2"_s.arg(lock, m_list.context().dm.db().dialect().boolLiteral(false)),
                       m_sheet.lockedMessage);
+    // A typed value goes to the column of the item it was typed under: one
+    // another workstation renamed, moved to another 序号 or deleted since
+    // the titles were read is not written over.
+    rs.setChangeCheck([this](Db &db, const QStringList &fields) { requireTitledItems(db, fields); });
     connect(&rs, &RecordSet::currentChanged, this, &MonthlySheetPart::readLock);
     connect(&rs, &RecordSet::reset, this, &MonthlySheetPart::readLock);
 }
@@ -63,6 +68,34 @@ QString MonthlySheetPart::groupWhere(QVariantList &values) const
         return {};
     values << m_group;
     return u"where [%1]=? "_s.arg(m_sheet.groupColumn);
+}
+
+void MonthlySheetPart::requireTitledItems(Db &db, const QStringList &fields) const
+{
+    SheetQuerySpec spec;
+    spec.table = m_module.table;
+    spec.itemTable = m_sheet.itemTable;
+    spec.itemColumn = m_sheet.itemNameColumn;
+    spec.prefix = m_sheet.itemPrefix;
+    if (!m_sheet.groupColumn.isEmpty())
+        spec.itemCondition = u"[%1]=%2"_s.arg(m_sheet.groupColumn, sqlQuote(m_group));
+    const QString prefix = m_sheet.itemPrefix;
+    const int count = m_sheet.itemCount;
+    spec.resolveColumn = [prefix, count](const QString &name) -> std::optional<QString> {
+        bool numbered = false;
+        const int n = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&numbered) : 0;
+        if (numbered && n >= 1 && n <= count)
+            return prefix + QString::number(n);
+        return std::nullopt;
+    };
+    const QHash<QString, QString> &titles = m_list.recordSet().fieldTitles();
+    for (const QString &field : fields) {
+        // Only a column shown under an item: no other can have been typed into.
+        const auto title = titles.constFind(field);
+        if (title == titles.cend() || !spec.resolveColumn(field))
+            continue;
+        SheetQuery::requireItemColumn(db, spec, *title, field, u"没有保存任何数据，请刷新后重新输入！"_s);
+    }
 }
 
 void MonthlySheetPart::applyItemColumns()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class Db;
 class QComboBox;
 class QWidget;
 class RecordListForm;
@@ -62,6 +63,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Inside a save's transaction: each item column among `fields` still
+    // belongs to the item the operator saw over it (its title in the record
+    // set), else RowRefused before anything is written.
+    void requireTitledItems(Db &db, const QStringList &fields) const;
     // " and [<group column>]=<group>" of a sheet of several groups, else empty.
     QString groupFilter() const;
     // "where [<group column>]=? " and its value, or nothing.

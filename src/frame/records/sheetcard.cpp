@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHideEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -220,7 +222,19 @@ void SheetCardForm::followLock()
 void SheetCardForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A minimised card shown again keeps the grid's titles it took.
+    if (m_rows && !event->spontaneous())
+        m_listTitles = m_rows->fieldTitles();
     showItems();
+}
+
+void SheetCardForm::hideEvent(QHideEvent *event)
+{
+    // A value typed in the sheet's grid is named and checked by the item the
+    // grid shows over it, not by the card's labels read later.
+    if (m_rows && !event->spontaneous())
+        m_rows->setFieldTitles(m_listTitles);
+    QDialog::hideEvent(event);
 }
 
 void SheetCardForm::showItems()

@@ -3,6 +3,7 @@
 #include "recordmodule.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QWidget *buildTopPanel();
@@ -97,6 +99,9 @@ private:
     QWidget *m_values = nullptr;
     QList<QLabel *> m_labels;
     QList<QLineEdit *> m_edits;
+    // The record set's titles before the card showed its own labels: the
+    // names the sheet's grid shows, given back when the card closes.
+    QHash<QString, QString> m_listTitles;
 };
 
 // Registers the card of `sheet` as `name` with its caption.

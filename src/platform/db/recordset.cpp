@@ -914,23 +914,36 @@ void RecordSet::post()
     if (m_table.isEmpty())
         throw DbError(u"save the row"_s, u"this list cannot be saved"_s);
     checkPendingRow();
-    if (!m_writeCheck || m_db.inTransaction()) {
+    if ((!m_writeCheck && !m_changeCheck) || m_db.inTransaction()) {
         checkWrite(pendingCheckValues());
+        checkChanges();
         writePending();
         return;
     }
-    // The check and the write in one transaction: what the check read
+    // The checks and the write in one transaction: what the checks read
     // stays so until the row is written.
     const RecordSetSnapshot before(*this);
     try {
         Transaction tx(m_db);
         checkWrite(pendingCheckValues());
+        checkChanges();
         writePending();
         tx.commit();
     } catch (...) {
         before.restore();
         throw;
     }
+}
+
+void RecordSet::checkChanges() const
+{
+    if (!m_changeCheck)
+        return;
+    QStringList fields;
+    for (const int c : modifiedColumns())
+        fields.append(m_fields.at(c));
+    if (!fields.isEmpty())
+        m_changeCheck(m_db, fields);
 }
 
 void RecordSet::writePending()

@@ -171,6 +171,14 @@ public:
     // as typed and the set as it was. Empty: no check.
     using WriteCheck = std::function<void(Db &db, const QStringList &values)>;
     void setWriteCheck(const QString &field, WriteCheck check);
+    // A check of the fields the pending row changes, run by post() before the
+    // row is written, inside the transaction that writes it (a post outside
+    // one runs in one of its own, the check with it): given the fields set
+    // since Insert/Edit began, in column order. It refuses by throwing
+    // (RowRefused); the row stays pending as typed and the set as it was.
+    // Empty: no check.
+    using ChangeCheck = std::function<void(Db &db, const QStringList &fields)>;
+    void setChangeCheck(ChangeCheck check) { m_changeCheck = std::move(check); }
     // Runs the write check once over every row of the set as stored, inside
     // the caller's transaction: a batch about to write them all asks once,
     // not a row at a time. Nothing without a check.
@@ -179,6 +187,7 @@ public:
     // fields' own (a sheet's "工资2" is its item "岗位津贴"): the refusals of
     // checkPendingRow name a field so. Kept over reopenings; replaced whole.
     void setFieldTitles(const QHash<QString, QString> &titles) { m_titles = titles; }
+    const QHash<QString, QString> &fieldTitles() const { return m_titles; }
     // The name a refusal gives `field`: its title, else the field itself.
     QString fieldTitle(const QString &field) const { return m_titles.value(field, field); }
     // While deferred, a row a post writes is read back later, by
@@ -281,6 +290,8 @@ private:
     // The check field's values of stored rows, and of the pending row.
     QStringList storedCheckValues(const QList<qsizetype> &physicalRows) const;
     QStringList pendingCheckValues() const;
+    // The change check over the pending row's modified fields.
+    void checkChanges() const;
     // The UPDATE of the current row that writes `columns`, by its key.
     QString updateSql(const QList<int> &columns) const;
     void removeCurrentRow(bool neverSaved);
@@ -347,6 +358,7 @@ private:
     QString m_guardRefusal;
     QString m_checkField;
     WriteCheck m_writeCheck;
+    ChangeCheck m_changeCheck;
     QHash<QString, QString> m_titles;
 
     friend class RecordSetSnapshot;
