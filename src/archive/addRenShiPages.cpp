@@ -101,8 +101,9 @@ void TfrmAddRenShi::pageRef()
 
 bool TfrmAddRenShi::showsRowsOf(const SubRecords::Page &page, const QString &number)
 {
-    // Only an operator who may open the module sees its rows here.
-    if (!holdsEither(m_ctx.dm.op, page.rights))
+    // Only an operator who may open the module sees its rows, here as in
+    // the archive window's lower tabs.
+    if (!SubRecords::showsRows(m_ctx.dm.op, page))
         return false;
     // A new employee has no rows yet but those added here: a number the
     // archive holds is another employee's, whose rows are not his.
@@ -121,7 +122,7 @@ void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
         if (page && page->table == table && showsRowsOf(*page, number))
             m_subRows->open(SubRecords::employeeRowsSql(table, m_ctx.dm.op.depRight), {number});
         else
-            m_subRows->open(SubRecords::emptyListSql(table));
+            m_subRows->open(SubRecords::noRowsSql(table));
     } catch (const DbError &e) {
         showDbError(e);
         return;

@@ -100,19 +100,6 @@ QString moneyFormat()
     return u"￥,0.00;-￥,0.00"_s;
 }
 
-QString detailTable(const QString &tab)
-{
-    static const QHash<QString, QString> tables = {
-        {u"社会关系"_s, u"社会关系"_s}, {u"工作经历"_s, u"工作经历"_s},
-        {u"学习经历"_s, u"学习经历"_s}, {u"奖励处分"_s, u"奖励处分"_s},
-        {u"职称评定"_s, u"职称评定"_s}, {u"证照资料"_s, u"证照管理"_s},
-        {u"调动记录"_s, u"员工调动"_s}, {u"合同信息"_s, u"合同管理"_s},
-        {u"保险记录"_s, u"保险管理"_s}, {u"培训记录"_s, u"培训管理"_s},
-        {u"奖惩记录"_s, u"奖惩管理"_s}, {u"考核记录"_s, u"考核管理"_s},
-    };
-    return tables.value(tab);
-}
-
 Statement detailRows(const QString &table, const QString &employee)
 {
     // Rows in the table's own order: by its key.

@@ -48,9 +48,8 @@ QList<GridColumn> gridLayout(Db &db);
 // Every list of the archive's columns shows 基本工资 through it.
 QString moneyFormat();
 
-// The related table of a detail tab, empty for 基本资料.
-QString detailTable(const QString &tab);
-// The detail rows of one employee of a related table.
+// The rows of one employee of a history page's table (SubRecords::pages),
+// for an operator who sees them (SubRecords::showsRows).
 Statement detailRows(const QString &table, const QString &employee);
 
 } // namespace ArchiveQuery

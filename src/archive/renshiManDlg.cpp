@@ -7,6 +7,7 @@
 #include "employeedelete.h"
 #include "employeesave.h"
 #include "renshiJmDlg.h"
+#include "subrecords.h"
 #include "updateDlg.h"
 
 #include "frame/daoru/daoruDlg.h"
@@ -230,7 +231,7 @@ void TfrmRenShiMan::employeeChanged()
 
 void TfrmRenShiMan::selectTab(const QString &tab)
 {
-    const bool basic = ArchiveQuery::detailTable(tab).isEmpty();
+    const bool basic = SubRecords::pageTitled(tab) == nullptr;
     m_detailStack->setCurrentIndex(basic ? 1 : 0);
     if (!basic)
         loadDetail();
@@ -238,10 +239,14 @@ void TfrmRenShiMan::selectTab(const QString &tab)
 
 void TfrmRenShiMan::loadDetail()
 {
-    const QString table = ArchiveQuery::detailTable(m_tabs->tabText(m_tabs->currentIndex()));
-    if (table.isEmpty() || m_rs.recNo() == 0)
+    // The tabs are the record form's history pages: the same tables, and the
+    // same rule for whose rows an operator sees.
+    const SubRecords::Page *page = SubRecords::pageTitled(m_tabs->tabText(m_tabs->currentIndex()));
+    if (!page || m_rs.recNo() == 0)
         return;
-    const auto s = ArchiveQuery::detailRows(table, m_curEmpNo);
+    const auto s = SubRecords::showsRows(m_ctx.dm.op, *page)
+        ? ArchiveQuery::detailRows(page->table, m_curEmpNo)
+        : ArchiveQuery::Statement{SubRecords::noRowsSql(page->table), {}};
     try {
         m_detail.open(s.sql, s.binds);
     } catch (const DbError &e) {

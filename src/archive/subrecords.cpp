@@ -71,6 +71,11 @@ const Page *pageTitled(const QString &title)
     return nullptr;
 }
 
+bool showsRows(const OperatorState &op, const Page &page)
+{
+    return holdsEither(op, page.rights);
+}
+
 FieldValues pageDefaults(const QString &table, const QDate &today, const QVariant &baseSalary,
                          const StartingValuesByTable &starting)
 {
@@ -116,6 +121,12 @@ QString employeeRowsSql(const QString &table, const QString &scope)
 QString emptyListSql(const QString &table)
 {
     return u"select * from [%1] where [员工编号]='0'"_s.arg(table);
+}
+
+QString noRowsSql(const QString &table)
+{
+    // Not a key value that could match: an employee numbered '0' has rows too.
+    return u"select * from [%1] where 1=0"_s.arg(table);
 }
 
 QString rowByKeySql(const QString &table, qint64 key)

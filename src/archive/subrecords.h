@@ -26,7 +26,7 @@ struct Page {
     // A personnel-affairs table: its rows carry the job columns too.
     bool affairs = false;
     // The module's rights: the page's add, change and delete need its 管理
-    // right, its rows one of the two.
+    // right, its rows one of the two (showsRows).
     ModuleRights rights = {};
 };
 
@@ -36,6 +36,12 @@ const QList<Page> &pages();
 const Page *pageTitled(const QString &title);
 // The page of the module table `table`; nullptr for a table of no page.
 const Page *pageOfTable(const QString &table);
+
+// Whether the operator sees the page's rows, wherever they are listed: the
+// record form's page and the archive window's lower tab of the same title.
+// He does with the module's 管理 right or its 查询 right; without either
+// the page stays in place and lists no rows (noRowsSql).
+bool showsRows(const OperatorState &op, const Page &page);
 
 // The identity of the employee as typed in the record form.
 struct Identity {
@@ -69,6 +75,9 @@ FieldValues newRowValues(const Page &page, const Identity &who, const QDate &tod
 QString employeeRowsSql(const QString &table, const QString &scope);
 // A query of no rows, for a list that a row is appended to.
 QString emptyListSql(const QString &table);
+// A query of the table's columns and no row at all, for a page whose rows
+// the operator may not see.
+QString noRowsSql(const QString &table);
 // The one row with the key [编号].
 QString rowByKeySql(const QString &table, qint64 key);
 

@@ -218,6 +218,7 @@ TEST_P(ArchiveGrid, ContractTabShowsTheCurrentEmployeesRows)
     db().exec(u"insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职务],[合同编号]) values "
                              "('1002','王小明','总公司\\生产部','技术员','HT-7')"_s);
     db().exec(u"insert into [合同管理] ([员工编号],[合同编号]) values ('1003','HT-8')"_s);
+    dm.op.rightHtFind = true;
     TfrmRenShiMan *w = window();
     w->ADOQuery1().setRecNo(2);
     EXPECT_EQ(w->curEmpNo(), u"1002"_s);
