@@ -147,4 +147,47 @@ TEST_P(DamagedWorkbookImport, ACellNamingAMissingTextRefusesTheImport)
     }
 }
 
+// A department given as a formula whose result the workbook did not save
+// (as a program that does not calculate writes it), in an .xlsx, and as a
+// formula whose text result is missing, in an .xls: each refuses the
+// workbook naming the cell, and the import writes nothing (never X1 under
+// 总公司 or with an empty department).
+TEST_P(DamagedWorkbookImport, AFormulaWithoutItsResultRefusesTheImport)
+{
+    using namespace xlsbytes;
+    const QString xls = folder.path(u"公式.xls"_s);
+    {
+        QList<QByteArray> texts;
+        for (const QString &t : {u"编号"_s, u"姓名"_s, u"所属部门"_s, u"叶一"_s})
+            texts << wideString(t);
+        // C2: a formula whose text result should follow in a STRING record.
+        QByteArray formula = cellHead(1, 2, 0) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8);
+        formula += QByteArray(8, '\0');
+        QFile out(xls);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(compoundFile(workbookStream(sstRecord(4, texts),
+                                              labelSst(0, 0, 0) + labelSst(0, 1, 1) + labelSst(0, 2, 2)
+                                                  + label(1, 0, u"X1"_s) + labelSst(1, 1, 3)
+                                                  + record(0x0006, formula))));
+    }
+    replaceZipPart(file, "xl/worksheets/sheet1.xml",
+                   R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)"
+                   R"(<row r="2"><c r="A2" t="inlineStr"><is><t>X1</t></is></c><c r="B2" t="s"><v>4</v></c><c r="C2"><f>"总公司\"&amp;"生产部"</f><v></v></c></row></sheetData></worksheet>)");
+    const int before = employees();
+    const struct {
+        QString path;
+        QString cell;
+    } cases[] = {
+        {file, u"工作表的单元格C2是公式，文件中没有保存计算结果：请用电子表格程序打开并保存后再导入！"_s},
+        {xls, u"工作表的单元格C2是公式，它的文字结果缺失，记录已损坏！"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        ASSERT_FALSE(WorkbookReader::open(c.path, &error));
+        EXPECT_EQ(error, u"文件【%1】不是可读取的 Excel 工作簿：%2"_s.arg(QDir::toNativeSeparators(c.path), c.cell));
+        expectImportRefused(c.path, error, before, u"X1"_s);
+    }
+}
+
 } // namespace

@@ -156,23 +156,33 @@ void SheetCells::refuseLongText(qint64 row, qint64 column)
                                                                QString::number(m_limits.cellChars)));
 }
 
-WorkbookReader SheetCells::take()
+bool SheetCells::sort()
 {
+    if (m_inOrder)
+        return true;
+    // Rows or cells out of order are put in order; a cell given two values
+    // is damage, as neither can be told to be the right one.
     QList<WorkbookReader::Cell> &cells = m_book.m_cells;
     const auto before = [](const WorkbookReader::Cell &a, const WorkbookReader::Cell &b) {
         return a.row < b.row || (a.row == b.row && a.column < b.column);
     };
-    if (!m_inOrder) {
-        // Rows or cells out of order, or a cell given twice: the later value wins.
-        std::stable_sort(cells.begin(), cells.end(), before);
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            if (i + 1 < cells.size() && !before(cells.at(i), cells.at(i + 1)))
-                continue;
-            cells[kept++] = cells.at(i);
+    std::stable_sort(cells.begin(), cells.end(), before);
+    m_inOrder = true;
+    for (qsizetype i = 0; i + 1 < cells.size(); ++i) {
+        if (!before(cells.at(i), cells.at(i + 1))) {
+            refuse(u"工作表的单元格%1出现了两次，无法确定它的值！"_s.arg(
+                       cellName(cells.at(i).row - 1, cells.at(i).column - 1)),
+                   true);
+            return false;
         }
-        cells.resize(kept);
     }
+    return true;
+}
+
+WorkbookReader SheetCells::take()
+{
+    QList<WorkbookReader::Cell> &cells = m_book.m_cells;
+    sort();
     cells.squeeze();
     m_book.m_texts.squeeze();
     m_book.m_textEnd.squeeze();

@@ -43,6 +43,10 @@ public:
     // Refuses the text of the cell as longer than a cell holds.
     void refuseLongText(qint64 row, qint64 column);
     void setDate1904(bool on) { m_book.m_date1904 = on; }
+    // Puts the cells in order; false (with failure() saying why) when a
+    // cell was given a value twice.
+    bool sort();
+    // The workbook of the cells placed, in order.
     WorkbookReader take();
 
 private:

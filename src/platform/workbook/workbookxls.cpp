@@ -42,6 +42,10 @@ enum : quint16 {
     kBoolErr = 0x0205,
     kFormula = 0x0006,
     kString = 0x0207,
+    // Records that may stand between a FORMULA and the STRING of its text.
+    kShrFmla = 0x04BC,
+    kArray = 0x0221,
+    kTable = 0x0236,
 };
 constexpr qint64 kMaxRecord = 8224;
 
@@ -128,7 +132,7 @@ QString errorText(quint8 code)
     case 0x1D: return u"#NAME?"_s;
     case 0x24: return u"#NUM!"_s;
     case 0x2A: return u"#N/A"_s;
-    default: return {};
+    default: return {}; // no error Excel knows
     }
 }
 
@@ -171,6 +175,7 @@ struct Globals {
     QHash<int, NumberKind> formats; // custom number formats by id
     QList<quint16> xfFormats;       // the number format of each cell format
     QList<quint32> shared;          // the kept text of each shared text
+    bool sharedRead = false;        // the shared string table was met
     std::optional<qint64> sheetAt;  // the first worksheet's BOF
 
     // Text in the workbook's code page (BIFF5 strings); nullopt for bytes
@@ -352,6 +357,10 @@ bool readGlobals(Records &records, const WorkbookReader::Limits &limits, SheetCe
                 g.sheetAt = littleU32(b, 0);
             break;
         case kSst: {
+            // A second table would renumber the texts the cells name.
+            if (g.sharedRead)
+                return damaged(u"工作簿中有两个共享文字表，无法确定单元格引用的文字！"_s);
+            g.sharedRead = true;
             const qint64 unique = littleU32(b, 4);
             SharedStrings strings(records);
             for (qint64 i = 0; i < unique; ++i) {
@@ -402,6 +411,11 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
     const auto brokenCell = [&](quint16 row, quint16 column) {
         return damaged(u"工作表的单元格%1的记录已损坏！"_s.arg(cellName(row, column)));
     };
+    // A value record whose value is none Excel writes: a type or an error
+    // code it does not know.
+    const auto unknownValue = [&](quint16 row, quint16 column) {
+        return damaged(u"工作表的单元格%1的值无法识别，记录已损坏！"_s.arg(cellName(row, column)));
+    };
     // A formula whose text follows in the next STRING record, by its cell.
     bool stringPending = false;
     quint16 pendingRow = 0;
@@ -415,6 +429,13 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
         const QByteArray &b = records.body();
         const quint16 row = littleU16(b, 0);
         const quint16 column = littleU16(b, 2);
+        // A formula's text comes in the STRING record right after it (after
+        // the shared or array formula it uses, if any): any other record
+        // means it is missing, and the cell would read as empty.
+        if (stringPending && records.type() != kString && records.type() != kShrFmla
+            && records.type() != kArray && records.type() != kTable)
+            return damaged(u"工作表的单元格%1是公式，它的文字结果缺失，记录已损坏！"_s.arg(
+                cellName(pendingRow, pendingColumn)));
         bool kept = true;
         switch (records.type()) {
         case kNumber:
@@ -423,14 +444,24 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
             kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
             break;
         case kRk:
-            if (b.size() < 10)
+            if (b.size() < 10 || !std::isfinite(rkValue(littleU32(b, 6))))
                 return brokenCell(row, column);
             kept = cells.put(row, column, number(littleU16(b, 4), rkValue(littleU32(b, 6))));
             break;
-        case kMulRk:
+        case kMulRk: {
+            // Row, first column, 6 bytes a value, last column: at least one
+            // value, and as many as the columns it names.
+            const qint64 values = (b.size() - 6) / 6;
+            if (b.size() < 12 || (b.size() - 6) % 6 != 0 || littleU16(b, b.size() - 2) != column + values - 1)
+                return brokenCell(row, column);
+            for (qint64 i = 0; i < values; ++i) {
+                if (!std::isfinite(rkValue(littleU32(b, 4 + 6 * i + 2))))
+                    return brokenCell(row, quint16(column + i));
+            }
             for (qint64 at = 4, c = column; kept && at + 6 <= b.size() - 2; at += 6, ++c)
                 kept = cells.put(row, c, number(littleU16(b, at), rkValue(littleU32(b, at + 2))));
             break;
+        }
         case kLabelSst: {
             if (b.size() < 10)
                 return brokenCell(row, column);
@@ -449,11 +480,17 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
             kept = cells.put(row, column, *text);
             break;
         }
-        case kBoolErr:
-            if (b.size() >= 8)
-                kept = cells.put(row, column,
-                                 b.at(7) ? errorText(quint8(b.at(6))) : (b.at(6) ? u"TRUE"_s : u"FALSE"_s));
+        case kBoolErr: {
+            // A boolean (0 or 1) or an error code (flag 1).
+            if (b.size() < 8)
+                return brokenCell(row, column);
+            const quint8 value = quint8(b.at(6));
+            const quint8 isError = quint8(b.at(7));
+            if (isError > 1 || (isError ? errorText(value).isEmpty() : value > 1))
+                return unknownValue(row, column);
+            kept = cells.put(row, column, isError ? errorText(value) : (value ? u"TRUE"_s : u"FALSE"_s));
             break;
+        }
         case kFormula:
             if (b.size() < 14)
                 return brokenCell(row, column);
@@ -462,15 +499,29 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
                     return brokenCell(row, column);
                 kept = cells.put(row, column, number(littleU16(b, 4), f64(b, 6)));
             } else {
+                // The result's type: a text (in the STRING record that
+                // follows), a boolean, an error, or the empty text.
+                const quint8 value = quint8(b.at(8));
                 switch (quint8(b.at(6))) {
                 case 0:
                     stringPending = true;
                     pendingRow = row;
                     pendingColumn = column;
                     break;
-                case 1: kept = cells.put(row, column, b.at(8) ? u"TRUE"_s : u"FALSE"_s); break;
-                case 2: kept = cells.put(row, column, errorText(quint8(b.at(8)))); break;
-                default: break;
+                case 1:
+                    if (value > 1)
+                        return unknownValue(row, column);
+                    kept = cells.put(row, column, value ? u"TRUE"_s : u"FALSE"_s);
+                    break;
+                case 2:
+                    if (errorText(value).isEmpty())
+                        return unknownValue(row, column);
+                    kept = cells.put(row, column, errorText(value));
+                    break;
+                case 3:
+                    break;
+                default:
+                    return unknownValue(row, column);
                 }
             }
             break;
@@ -493,6 +544,9 @@ bool readSheetRecords(Records &records, const Globals &g, SheetCells &cells, Rea
     }
     if (!ended && !records.broken())
         return damaged(u"工作表没有结束记录，文件不完整！"_s);
+    if (stringPending)
+        return damaged(u"工作表的单元格%1是公式，它的文字结果缺失，记录已损坏！"_s.arg(
+            cellName(pendingRow, pendingColumn)));
     return true;
 }
 
@@ -531,6 +585,10 @@ std::optional<WorkbookReader> readXls(const QString &path, const WorkbookReader:
         return std::nullopt;
     if (records.broken())
         return damaged(u"工作表的记录已损坏！"_s);
+    if (!cells.sort()) {
+        *failure = cells.failure();
+        return std::nullopt;
+    }
     return cells.take();
 }
 

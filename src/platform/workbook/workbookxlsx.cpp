@@ -1,5 +1,7 @@
 #include "workbookparts.h"
 
+#include "platform/text/textutil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -308,6 +310,10 @@ bool readThrough(QXmlStreamReader &reader)
 struct WorkbookPart {
     QString sheetRelation; // the r:id of the first sheet
     bool date1904 = false;
+    // The workbook asks to be calculated in full when opened: its writer
+    // did not calculate its formulas, and the results it saved (none, or a
+    // 0 in place of each) are no results.
+    bool calculateOnLoad = false;
     bool found = false;
 };
 
@@ -318,6 +324,8 @@ void readWorkbookPart(QXmlStreamReader &reader, WorkbookPart *out)
             continue;
         if (reader.name() == u"workbookPr") {
             out->date1904 = isTrue(reader.attributes().value(u"date1904"_s));
+        } else if (reader.name() == u"calcPr") {
+            out->calculateOnLoad = isTrue(reader.attributes().value(u"fullCalcOnLoad"_s));
         } else if (reader.name() == u"sheet" && !out->found) {
             const QXmlStreamAttributes attributes = reader.attributes();
             QString id = attributes.value(relationshipsNs, u"id"_s).toString();
@@ -470,6 +478,7 @@ struct SheetContext {
     bool hasSharedStrings = false; // the workbook has a shared-text part
     QList<NumberKind> styles;
     bool date1904 = false;
+    bool calculateOnLoad = false; // the saved formula results are none
     qsizetype cellChars = 0;
 };
 
@@ -482,6 +491,17 @@ struct CellValue {
     QString damage = {};
 };
 
+// Whether `value` is a whole number written out in digits, a sign perhaps
+// before them ("-110101199001011234"), with no point or exponent.
+bool wholeDigits(QStringView value)
+{
+    value = value.trimmed();
+    if (value.startsWith(u'-') || value.startsWith(u'+'))
+        value = value.mid(1);
+    return !value.isEmpty()
+        && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The value of the current <c> element.
 CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
 {
@@ -491,21 +511,32 @@ CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
     QString value;
     QString inlineText;
     bool hasInline = false;
+    bool hasValue = false;
+    bool hasFormula = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (reader.name() == u"v") {
                 value = reader.readElementText();
+                hasValue = true;
             } else if (reader.name() == u"is") {
                 inlineText = stringItem(reader, context.cellChars);
                 hasInline = true;
             } else {
-                reader.skipCurrentElement(); // the formula; its cached value is in <v>
+                // The formula; its saved result is in <v>.
+                hasFormula = hasFormula || reader.name() == u"f";
+                reader.skipCurrentElement();
             }
         } else if (token == QXmlStreamReader::EndElement && reader.name() == u"c") {
             break;
         }
     }
+    // A formula is read as the result its workbook saved. A writer that does
+    // not calculate saves none (no <v>, an empty one where the result is no
+    // text) or asks for the workbook to be calculated when opened: the cell
+    // would read as empty or 0, so it is refused instead.
+    if (hasFormula && (!hasValue || context.calculateOnLoad || (value.isEmpty() && type != u"str")))
+        return {.damage = u"是公式，文件中没有保存计算结果：请用电子表格程序打开并保存后再导入"_s};
     if (type == u"inlineStr")
         return {.text = hasInline ? inlineText : value};
     if (type == u"s") {
@@ -530,6 +561,12 @@ CellValue cellValue(QXmlStreamReader &reader, const SheetContext &context)
         return {.text = value};
     if (!std::isfinite(number))
         return {.damage = u"中的数值【%1】不是数"_s.arg(value.left(40))};
+    // A whole number written with more digits than a double holds (an
+    // identity card number of 18 digits) is kept as its digits: read as a
+    // double it would end in other digits. Where a number is wanted, the
+    // import refuses it by its significant digits.
+    if (wholeDigits(value) && significantDigits(value) > kDoubleSignificantDigits)
+        return {.text = value.trimmed()};
     const NumberKind kind = context.styles.value(style, NumberKind::Number);
     if (kind != NumberKind::Number) {
         const QString date = serialText(number, kind, context.date1904);
@@ -664,6 +701,7 @@ std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader
     cells.setDate1904(workbook.date1904);
     SheetContext context;
     context.date1904 = workbook.date1904;
+    context.calculateOnLoad = workbook.calculateOnLoad;
     context.cellChars = limits.cellChars;
     const auto stringsRead = [&](QXmlStreamReader &reader) {
         return readSharedStrings(reader, limits, cells, &context.sharedStrings, failure);
@@ -705,6 +743,10 @@ std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader
         return std::nullopt;
     case PartRead::Read:
         break;
+    }
+    if (!cells.sort()) {
+        *failure = cells.failure();
+        return std::nullopt;
     }
     return cells.take();
 }

@@ -45,6 +45,7 @@ QByteArray soundXls(const QByteArray &moreCells = {})
 struct XlsxParts {
     QByteArray sheetRows; // the <row> elements after the header row
     bool sharedStrings = true;
+    bool calculateOnLoad = false; // the workbook asks to be calculated when opened
 };
 
 void writeXlsx(const QString &path, const XlsxParts &parts)
@@ -54,7 +55,9 @@ void writeXlsx(const QString &path, const XlsxParts &parts)
         strings += "<si><t>" + t.toUtf8() + "</t></si>";
     strings += "</sst>";
     std::vector<std::pair<const char *, QByteArray>> zip{
-        {"xl/workbook.xml", R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/workbook.xml", R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)"
+                                + QByteArray(parts.calculateOnLoad ? R"(<calcPr calcId="124519" fullCalcOnLoad="1"/>)" : "")
+                                + "</workbook>"},
         {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
         {"xl/worksheets/sheet1.xml",
          R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)"
@@ -63,6 +66,59 @@ void writeXlsx(const QString &path, const XlsxParts &parts)
     if (parts.sharedStrings)
         zip.push_back({"xl/sharedStrings.xml", strings});
     writeZip(path, zip);
+}
+
+// A FORMULA cell whose 8 result bytes are `result` (a double, or a type
+// byte, a value byte at 2 and 0xFFFF at 6); its token array is empty.
+QByteArray formula(quint16 row, quint16 column, const QByteArray &result)
+{
+    QByteArray body = cellHead(row, column, 0) + result;
+    putU16(body, 0);
+    putU32(body, 0);
+    putU16(body, 0);
+    return record(0x0006, body);
+}
+
+QByteArray typedResult(quint8 type, quint8 value)
+{
+    QByteArray out(8, '\0');
+    out[0] = char(type);
+    out[2] = char(value);
+    out[6] = '\xFF';
+    out[7] = '\xFF';
+    return out;
+}
+
+QByteArray numberResult(double value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), 8);
+}
+
+// The STRING record after a formula whose result is a text.
+QByteArray stringRecord(const QString &text)
+{
+    return record(0x0207, wideString(text));
+}
+
+// A BOOLERR cell of `bytes` after its head (a value and an error flag).
+QByteArray boolErr(quint16 row, quint16 column, const QByteArray &bytes)
+{
+    return record(0x0205, cellHead(row, column, 0) + bytes);
+}
+
+// A MULRK record of whole-number RK values from `column`, its last column
+// as given.
+QByteArray mulRk(quint16 row, quint16 column, const QList<qint32> &values, quint16 lastColumn)
+{
+    QByteArray body;
+    putU16(body, row);
+    putU16(body, column);
+    for (const qint32 v : values) {
+        putU16(body, 0);
+        putU32(body, quint32(v) << 2 | 0x02);
+    }
+    putU16(body, lastColumn);
+    return record(0x00BD, body);
 }
 
 const QByteArray kSoundRow = R"(<row r="2"><c r="A2" t="inlineStr"><is><t>X1</t></is></c><c r="B2" t="s"><v>3</v></c><c r="C2" t="s"><v>4</v></c></row>)";
@@ -88,6 +144,9 @@ TEST(DamagedWorkbooks, TheSoundWorkbooksReadExactly)
         EXPECT_EQ(book->cell(2, 3), u"总公司\\生产部"_s);
     }
 }
+
+// What follows the cell's name when a formula's result was not saved.
+const QString kNoResult = u"是公式，文件中没有保存计算结果：请用电子表格程序打开并保存后再导入"_s;
 
 TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
 {
@@ -124,6 +183,29 @@ TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
         {"xls: a cell naming text 99", soundXls(labelSst(1, 3, 98)), {}, u"单元格D2引用的第99条共享文字不存在"_s},
         {"xls: a number that is NaN", soundXls(number(1, 3, 0, std::numeric_limits<double>::quiet_NaN())), {},
          u"单元格D2的记录已损坏"_s},
+        {"xls: a formula's text without its STRING record", soundXls(formula(1, 3, typedResult(0, 0)) + label(1, 4, u"x"_s)),
+         {}, u"单元格D2是公式，它的文字结果缺失"_s},
+        {"xls: a formula's text at the sheet's end", soundXls(formula(1, 3, typedResult(0, 0))), {},
+         u"单元格D2是公式，它的文字结果缺失"_s},
+        {"xls: a formula result of type 7", soundXls(formula(1, 3, typedResult(7, 0))), {}, u"单元格D2的值无法识别"_s},
+        {"xls: a formula error of code 0x55", soundXls(formula(1, 3, typedResult(2, 0x55))), {}, u"单元格D2的值无法识别"_s},
+        {"xls: a formula boolean of 2", soundXls(formula(1, 3, typedResult(1, 2))), {}, u"单元格D2的值无法识别"_s},
+        {"xls: a BOOLERR of 7 bytes", soundXls(record(0x0205, cellHead(1, 3, 0) + QByteArray(1, '\x01'))), {},
+         u"单元格D2的记录已损坏"_s},
+        {"xls: a BOOLERR error of code 0x55", soundXls(boolErr(1, 3, QByteArray("\x55\x01", 2))), {},
+         u"单元格D2的值无法识别"_s},
+        {"xls: a BOOLERR boolean of 2", soundXls(boolErr(1, 3, QByteArray("\x02\x00", 2))), {},
+         u"单元格D2的值无法识别"_s},
+        {"xls: a MULRK without a value", soundXls(mulRk(1, 3, {}, 3)), {}, u"单元格D2的记录已损坏"_s},
+        {"xls: a MULRK naming more columns than it holds", soundXls(mulRk(1, 3, {1, 2}, 5)), {},
+         u"单元格D2的记录已损坏"_s},
+        {"xls: a cell given twice", soundXls(label(1, 3, u"甲"_s) + label(1, 3, u"乙"_s)), {},
+         u"单元格D2出现了两次"_s},
+        {"xls: a cell given again after later rows", soundXls(label(2, 0, u"甲"_s) + label(1, 1, u"乙"_s)), {},
+         u"单元格B2出现了两次"_s},
+        {"xls: two shared string tables",
+         compoundFile(workbookStream(sstRecord(5, five) + sstRecord(5, five), soundCells())), {},
+         u"工作簿中有两个共享文字表"_s},
         {"xls: the sheet ends without its EOF record",
          compoundFile(workbookStream(sstRecord(5, five), soundCells(), false)), {}, u"工作表没有结束记录"_s},
         {"xls: a cell with a lone surrogate", soundXls(label(1, 3, u"a"_s + QChar(0xD800) + u"z"_s)), {},
@@ -140,6 +222,20 @@ TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
          u"sheet1.xml"_s},
         {"xlsx: a number that is NaN", {}, {kSoundRow + R"(<row r="3"><c r="D3"><v>NaN</v></c></row>)"},
          u"单元格D3中的数值【NaN】不是数"_s},
+        {"xlsx: a formula without a saved result", {},
+         {R"(<row r="2"><c r="A2" t="inlineStr"><is><t>X1</t></is></c><c r="B2" t="s"><v>3</v></c><c r="C2"><f>"总公司"&amp;"生产部"</f></c></row>)"},
+         u"工作表的单元格C2"_s + kNoResult},
+        {"xlsx: a formula with an empty result", {}, {kSoundRow + R"(<row r="3"><c r="C3"><f>1+1</f><v></v></c></row>)"},
+         u"工作表的单元格C3"_s + kNoResult},
+        {"xlsx: a text formula without a result", {}, {kSoundRow + R"(<row r="3"><c r="C3" t="str"><f>"张"&amp;"三"</f></c></row>)"},
+         u"工作表的单元格C3"_s + kNoResult},
+        {"xlsx: a formula of a workbook to be calculated when opened", {},
+         {kSoundRow + R"(<row r="3"><c r="C3"><f>1+1</f><v>0</v></c></row>)", true, true},
+         u"工作表的单元格C3"_s + kNoResult},
+        {"xlsx: a cell given twice", {}, {kSoundRow + R"(<row r="3"><c r="D3"><v>1</v></c><c r="D3"><v>2</v></c></row>)"},
+         u"单元格D3出现了两次"_s},
+        {"xlsx: a row given again", {}, {kSoundRow + R"(<row r="3"><c r="D3"><v>1</v></c></row><row r="2"><c r="B2"><v>5</v></c></row>)"},
+         u"单元格B2出现了两次"_s},
     };
     QTemporaryDir dir;
     for (const auto &kase : cases) {
@@ -158,6 +254,71 @@ TEST(DamagedWorkbooks, EachDamageRefusesTheWorkbookNamingWhereItIs)
         EXPECT_TRUE(error.startsWith(u"文件【%1】不是可读取的 Excel 工作簿："_s.arg(QDir::toNativeSeparators(path))))
             << error.toStdString();
         EXPECT_TRUE(error.contains(kase.where)) << error.toStdString();
+    }
+}
+
+// Formulas read as the results their workbook saved, and whole numbers of
+// more digits than a double holds as their digits; the .xls reader has no
+// such digits, its numbers being doubles already.
+TEST(DamagedWorkbooks, FormulaResultsAndLongNumbersReadAsSaved)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        QByteArray cell; // row 3, column D
+        QString text;
+    } xlsCases[] = {
+        {"a text result", formula(2, 3, typedResult(0, 0)) + stringRecord(u"总公司\\生产部"_s), u"总公司\\生产部"_s},
+        {"a text result after its shared formula",
+         formula(2, 3, typedResult(0, 0)) + record(0x04BC, QByteArray(10, '\0')) + stringRecord(u"张三"_s), u"张三"_s},
+        {"a number result", formula(2, 3, numberResult(2)), u"2"_s},
+        {"a boolean result", formula(2, 3, typedResult(1, 1)), u"TRUE"_s},
+        {"an error result", formula(2, 3, typedResult(2, 0x2A)), u"#N/A"_s},
+        {"an empty text result", formula(2, 3, typedResult(3, 0)), QString()},
+        {"a BOOLERR error", boolErr(2, 3, QByteArray("\x07\x01", 2)), u"#DIV/0!"_s},
+        {"a BOOLERR boolean", boolErr(2, 3, QByteArray("\x00\x00", 2)), u"FALSE"_s},
+        {"a MULRK", mulRk(2, 2, {5, 6}, 3), u"6"_s},
+        {"an 18-digit number", number(2, 3, 0, 110101199001011234.0), u"110101199001011230"_s},
+    };
+    for (const auto &c : xlsCases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(u"公式.xls"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(soundXls(c.cell + label(2, 0, u"X2"_s)));
+        file.close();
+        QString error;
+        const auto book = WorkbookReader::open(path, &error);
+        ASSERT_TRUE(book) << error.toStdString();
+        EXPECT_EQ(book->cell(3, 4), c.text);
+        EXPECT_EQ(book->cell(2, 3), u"总公司\\生产部"_s);
+    }
+    const struct {
+        const char *what;
+        QByteArray cell; // D3
+        QString text;
+    } xlsxCases[] = {
+        {"a text result", R"(<c r="D3" t="str"><f>"总公司\"&amp;"生产部"</f><v>总公司\生产部</v></c>)", u"总公司\\生产部"_s},
+        {"a number result", R"(<c r="D3"><f>1+1</f><v>2</v></c>)", u"2"_s},
+        {"a shared formula's result", R"(<c r="D3"><f t="shared" si="0"/><v>3</v></c>)", u"3"_s},
+        {"an empty text result", R"(<c r="D3" t="str"><f>""</f><v></v></c>)", QString()},
+        {"an 18-digit number", R"(<c r="D3"><v>110101199001011234</v></c>)", u"110101199001011234"_s},
+        {"a 17-digit negative number", R"(<c r="D3"><v>-12345678901234567</v></c>)", u"-12345678901234567"_s},
+        {"an 18-digit formula result", R"(<c r="D3"><f>A1</f><v>110101199001011234</v></c>)", u"110101199001011234"_s},
+        {"15 digits", R"(<c r="D3"><v>123456789012345</v></c>)", u"123456789012345"_s},
+        {"an 18-digit number as Excel writes it", R"(<c r="D3"><v>1.10101199001011E+17</v></c>)",
+         u"110101199001011000"_s},
+    };
+    for (const auto &c : xlsxCases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(u"公式.xlsx"_s);
+        QFile::remove(path);
+        writeXlsx(path, {kSoundRow + R"(<row r="3"><c r="A3" t="inlineStr"><is><t>X2</t></is></c>)" + c.cell + "</row>"});
+        QString error;
+        const auto book = WorkbookReader::open(path, &error);
+        ASSERT_TRUE(book) << error.toStdString();
+        EXPECT_EQ(book->cell(3, 4), c.text);
+        EXPECT_EQ(book->cell(2, 3), u"总公司\\生产部"_s);
     }
 }
 
