@@ -7,6 +7,9 @@
 #include "frame/frame_fixture.h"
 #include "platform/db/dberror.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/workbookzip.h"
+
+#include <QTemporaryDir>
 
 
 #include <thread>
@@ -273,6 +276,45 @@ TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
                     .ok());
     EXPECT_EQ(db().scalar(u"select [所属月份] from [考勤管理] where [员工编号]='1003'"_s).toString(),
               u"2024-05"_s);
+}
+
+// An 18-digit identity card number a .xlsx holds as a number is stored with
+// all its digits in the text column; the same digits in an attendance item
+// (a number column) refuse the import at their cell, and nothing is written.
+TEST_P(DaoRuImport, LongDigitsOfAWorkbookAreKeptOrRefused)
+{
+    hireSheetEmployees();
+    addAttendanceItem(1, "事假");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"身份证.xlsx"_s);
+    const auto sheet = [&](const QByteArray &header, const QByteArray &value) {
+        writeZip(path, {
+            {"xl/workbook.xml", R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+            {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+            {"xl/worksheets/sheet1.xml",
+             R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)" + header
+                 + R"(</t></is></c><c r="B1" t="inlineStr"><is><t>所属部门</t></is></c><c r="C1" t="inlineStr"><is><t>)"
+                 + (header == "编号" ? QByteArray("身份证号") : QByteArray("事假"))
+                 + R"(</t></is></c></row><row r="2"><c r="A2" t="inlineStr"><is><t>2001</t></is></c><c r="B2" t="inlineStr"><is><t>销售部</t></is></c><c r="C2"><v>)"
+                 + value + "</v></c></row></sheetData></worksheet>"},
+        });
+        QString error;
+        std::optional<WorkbookReader> read = WorkbookReader::open(path, &error);
+        EXPECT_TRUE(read) << error.toStdString();
+        return read.value_or(WorkbookReader::fromCells({}));
+    };
+    const Outcome kept = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
+                                           sheet("编号", "110101199001011234"));
+    ASSERT_TRUE(kept.ok()) << kept.text().toStdString();
+    EXPECT_EQ(archive("2001", "身份证号").toString(), u"110101199001011234"_s);
+
+    const Outcome refused = DaoRu::importRows(db(), Target::attendance(u"2024-05"_s), kWholeCompany,
+                                              sheet("员工编号", "110101199001011234"));
+    ASSERT_EQ(refused.status, Outcome::Status::RowFailed) << refused.text().toStdString();
+    EXPECT_EQ(refused.row, 2);
+    EXPECT_EQ(refused.column, 3);
+    EXPECT_EQ(refused.text(), u"导入全部数据不成功！错误原因为：【第2行3列：【事假】超出允许的范围（整数部分最多15位）！】"_s);
+    EXPECT_EQ(count("考勤管理"), 0);
 }
 
 TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
