@@ -229,6 +229,12 @@ double bareIdWalk(BenchDatabase &bench, const QDate &today)
         t.start();
         db.transaction();
         QSqlQuery update(db);
+        // Without statistics the server takes the archive for a few rows
+        // and joins it to its own numbers by a nested loop, reading the
+        // whole archive again per employee (minutes at 20,000): the bare
+        // walk joins by hash, as it would once analyzed.
+        if (pg)
+            checkBare(update.exec(u"set local enable_nestloop = off"_s), update);
         checkBare(update.prepare(sql), update);
         update.addBindValue(today.year());
         checkBare(update.exec(), update);
