@@ -174,14 +174,22 @@ private:
     // The module list window of a page; nullptr when the program has none.
     RecordListForm *moduleList(const SubRecords::Page &page);
     // Whether the page lists the rows of `number`: the operator holds one of
-    // the module's rights, and, while a new employee is added, no employee
-    // of the archive has that number. Throws DbError.
+    // the module's rights, and no other employee of the archive than the
+    // form's own has that number (anotherEmployeeNumbered). Throws DbError.
     bool showsRowsOf(const SubRecords::Page &page, const QString &number);
     // The text of an edit or combo box of the form, as typed.
     QString typed(const QString &field) const;
     SubRecords::Identity typedIdentity() const;
     // 编号, 姓名 and 所属部门 must be filled before a row is added for them.
     bool identityComplete();
+    // The number the form's employee is stored under; nullopt while a new
+    // employee is added.
+    std::optional<QString> ownNumber() const;
+    // Whether a page may add, change or delete rows for the typed 编号: not
+    // while it is another employee's number in the archive (the refusal
+    // names him, the focus goes to 编号). A failed look-up is shown and
+    // refuses as well.
+    bool typedNumberIsOwn();
     void showSubExportMenu();
 
     ShellContext &m_ctx;

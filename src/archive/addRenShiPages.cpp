@@ -106,12 +106,34 @@ bool TfrmAddRenShi::showsRowsOf(const SubRecords::Page &page, const QString &num
     if (!SubRecords::showsRows(m_ctx.dm.op, page))
         return false;
     // A new employee has no rows yet but those added here: a number the
-    // archive holds is another employee's, whose rows are not his.
-    return !adding()
-        || !m_ctx.dm.db()
-                .scalar(u"select [编号] from [人事档案] where [编号]=?"_s, {number.trimmed()},
-                        u"look the number up in the archive"_s)
-                .isValid();
+    // archive holds for another employee shows none of that employee's rows.
+    return !anotherEmployeeNumbered(m_ctx.dm.db(), number, ownNumber());
+}
+
+std::optional<QString> TfrmAddRenShi::ownNumber() const
+{
+    if (!m_archive || adding())
+        return std::nullopt;
+    return (m_archive->isEditing() ? m_archive->oldValue(u"编号"_s) : m_archive->value(u"编号"_s)).toString();
+}
+
+bool TfrmAddRenShi::typedNumberIsOwn()
+{
+    const QString number = typed(u"编号"_s);
+    std::optional<QString> other;
+    try {
+        other = anotherEmployeeNumbered(m_ctx.dm.db(), number, ownNumber());
+    } catch (const DbError &e) {
+        showDbError(e);
+        return false;
+    }
+    if (!other)
+        return true;
+    // The page's rows would be written under his number and kept as his.
+    prompt().message(anotherEmployeeNumberMessage(number, *other), u"提示"_s, Prompt::Icon::Exclamation);
+    showFirstPage();
+    focusField(u"编号"_s);
+    return false;
 }
 
 void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
@@ -140,7 +162,7 @@ void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
 void TfrmAddRenShi::addSubRecord()
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !checkRight(m_ctx.dm.op, page->rights.manage) || !identityComplete())
+    if (!page || !checkRight(m_ctx.dm.op, page->rights.manage) || !identityComplete() || !typedNumberIsOwn())
         return;
     RecordListForm *list = moduleList(*page);
     if (!list) {
@@ -171,7 +193,8 @@ void TfrmAddRenShi::addSubRecord()
 void TfrmAddRenShi::editSubRecord()
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkRight(m_ctx.dm.op, page->rights.manage))
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkRight(m_ctx.dm.op, page->rights.manage)
+        || !typedNumberIsOwn())
         return;
     RecordListForm *list = moduleList(*page);
     if (!list) {
@@ -212,7 +235,8 @@ void TfrmAddRenShi::editSubRecord()
 void TfrmAddRenShi::deleteSubRecord()
 {
     const SubRecords::Page *page = activeSubPage();
-    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkRight(m_ctx.dm.op, page->rights.manage))
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty() || !checkRight(m_ctx.dm.op, page->rights.manage)
+        || !typedNumberIsOwn())
         return;
     // The summary of the employee the row belonged to is written again from
     // the table, whatever the answer.

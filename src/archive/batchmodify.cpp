@@ -143,7 +143,7 @@ QString setList(const QList<Assignment> &assignments, const QString &dateQuote)
     return items.join(QLatin1Char(','));
 }
 
-int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
+int apply(Db &db, const QList<Assignment> &assignments, const QString &where, const QString &scope)
 {
     const QString purpose = u"modify the employees in a batch"_s;
     if (assignments.isEmpty())
@@ -177,13 +177,10 @@ int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
         items.append(QLatin1Char('[') + column + u"]=?"_s);
 
     Transaction tx(db);
-    // A department given by hand must be one of [部门设置]: else the rows
-    // would leave every operator's scope.
-    if (const qsizetype d = targets.indexOf(u"所属部门"_s); d >= 0) {
-        const QString department = binds.at(d).toString();
-        if (!holdDepartment(db, department))
-            throw RowRefused(unknownDepartmentMessage(u"所属部门"_s, department));
-    }
+    // A department given by hand is one of [部门设置] within the operator's
+    // scope, as the record form saves one: else the rows would leave it.
+    if (const qsizetype d = targets.indexOf(u"所属部门"_s); d >= 0)
+        requireDepartmentInScope(db, scope, u"所属部门"_s, binds.at(d).toString());
     const int changed = db.exec(u"update [人事档案] set "_s + items.join(QLatin1Char(',')) + QLatin1Char(' ') + where,
                                 binds, purpose);
     tx.commit();

@@ -67,7 +67,10 @@ QString setList(const QList<Assignment> &assignments, const QString &dateQuote);
 // builder's lastWhere. A column that is not one of [人事档案] (or is 编号), a
 // value with a valueProblem, or an empty where clause throws DbError before
 // any statement runs; a refusal of the database throws DbError and changes
-// nothing. No assignments change nothing.
-int apply(Db &db, const QList<Assignment> &assignments, const QString &where);
+// nothing. A 所属部门 assigned must be a department within the operator's
+// `scope`, checked inside the update's transaction as the record form checks
+// it (requireDepartmentInScope): else RowRefused and nothing changes. No
+// assignments change nothing.
+int apply(Db &db, const QList<Assignment> &assignments, const QString &where, const QString &scope);
 
 } // namespace BatchModify

@@ -54,6 +54,24 @@ bool continueDespite(const QString &what)
 
 } // namespace
 
+std::optional<QString> anotherEmployeeNumbered(Db &db, const QString &number, const std::optional<QString> &ownNumber)
+{
+    const QString key = number.trimmed();
+    if (key.isEmpty() || (ownNumber && ownNumber->trimmed() == key))
+        return std::nullopt;
+    const Rows rows = db.query(u"select [姓名] from [人事档案] where [编号]=?"_s, {key},
+                               u"look the number up in the archive"_s);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.value(0, u"姓名"_s).toString();
+}
+
+QString anotherEmployeeNumberMessage(const QString &number, const QString &name)
+{
+    return u"员工编号【%1】已经是员工【%2】的编号，不能在这里添加、修改或删除其记录！请重新输入员工编号。"_s.arg(
+        number.trimmed(), name);
+}
+
 void setNewEmployeeDefaults(RecordSet &archive)
 {
     archive.setValue(u"外籍人士"_s, u"否"_s);
@@ -220,7 +238,7 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
         if (adding && !numbering.gapFilled && !automatic)
             Numbering::incNum(db);
 
-        if (!adding && storedNumber->trimmed() != number.trimmed() && stored(db, u"编号"_s, number)) {
+        if (!adding && anotherEmployeeNumbered(db, number, storedNumber)) {
             refuse(kNumberTaken);
             return SaveOutcome::NumberTaken;
         }
@@ -251,12 +269,12 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
             // he is saved under, lie within the operator's scope.
             if (!adding)
                 requireEmployeesInScope(db, dm.op.depRight, {*storedNumber});
-            if (departmentChanged && !holdDepartment(db, department)) {
-                unknownDepartment = true;
-                throw RowRefused(unknownDepartmentMessage(u"所属部门"_s, department));
+            if (departmentChanged) {
+                const DepartmentCheck check = holdDepartmentInScope(db, dm.op.depRight, department);
+                unknownDepartment = check == DepartmentCheck::Unknown;
+                if (check != DepartmentCheck::Held)
+                    throw RowRefused(departmentRefusal(check, u"所属部门"_s, department));
             }
-            if (departmentChanged && !scopeCovers(dm.op.depRight, department))
-                throw RowRefused(u"所属部门【%1】不在您的管理范围内，不能保存！"_s.arg(department));
             if (automatic)
                 archive.setValue(u"编号"_s, Numbering::takeNum(db));
         },

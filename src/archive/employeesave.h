@@ -94,6 +94,18 @@ enum class SaveOutcome {
     Failed,            // the failure in the operator's words, or the refusal of a value, was shown
 };
 
+// The name of the employee the archive holds under the typed `number`
+// (trimmed) when he is not the one the form shows (`ownNumber`, his number
+// as stored; nullopt while a new employee is added); nullopt when the
+// number is free or the form's own. The look-up of the save's "员工编号输入
+// 重复" check and of the history pages' writes. Throws DbError.
+std::optional<QString> anotherEmployeeNumbered(Db &db, const QString &number, const std::optional<QString> &ownNumber);
+
+// What a history page's 新增, 修改 or 删除 shows while the typed number is
+// another employee's: "员工编号【A003】已经是员工【王】的编号，不能在这里添加、
+// 修改或删除其记录！请重新输入员工编号。"
+QString anotherEmployeeNumberMessage(const QString &number, const QString &name);
+
 // The save over the current row of the archive record set:
 // 1. only a row being added or edited is saved (F3 on a browsing row goes to
 //    the fresh row at once);

@@ -470,7 +470,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         return writeAfterQuestion(question, [&] {
             // The history line goes with the update: both or neither.
             Transaction tx(m_ctx.dm.db());
-            BatchModify::apply(m_ctx.dm.db(), builder->assignments, where);
+            BatchModify::apply(m_ctx.dm.db(), builder->assignments, where, m_ctx.dm.op.depRight);
             m_ctx.dm.addHistory(u"进行【%1】"_s.arg(caption), u"成功"_s);
             tx.commit();
         }, failedAction(u"【"_s + caption + u"】"_s));

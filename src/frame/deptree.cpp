@@ -1,6 +1,9 @@
 #include "deptree.h"
 
+#include "scope.h"
+
 #include "platform/db/db.h"
+#include "platform/db/dberror.h"
 #include "platform/db/sqlliteral.h"
 
 #include <algorithm>
@@ -125,6 +128,38 @@ bool holdDepartment(Db &db, const QString &path)
 QString unknownDepartmentMessage(const QString &field, const QString &path)
 {
     return u"【%1】“%2”不是部门设置中的部门，请用【选择部门】选择！"_s.arg(field, path);
+}
+
+QString departmentOutsideScopeMessage(const QString &field, const QString &path)
+{
+    return u"%1【%2】不在您的管理范围内，不能保存！"_s.arg(field, path);
+}
+
+DepartmentCheck holdDepartmentInScope(Db &db, const QString &scope, const QString &path)
+{
+    if (!holdDepartment(db, path))
+        return DepartmentCheck::Unknown;
+    return scopeCovers(scope, path) ? DepartmentCheck::Held : DepartmentCheck::OutsideScope;
+}
+
+QString departmentRefusal(DepartmentCheck check, const QString &field, const QString &path)
+{
+    switch (check) {
+    case DepartmentCheck::Held:
+        return {};
+    case DepartmentCheck::Unknown:
+        return unknownDepartmentMessage(field, path);
+    case DepartmentCheck::OutsideScope:
+        return departmentOutsideScopeMessage(field, path);
+    }
+    return {};
+}
+
+void requireDepartmentInScope(Db &db, const QString &scope, const QString &field, const QString &path)
+{
+    const DepartmentCheck check = holdDepartmentInScope(db, scope, path);
+    if (check != DepartmentCheck::Held)
+        throw RowRefused(departmentRefusal(check, field, path));
 }
 
 QList<std::pair<int, QString>> DepartmentTable::roots() const

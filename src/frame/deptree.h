@@ -74,6 +74,26 @@ bool holdDepartment(Db &db, const QString &path);
 // "【<field>】“<path>”不是部门设置中的部门，请用【选择部门】选择！".
 QString unknownDepartmentMessage(const QString &field, const QString &path);
 
+// The refusal of a department outside the operator's scope, where employees
+// would be saved into it: "<field>【<path>】不在您的管理范围内，不能保存！".
+QString departmentOutsideScopeMessage(const QString &field, const QString &path);
+
+// What a write checks of a department it files employees under.
+enum class DepartmentCheck { Held, Unknown, OutsideScope };
+
+// Inside the write's transaction: whether `path` is a department (held as by
+// holdDepartment) within `scope` (scopeCovers: "无" and an empty scope cover
+// nothing). Every door that puts employees into a department typed by the
+// operator (the record form, the batch modifies) asks this.
+DepartmentCheck holdDepartmentInScope(Db &db, const QString &scope, const QString &path);
+
+// The message of a refused check: unknownDepartmentMessage or
+// departmentOutsideScopeMessage; empty for Held.
+QString departmentRefusal(DepartmentCheck check, const QString &field, const QString &path);
+
+// holdDepartmentInScope, a refusal thrown as RowRefused with its message.
+void requireDepartmentInScope(Db &db, const QString &scope, const QString &field, const QString &path);
+
 // [分类名称] of the root department (the first row with [父号] 0 in sibling
 // order; by [ID] on a database without [顺序号]); empty when there is none.
 QString readRootDep(Db &db);

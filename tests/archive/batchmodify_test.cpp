@@ -48,6 +48,8 @@ protected:
     static Assignment date(const QString &column, const QString &value) { return {column, column, Kind::Date, value}; }
 
     const QString salesScope = whereDep(u"总公司\\销售部"_s);
+    // The operator's scope: the whole company.
+    const QString scope = u"总公司"_s;
 };
 KORVAN_ENGINES(BatchModifyTest);
 
@@ -134,7 +136,7 @@ TEST_P(BatchModifyTest, ChangesTheScopeAndEverythingBelowItOnly)
     const int changed = BatchModify::apply(db(),
                                            {text(u"性别"_s, u"男"_s), number(u"基本工资"_s, u"3000"_s),
                                             date(u"调入时间"_s, u"2008-01-01"_s)},
-                                           salesScope);
+                                           salesScope, scope);
     EXPECT_EQ(changed, 2);
     EXPECT_EQ(column(u"性别"_s),
               (QStringList{u"0001:男"_s, u"0002:男"_s, u"0003:-"_s, u"0004:-"_s}));
@@ -149,7 +151,7 @@ TEST_P(BatchModifyTest, TypedTextIsStoredIntact)
     const QStringList values{u"O'Neil"_s, u"x'); delete from [人事档案]; --"_s, u"50%_\\"_s};
     for (const QString &value : values) {
         SCOPED_TRACE(value.toStdString());
-        EXPECT_EQ(BatchModify::apply(db(), {text(u"姓名"_s, value)}, whereDep(u"总公司\\生产部"_s)), 1);
+        EXPECT_EQ(BatchModify::apply(db(), {text(u"姓名"_s, value)}, whereDep(u"总公司\\生产部"_s), scope), 1);
         EXPECT_EQ(column(u"姓名"_s),
                   (QStringList{u"0001:张三"_s, u"0002:李四"_s, u"0003:王五"_s, u"0004:"_s + value}));
     }
@@ -160,7 +162,7 @@ TEST_P(BatchModifyTest, AFieldAssignedTwiceTakesItsLastValue)
     EXPECT_EQ(BatchModify::apply(db(),
                                  {number(u"基本工资"_s, u"1000"_s), text(u"性别"_s, u"女"_s),
                                   number(u"基本工资"_s, u"2500.5"_s)},
-                                 salesScope),
+                                 salesScope, scope),
               2);
     EXPECT_EQ(salaries(),
               (QStringList{u"0001:2500.5"_s, u"0002:2500.5"_s, u"0003:-"_s, u"0004:-"_s}));
@@ -188,7 +190,7 @@ TEST_P(BatchModifyTest, RefusedBeforeAnyStatementRuns)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         try {
-            BatchModify::apply(db(), c.list, c.where);
+            BatchModify::apply(db(), c.list, c.where, scope);
             ADD_FAILURE() << "not refused";
         } catch (const DbError &e) {
             EXPECT_EQ(e.message(), c.message);
@@ -197,13 +199,13 @@ TEST_P(BatchModifyTest, RefusedBeforeAnyStatementRuns)
                   (QStringList{u"0001:-"_s, u"0002:-"_s, u"0003:-"_s, u"0004:-"_s}));
         EXPECT_EQ(column(u"编号"_s).size(), 4);
     }
-    EXPECT_EQ(BatchModify::apply(db(), {}, salesScope), 0);
+    EXPECT_EQ(BatchModify::apply(db(), {}, salesScope, scope), 0);
 }
 
 // A decimal column keeps its scale on both engines.
 TEST_P(BatchModifyTest, MoneyIsStoredWithTheColumnsDecimals)
 {
-    BatchModify::apply(db(), {number(u"基本工资"_s, u"5000.12345"_s)}, salesScope);
+    BatchModify::apply(db(), {number(u"基本工资"_s, u"5000.12345"_s)}, salesScope, scope);
     const QVariant stored = db().scalar(u"select [基本工资] from [人事档案] where [编号]='0001'"_s);
     EXPECT_DOUBLE_EQ(stored.toDouble(), 5000.1235);
 }
@@ -214,7 +216,7 @@ TEST_P(BatchModifyTest, ADatabaseRefusalChangesNothing)
                       u"refused by the site"_s);
     try {
         BatchModify::apply(db(), {text(u"性别"_s, u"男"_s), number(u"基本工资"_s, u"3000"_s)},
-                           salesScope);
+                           salesScope, scope);
         ADD_FAILURE() << "not refused";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"refused by the site"_s)) << e.message().toStdString();
@@ -226,7 +228,7 @@ TEST_P(BatchModifyTest, ADatabaseRefusalChangesNothing)
 
     // Once the site takes the rows again the same change goes through.
     refusal.lift();
-    EXPECT_EQ(BatchModify::apply(db(), {text(u"性别"_s, u"男"_s)}, salesScope), 2);
+    EXPECT_EQ(BatchModify::apply(db(), {text(u"性别"_s, u"男"_s)}, salesScope, scope), 2);
 }
 
 } // namespace

@@ -226,6 +226,95 @@ TEST_P(RecordFormPages, AddNeedsNumberNameAndDepartmentFirst)
     }
 }
 
+// While the typed 编号 is another employee's number in the archive, no page
+// adds a row under it, whether a new employee is added or a stored one's
+// number was changed in the box: the refusal names the other employee, the
+// form goes to 编号 and nothing is written. The form's own number and a
+// free one pass to the module's edit form.
+TEST_P(RecordFormPages, NoPageAddsARowUnderAnotherEmployeesNumber)
+{
+    insertEmployee(u"1001"_s, u"张三"_s);
+    insertEmployee(u"1002"_s, u"李四"_s);
+    addRelation(u"1002"_s, u"李明"_s, u"父亲"_s);
+    const QString taken = u"员工编号【1002】已经是员工【李四】的编号，不能在这里添加、修改或删除其记录！请重新输入员工编号。"_s;
+    struct Case {
+        bool adding; // else the form on 1001
+        QString number;
+        const char *page;
+        bool refused;
+    };
+    const Case cases[] = {
+        {true, u"1002"_s, "社会关系", true},   {true, u"1002"_s, "合同信息", true},
+        {false, u"1002"_s, "社会关系", true},  {false, u"1002"_s, "合同信息", true},
+        {false, u"1001"_s, "社会关系", false}, {true, u"A01"_s, "社会关系", false},
+    };
+    RecordListForm *shgx = list("TfrmShgx");
+    ASSERT_NE(shgx, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.number + QLatin1Char(' ') + pageText(c.page)).toStdString());
+        RecordSet &rs = c.adding ? adding() : openArchive();
+        showOn(rs);
+        type("编号", c.number);
+        if (c.adding) {
+            type("姓名", u"Fake"_s);
+            rs.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
+        }
+        showPage(c.page);
+        EXPECT_EQ(grid()->recordSet()->recordCount(), 0) << "李四's rows are not shown under his number";
+        script.clear();
+        bool seen = false;
+        if (!c.refused) {
+            whenShown(shgx->editForm(), [&] {
+                seen = true;
+                QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn3"), Qt::LeftButton);
+            });
+        }
+        click("addSubButton");
+        if (c.refused) {
+            ASSERT_EQ(script.shown().size(), 1);
+            EXPECT_EQ(script.last().text, taken);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+            EXPECT_EQ(form->pages()->currentIndex(), 0);
+            EXPECT_EQ(form->focusWidget(), field("编号"));
+        } else {
+            EXPECT_TRUE(seen) << "the module's edit form opens";
+            EXPECT_TRUE(script.shown().isEmpty());
+        }
+        EXPECT_EQ(count(u"社会关系"_s), 1);
+        EXPECT_EQ(count(u"合同管理"_s), 0);
+        form->hide();
+        if (rs.isEditing())
+            rs.cancel();
+    }
+}
+
+// A row a page lists is neither changed nor deleted once the 编号 box holds
+// another employee's number: the refusal names him and no question is asked.
+TEST_P(RecordFormPages, NoPageChangesOrDeletesARowUnderAnotherEmployeesNumber)
+{
+    const qint64 own = addRelation(u"1001"_s, u"王芳"_s, u"妻子"_s);
+    twoEmployees();
+    const QString taken = u"员工编号【1002】已经是员工【李四】的编号，不能在这里添加、修改或删除其记录！请重新输入员工编号。"_s;
+    RecordListForm *shgx = list("TfrmShgx");
+    for (const char *button : {"editSubButton", "deleteSubButton"}) {
+        SCOPED_TRACE(button);
+        // The page lists 张三's row; then his number is changed in the box.
+        edit("编号")->setText(u"1001"_s);
+        showPage("社会关系");
+        ASSERT_EQ(grid()->recordSet()->recordCount(), 1);
+        edit("编号")->setText(u"1002"_s);
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(button);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, taken);
+        EXPECT_EQ(form->focusWidget(), field("编号"));
+        EXPECT_FALSE(shgx && shgx->recordSet().isEditing());
+    }
+    EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [编号]=?"_s, {own}).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select [员工编号] from [社会关系] where [编号]=?"_s, {own}).toString(), u"1001"_s);
+}
+
 TEST_P(RecordFormPages, AddOnSocialRelationsUsesTheModulesEditFormForThisEmployee)
 {
     // A new employee not saved yet: the row takes the identity as typed.

@@ -186,7 +186,7 @@ TEST_P(UpdateBuilder, TextNumberAndDateMakeTheSetList)
                                                        u"2008-01-01"_s}}));
 
     // 修改全部数据 of the scope 总公司\销售部: the department and below, not 销售部二.
-    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s)), 2);
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s), u"总公司\\销售部"_s), 2);
     for (const char *number : {"0001", "0002"}) {
         EXPECT_EQ(column(QString::fromLatin1(number), u"性别"_s), u"男"_s);
         EXPECT_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]=?"_s, {QString::fromLatin1(number)}).toDouble(), 3000.0);
@@ -303,7 +303,7 @@ TEST_P(UpdateBuilder, APastedQuoteIsKeptAndStoredAsTyped)
     EXPECT_EQ(dialog->exec(), QDialog::Accepted);
     ASSERT_TRUE(dialog->isOk);
     EXPECT_EQ(dialog->setList, u"姓名='O''Neil'"_s);
-    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s)), 2);
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s), u"总公司\\销售部"_s), 2);
     EXPECT_EQ(column(u"0002"_s, u"姓名"_s), u"O'Neil"_s);
     EXPECT_EQ(column(u"0003"_s, u"姓名"_s), u"王五"_s);
 }
@@ -418,7 +418,7 @@ TEST_P(UpdateBuilder, TheSameFieldTwiceGoesInTwiceInListOrder)
     ASSERT_EQ(dialog->assignments.size(), 2);
     EXPECT_EQ(dialog->assignments.at(1).value, u"2000"_s);
     // Run as the list reads: the later value stays.
-    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s)), 2);
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s), u"总公司\\销售部"_s), 2);
     EXPECT_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]='0001'"_s).toDouble(), 2000.0);
 }
 

@@ -8,6 +8,7 @@
 #include "archive/renshiManDlg.h"
 #include "archive/renshiNavigator.h"
 #include "archive/updateDlg.h"
+#include "frame/dialogs/departDlg.h"
 #include "frame/query/findDlg.h"
 #include "frame/scope.h"
 #include "frame/shell/framewindows.h"
@@ -105,6 +106,33 @@ protected:
         }, stillOpen);
     }
 
+    // Builds "所属部门 = <department>" in the builder as the operator types it
+    // (the department picker closed without a choice, the path typed into
+    // the value box) and accepts it; as setBasePay for the rest.
+    void setDepartment(const QString &department, bool *stillOpen, QStringList *keptRows)
+    {
+        auto *builder = windows->as<TfrmUpdate>(u"TfrmUpdate"_s);
+        auto *picker = windows->as<TfrmDepart>(u"TfrmDepart"_s);
+        whenShown(builder, [builder, picker, department, keptRows] {
+            whenShown(picker, [picker] { picker->findChild<QAbstractButton *>(u"Button6"_s)->click(); });
+            auto *fields = builder->findChild<QComboBox *>(u"ComboBox1"_s);
+            const int index = fields->findText(u"所属部门"_s);
+            ASSERT_GE(index, 0);
+            fields->setCurrentIndex(index);
+            Q_EMIT fields->activated(index);
+            builder->findChild<QComboBox *>(u"ComboBox10"_s)->lineEdit()->setText(department);
+            builder->findChild<QAbstractButton *>(u"SpeedButton6"_s)->click();
+            builder->findChild<QAbstractButton *>(u"BitBtn1"_s)->click();
+            const auto *list = builder->findChild<QTreeWidget *>();
+            for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+                *keptRows << list->topLevelItem(i)->text(0) + u"|"_s + list->topLevelItem(i)->text(1);
+        }, stillOpen);
+    }
+    QStringList departments()
+    {
+        return {column("1001", "所属部门"), column("1002", "所属部门"), column("1003", "所属部门")};
+    }
+
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<WindowRegistry> windows;
     TfrmRenShiMan *window = nullptr;
@@ -170,6 +198,60 @@ TEST_P(ArchiveBatch, ARefusedModifyWritesNoHistoryAndNoSuccess)
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(keptRows.size(), 1);
     EXPECT_TRUE(keptRows.first().contains(u"基本工资"_s)) << keptRows.first().toStdString();
+}
+
+// A 所属部门 typed into either batch modify is one of [部门设置] within the
+// operator's scope (总公司\销售部), refused with the record form's sentence
+// otherwise: the builder stays open with its row and nobody moves.
+TEST_P(ArchiveBatch, ATypedDepartmentMustLieWithinTheScope)
+{
+    insertDepartmentPaths(db(), {u"总公司\\销售部\\华东"_s, u"总公司\\销售部二"_s, u"总公司\\生产部"_s});
+    // The last accepted advanced query: 张三.
+    auto *query = windows->as<Tfrmfind>(u"Tfrmfind"_s);
+    query->lastWhere = u"where ([姓名]='张三') and "_s + scopeCondition(dm.op.depRight);
+    query->whereStr = query->lastWhere + u" order by [编号]"_s;
+    const QString all = u"人事档案_批量修改_修改全部数据"_s;
+    const QString queried = u"人事档案_批量修改_修改高级查询后显示的数据"_s;
+    const QStringList before{u"总公司\\销售部"_s, u"总公司\\销售部\\华东"_s, u"总公司\\销售部二"_s};
+    const struct {
+        const char *menu;
+        QString caption;
+        QString department;
+        QString told;         // the refusal, or the success message
+        QStringList after;    // 1001, 1002, 1003
+    } cases[] = {
+        {"MenuItem21", all, u"总公司\\生产部"_s, u"所属部门【总公司\\生产部】不在您的管理范围内，不能保存！"_s, before},
+        {"MenuItem21", all, u"总公司\\销售部二"_s, u"所属部门【总公司\\销售部二】不在您的管理范围内，不能保存！"_s, before},
+        {"MenuItem21", all, u"总公司\\不存在部"_s,
+         u"【所属部门】“总公司\\不存在部”不是部门设置中的部门，请用【选择部门】选择！"_s, before},
+        {"MenuItem23", queried, u"总公司\\生产部"_s, u"所属部门【总公司\\生产部】不在您的管理范围内，不能保存！"_s, before},
+        {"MenuItem23", queried, u"总公司"_s, u"所属部门【总公司】不在您的管理范围内，不能保存！"_s, before},
+        {"MenuItem23", queried, u"总公司\\销售部\\华东"_s, u"修改高级查询的数据成功！"_s,
+         {u"总公司\\销售部\\华东"_s, u"总公司\\销售部\\华东"_s, u"总公司\\销售部二"_s}},
+        {"MenuItem21", all, u"总公司\\销售部"_s, u"修改全部数据成功！"_s,
+         {u"总公司\\销售部"_s, u"总公司\\销售部"_s, u"总公司\\销售部二"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.menu + (u" "_s + c.department).toStdString());
+        script.clear();
+        const qsizetype logged = history().size();
+        bool stillOpen = false;
+        QStringList keptRows;
+        setDepartment(c.department, &stillOpen, &keptRows);
+        script.answer(Prompt::Answer::Yes);
+        trigger(c.menu);
+        EXPECT_EQ(script.last().text, c.told);
+        EXPECT_EQ(departments(), c.after);
+        const bool refused = c.after == before && !c.told.endsWith(u"成功！"_s);
+        if (refused) {
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+            EXPECT_TRUE(stillOpen) << "the builder stays open";
+            EXPECT_EQ(keptRows, QStringList{u"所属部门|"_s + c.department});
+            EXPECT_EQ(history().size(), logged) << "no history line";
+        } else {
+            EXPECT_EQ(history().size(), logged + 1);
+        }
+    }
 }
 
 TEST_P(ArchiveBatch, AgeToTheDayOverTheWholeTable)

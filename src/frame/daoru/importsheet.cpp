@@ -166,6 +166,24 @@ std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &row
     return std::nullopt;
 }
 
+bool aboutArchivedEmployees(const QString &table)
+{
+    return EmployeeLinkedTables.contains(table);
+}
+
+std::optional<Refusal> archivedEmployees(Db &db, const WorkbookReader &book, const QList<int> &rows, int numberColumn,
+                                         const QString &numberTitle, QHash<QString, QString> *archive)
+{
+    archive->clear();
+    // A row about nobody is no record of anybody.
+    for (int r : rows) {
+        if (numberColumn == 0 || book.cell(r, numberColumn).trimmed().isEmpty())
+            return Refusal{r, numberColumn, u"【%1】不能为空！"_s.arg(numberTitle)};
+    }
+    *archive = archiveDepartments(db, rowNumbers(book, rows, numberColumn));
+    return unknownEmployee(book, rows, numberColumn, *archive);
+}
+
 bool filedUnderEmployees(const QString &table)
 {
     return TransferDepartmentTables.contains(table);
@@ -179,13 +197,8 @@ std::optional<Refusal> fileUnderEmployees(Db &db, const WorkbookReader &book, co
     const auto numberOf = [&](int r) {
         return columns.number == 0 ? QString() : book.cell(r, columns.number).trimmed();
     };
-    // A row about nobody is no record of anybody's month.
-    for (int r : rows) {
-        if (numberOf(r).isEmpty())
-            return Refusal{r, columns.number, u"【%1】不能为空！"_s.arg(columns.numberTitle)};
-    }
-    const QHash<QString, QString> archive = archiveDepartments(db, rowNumbers(book, rows, columns.number));
-    if (auto unknown = unknownEmployee(book, rows, columns.number, archive))
+    QHash<QString, QString> archive;
+    if (auto unknown = archivedEmployees(db, book, rows, columns.number, columns.numberTitle, &archive))
         return unknown;
     // Every row under its employee's department, blamed on the cell that
     // named it, on the number when the cell names another, else on the row.

@@ -102,6 +102,25 @@ std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<i
 // Throws DbError.
 std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &rows, const QString &title);
 
+// Whether the rows of `table` are about an employee of the archive
+// (EmployeeLinkedTables: the tables filedUnderEmployees, and the transfers,
+// whose rows keep the department of their day). Every import into such a
+// table takes only rows about employees the archive holds
+// (archivedEmployees). Tables of candidates, leavers or re-hired employees
+// are not among them: their rows are about someone the archive may not hold.
+bool aboutArchivedEmployees(const QString &table);
+
+// Inside the import's transaction, for a table aboutArchivedEmployees: the
+// archive's department of each employee the filled `rows` name (in
+// `numberColumn`, trimmed), held for share until the import ends
+// (archiveDepartments), into `*archive`. Nothing is taken, and the first row
+// to blame is named, when a row names no employee ("【<numberTitle>】不能为
+// 空！" at its number cell, or the row when the workbook has no number
+// column) or a number the archive does not hold (unknownEmployee). Throws
+// DbError.
+std::optional<Refusal> archivedEmployees(Db &db, const WorkbookReader &book, const QList<int> &rows, int numberColumn,
+                                         const QString &numberTitle, QHash<QString, QString> *archive);
+
 // Whether the rows of `table` are about an employee of the archive and carry
 // his department as the archive holds it now (TransferDepartmentTables: the
 // monthly attendance and salary sheets, the daily attendance records, the
@@ -126,9 +145,8 @@ struct EmployeeColumns {
 // (archiveDepartments). An empty department cell, or a workbook without the
 // column, takes it; its column is then 0. Nothing is filed, and the first row
 // to blame is named, when
-// - a row names no employee: "【员工编号】不能为空！" at its number cell, or the
-//   row when the workbook has no number column;
-// - a number the archive does not hold (unknownEmployee);
+// - a row names no employee, or one the archive does not hold
+//   (archivedEmployees);
 // - employees outside `scope` as the archive holds them, whatever the
 //   department cells say (rowsOutsideScope: at the department cell when it
 //   names the employee's department, at the number cell when it names

@@ -193,6 +193,7 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     // A record of a month is about an employee of the archive, filed under
     // his department there, and stores the number the archive knows him by.
     const bool byEmployee = hasDepartment && ImportSheet::filedUnderEmployees(table);
+    const bool aboutEmployee = !numberField.isEmpty() && ImportSheet::aboutArchivedEmployees(table);
     if (byEmployee) {
         const ImportSheet::EmployeeColumns employees{.number = numberColumn,
                                                      .numberTitle = numberField,
@@ -201,8 +202,16 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
         if (const auto refused = ImportSheet::fileUnderEmployees(db, book, rows, employees, root, scope, &departments))
             return refusedImport(*refused);
     } else if (hasDepartment) {
-        const QHash<QString, QString> archive =
-            ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
+        // A table about employees of the archive whose rows keep the
+        // department of their day (the transfers) still takes only rows
+        // about employees the archive holds.
+        QHash<QString, QString> archive;
+        if (aboutEmployee) {
+            if (const auto unknown = ImportSheet::archivedEmployees(db, book, rows, numberColumn, numberField, &archive))
+                return refusedImport(*unknown);
+        } else {
+            archive = ImportSheet::archiveDepartments(db, ImportSheet::rowNumbers(book, rows, numberColumn));
+        }
         departments = rowDepartments(book, rows, root, departmentColumn, numberColumn, archive);
         if (const auto unknown = ImportSheet::unknownDepartment(db, departments, kDepartment))
             return refusedImport(*unknown);
@@ -243,7 +252,7 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
                 text = departments.at(i).path;
-            else if (byEmployee && sameName(m.field, numberField))
+            else if (aboutEmployee && sameName(m.field, numberField))
                 text = text.trimmed();
             else if (m.date)
                 text = importedValue(rs, m.field, text, book.date1904());

@@ -65,8 +65,12 @@ struct ImportResult {
 // holds for its employee instead, and stores his number trimmed: a row
 // without a number, with a number the archive does not hold, about an
 // employee outside the scope, or whose cell names another department than
-// his is refused (ImportSheet::fileUnderEmployees). A table without
-// [所属部门] takes any row.
+// his is refused (ImportSheet::fileUnderEmployees). The transfers
+// ([员工调动]), whose rows keep the department their cell names, are about
+// employees of the archive too: a row without a number or with one the
+// archive does not hold is refused there alike, and the number is stored
+// trimmed (ImportSheet::aboutArchivedEmployees). The tables of leavers and
+// candidates keep any number. A table without [所属部门] takes any row.
 // A column the table requires (requiredColumns: [物品编号] ...) left empty
 // fails its row before it is written ("【物品编号】不能为空！", at that column's
 // cell, or the row alone when the workbook has no such column). A row the

@@ -7,6 +7,7 @@
 #include "frame/deppath.h"
 #include "frame/dialogs/importrows.h"
 #include "frame/deptree.h"
+#include "frame/employeetables.h"
 #include "frame/rowidentity.h"
 #include "platform/db/recordset.h"
 #include "platform/workbook/workbookreader.h"
@@ -139,9 +140,11 @@ TEST_P(ImportRowsTest, WhatTheImportDoesNotTakeIsSaid)
 
 // A department cell of a table whose rows keep it is completed under the
 // root on the imported rows only; an empty cell, or no column, gives the
-// root to a row about someone the archive does not hold (D1 .. D4).
+// row its employee's department in the archive (D1 .. D4, in the root).
 TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
 {
+    for (const QString &number : {u"D1"_s, u"D2"_s, u"D3"_s, u"D4"_s})
+        hire(number, kWholeCompany);
     db().exec(u"insert into [员工调动] ([员工编号],[所属部门]) values ('OLD1','其他部')"_s);
     db().exec(u"insert into [员工调动] ([员工编号],[所属部门]) values ('OLD2',null)"_s);
     // A workbook 编号 is ignored: the table numbers its rows.
@@ -162,6 +165,54 @@ TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
     ASSERT_TRUE(importRows(db(), kTransfers, kWholeCompany, WorkbookReader::fromCells({row({"员工编号"}), row({"D4"})})).ok);
     EXPECT_EQ(db().scalar(u"select [所属部门] from [员工调动] where [员工编号]='D4'"_s).toString(),
               u"总公司"_s);
+}
+
+// Every table whose rows are about an employee of the archive takes only
+// rows about employees it holds, the transfers (whose rows keep their own
+// department) as the records filed under the employee's: a number the
+// archive does not hold, or none, refuses the whole workbook at that cell.
+// The leavers' and the re-hired employees' tables keep any number.
+TEST_P(ImportRowsTest, EveryTableAboutArchivedEmployeesRefusesAnUnknownNumber)
+{
+    const QString unknown = u"导入全部数据不成功！错误原因为：【第3行1列：员工编号【X9】不在人事档案中，没有导入任何数据】"_s;
+    const QString missing = u"导入全部数据不成功！错误原因为：【第3行1列：【员工编号】不能为空！】"_s;
+    const struct {
+        QStringList row3; // 员工编号, 员工姓名
+        const QString &told;
+    } cases[] = {
+        {row({"X9", "某人"}), unknown},
+        {row({" X9 ", "某人"}), unknown},
+        {row({"", "某人"}), missing},
+    };
+    for (const QString &table : EmployeeLinkedTables) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(table.toStdString() + " / " + c.row3.first().toStdString());
+            db().exec(u"delete from [%1]"_s.arg(table));
+            const ImportResult result = importRows(
+                db(), table, kWholeCompany,
+                WorkbookReader::fromCells({row({"员工编号", "员工姓名"}), row({"E1", "张一"}), c.row3}));
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message(), c.told);
+            EXPECT_EQ(count(table), 0);
+        }
+    }
+    // The number the archive holds, typed with blanks, is stored as it holds it.
+    for (const QString &table : {u"员工调动"_s, u"合同管理"_s, u"社会关系"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        db().exec(u"delete from [%1]"_s.arg(table));
+        const ImportResult result = importRows(db(), table, kWholeCompany,
+                                               WorkbookReader::fromCells({row({"员工编号", "员工姓名"}), row({" E1 ", "张一"})}));
+        ASSERT_TRUE(result.ok) << result.message().toStdString();
+        EXPECT_EQ(column(table, u"员工编号"_s, u"员工编号"_s), row({"E1"}));
+    }
+    // Leavers and re-hired employees are not held by the archive.
+    for (const QString &table : {u"员工离职"_s, u"员工复职"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        const ImportResult result =
+            importRows(db(), table, kWholeCompany, WorkbookReader::fromCells({row({"编号", "姓名"}), row({"X9", "某人"})}));
+        ASSERT_TRUE(result.ok) << result.message().toStdString();
+        EXPECT_EQ(count(table), 1);
+    }
 }
 
 TEST_P(ImportRowsTest, LeaversKeepTheImportedNumber)
