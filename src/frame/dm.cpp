@@ -99,6 +99,26 @@ void TDataModule1::addHistory(const QString &content, const QString &result)
               u"write the history log"_s);
 }
 
+namespace {
+
+// What is wrong with connection settings that name no database the program
+// can open, in the operator's words; empty when they are usable.
+QString settingsFault(const NetConfig &config, const QString &settingsFile)
+{
+    const QString file = QDir::toNativeSeparators(settingsFile);
+    if (config.net != 0 && config.net != 1)
+        return u"连接设置文件【%1】中的 net=%2 不是可用的连接方式（0 为本地数据库文件，1 为数据库服务器）。"_s.arg(
+            file, QString::number(config.net));
+    try {
+        decryptStr(config.password);
+    } catch (const std::exception &) {
+        return u"连接设置文件【%1】中的密码（pw）不是本程序保存的密码，无法解密。"_s.arg(file);
+    }
+    return {};
+}
+
+} // namespace
+
 bool TDataModule1::DataModuleCreate()
 {
     m_ownedDb.reset();
@@ -114,17 +134,20 @@ bool TDataModule1::DataModuleCreate()
                              + capText(FileCaps::settings) + u"，不是本程序的设置，已忽略；按默认设置连接数据库。"_s,
                          u"提示"_s, Prompt::Icon::Exclamation);
 
+    // Settings that cannot be right are told as such, naming the file and
+    // the setting, before anything is opened.
+    if (const QString fault = settingsFault(config, settingsFile); !fault.isEmpty()) {
+        m_connectionError = fault;
+        prompt().message(u"数据库连接错误！\n"_s + fault, u"错误"_s, Prompt::Icon::Error);
+        return false;
+    }
     try {
         if (config.net == 0) {
-            decryptStr(config.password); // a "pw" that cannot be deciphered is a broken configuration
             std::unique_ptr<Db> local = Db::openSqlite(AppPaths::file(u"database/database.db"_s));
             local->proveWritable();
             adopt(std::move(local));
-        } else if (config.net == 1) {
-            adopt(Db::openPostgres(config.serverParams()));
         } else {
-            throw DbError(u"open the database"_s,
-                          u"setini/init_ini.ini: net=%1 names no database"_s.arg(config.net));
+            adopt(Db::openPostgres(config.serverParams()));
         }
     } catch (const DatabaseUnwritable &e) {
         m_connectionError = e.message();

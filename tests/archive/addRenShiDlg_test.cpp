@@ -719,6 +719,13 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     form->selectPhoto();
     EXPECT_EQ(script.texts().last(), u"照片格式不对！"_s);
     EXPECT_EQ(Jpeg::decode(rs.blob(u"Image"_s)).size(), QSize(60, 80));
+    // A file that is not there: told so by name, not as a wrong format.
+    script.clear();
+    script.answerText(folder.path(u"photo/没有这张.jpg"_s));
+    form->selectPhoto();
+    EXPECT_EQ(script.texts().last(),
+              u"文件【%1】不存在，无法读取！"_s.arg(QDir::toNativeSeparators(folder.path(u"photo/没有这张.jpg"_s))));
+    EXPECT_EQ(Jpeg::decode(rs.blob(u"Image"_s)).size(), QSize(60, 80));
     click(form, "BitBtn2");
     EXPECT_EQ(Jpeg::decode(db().scalar(u"select [Image] from [人事档案]"_s).toByteArray()).size(),
               QSize(60, 80));

@@ -128,7 +128,7 @@ TEST_P(DaoRuImport, WhatTheImportDoesNotTakeIsSaid)
          u"导入全部数据成功！以下列没有导入（不是可导入的项目或与前面的列同名）：第4列【简历】"_s},
         {"a department path with a leading backslash",
          {S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "\\总公司\\销售部"})}, false,
-         u"导入全部数据不成功！错误原因为：【第2行3列：【所属部门】“总公司\\\\总公司\\销售部”不是部门设置中的部门，"
+         u"导入全部数据不成功！错误原因为：【第2行3列：【所属部门】“\\总公司\\销售部”不是部门设置中的部门，"
          "没有导入任何数据】"_s},
     };
     for (const auto &c : cases) {
@@ -714,7 +714,9 @@ TEST_P(DaoRuImport, AnUnknownDepartmentIsRefusedNamingItsRowAndCell)
         const char *cell;
         const char *text; // nullptr: imported
     } cases[] = {
-        {"不存在部", "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {"不存在部", "导入全部数据不成功！错误原因为：【第3行2列：【部门】“不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {"\\总公司\\不存在部",
+         "导入全部数据不成功！错误原因为：【第3行2列：【部门】“\\总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
         {"总公司\\不存在部",
          "导入全部数据不成功！错误原因为：【第3行2列：【部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
         {"生产部\\一组", nullptr},
@@ -740,7 +742,7 @@ TEST_P(DaoRuImport, ARefusalQuotesALongCellByOneLineOfIt)
 {
     hireSheetEmployees();
     const QString longCell(32767, QChar(u'长'));
-    const QString shown = QString(36, QChar(u'长')) + u"…"_s; // after the root, 总公司
+    const QString shown = QString(40, QChar(u'长')) + u"…"_s;
     const struct {
         Target target;
         QStringList header;
@@ -748,10 +750,10 @@ TEST_P(DaoRuImport, ARefusalQuotesALongCellByOneLineOfIt)
         QString text;
     } cases[] = {
         {Target::archive(), S({"编号", "所属部门"}), {u"2001"_s, longCell},
-         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“总公司\\"_s + shown
+         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“"_s + shown
              + u"”不是部门设置中的部门，没有导入任何数据】"_s},
         {Target::archive(), S({"编号", "所属部门"}), {u"2001"_s, u"不存在部\n第二行"_s},
-         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“总公司\\不存在部…”不是部门设置中的部门，没有导入任何数据】"_s},
+         u"导入全部数据不成功！错误原因为：【第2行2列：【所属部门】“不存在部…”不是部门设置中的部门，没有导入任何数据】"_s},
         {Target::attendance(u"2024-05"_s), S({"员工编号", "所属部门"}), {longCell, u"销售部"_s},
          u"导入全部数据不成功！错误原因为：【第2行1列：员工编号【"_s + QString(40, QChar(u'长'))
              + u"…】不在人事档案中，没有导入任何数据】"_s},

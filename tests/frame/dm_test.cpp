@@ -106,13 +106,17 @@ TEST(DataModule, ConfigurationsThatOpenNothingAreConnectionErrors)
     struct Case {
         const char *ini;
         bool withFile;
+        QString detail; // the settings' fault told after 数据库连接错误！, in Chinese
     };
+    const QString net2 = u"中的 net=2 不是可用的连接方式（0 为本地数据库文件，1 为数据库服务器）。"_s;
+    const QString badPassword = u"中的密码（pw）不是本程序保存的密码，无法解密。"_s;
     const Case cases[] = {
-        {"[setnet]\nnet=2\n", true},                                // names no database
-        {"[setnet]\nnet=0\npw=XYZ\n", true},                        // not hex
-        {"[setnet]\nnet=0\npw=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n", true}, // 15 bytes
-        {"[setnet]\nnet=0\n", false},                               // missing file
-        {"[setnet]\nnet=1\nsn=127.0.0.1:1\n", true},                // refused connection
+        {"[setnet]\nnet=2\n", true, net2},                                    // names no database
+        {"[setnet]\nnet=0\npw=XYZ\n", true, badPassword},                     // not hex
+        {"[setnet]\nnet=1\npw=XYZ\n", true, badPassword},                     // not hex, for the server
+        {"[setnet]\nnet=0\npw=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n", true, badPassword}, // 15 bytes
+        {"[setnet]\nnet=0\n", false, {}},                                     // missing file
+        {"[setnet]\nnet=1\nsn=127.0.0.1:1\n", true, {}},                     // refused connection
     };
     for (const Case &c : cases) {
         ProgramFolder folder;
@@ -125,7 +129,16 @@ TEST(DataModule, ConfigurationsThatOpenNothingAreConnectionErrors)
         EXPECT_FALSE(dm.connected()) << c.ini;
         EXPECT_FALSE(dm.isAccess) << c.ini;
         EXPECT_FALSE(dm.connectionError().isEmpty()) << c.ini;
-        expectConnectionError(script);
+        if (c.detail.isEmpty()) {
+            expectConnectionError(script);
+        } else {
+            const QString said = u"连接设置文件【"_s
+                + QDir::toNativeSeparators(AppPaths::file(u"setini/init_ini.ini"_s)) + u"】"_s + c.detail;
+            ASSERT_EQ(script.shown().size(), 1);
+            EXPECT_EQ(script.last().text, u"数据库连接错误！\n"_s + said);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+            EXPECT_EQ(dm.connectionError(), said);
+        }
         if (!c.withFile) {
             EXPECT_FALSE(QFile::exists(folder.databaseFile())) << "an empty database was created";
         }

@@ -146,8 +146,13 @@ const Door kDoors[] = {
      }},
 };
 
-// The live file itself, its write-ahead log, and a link to it.
-enum class Target { File, Log, Link };
+// The doors that only read the file they are given.
+const QStringList kReaders{u"settings and layout files"_s, u"report template read"_s, u"prepared report opened"_s,
+                           u"photo"_s, u"record picture"_s, u"workbook import"_s};
+
+// The live file itself, its write-ahead log, a link to it, and a chain of
+// two links ending at the journal the file does not have yet.
+enum class Target { File, Log, Link, JournalLink };
 
 QString targetPath(TestDatabase &test, Target target)
 {
@@ -163,6 +168,14 @@ QString targetPath(TestDatabase &test, Target target)
         EXPECT_TRUE(QFile::link(file, link));
         return link;
     }
+    case Target::JournalLink: {
+        const QString outside = QFileInfo(file).absolutePath() + u"/../"_s;
+        QFile::remove(outside + u"link-to-link.db"_s);
+        QFile::remove(outside + u"link-to-journal.db"_s);
+        EXPECT_TRUE(QFile::link(file + u"-journal"_s, outside + u"link-to-journal.db"_s));
+        EXPECT_TRUE(QFile::link(u"link-to-journal.db"_s, outside + u"link-to-link.db"_s));
+        return outside + u"link-to-link.db"_s;
+    }
     }
     return {};
 }
@@ -172,16 +185,22 @@ TEST(LiveDatabase, EveryDoorRefusesTheLiveFileAndTheLocksStay)
     TestDatabase test(Engine::Sqlite);
     expectFileStillShared(test, u"start"_s);
     for (const Door &door : kDoors) {
-        for (Target target : {Target::File, Target::Log, Target::Link}) {
+        for (Target target : {Target::File, Target::Log, Target::Link, Target::JournalLink}) {
             const QString path = targetPath(test, target);
             const QString where = QString::fromUtf8(door.name) + u" on "_s + path;
             SCOPED_TRACE(where.toStdString());
             const QByteArray before = fingerprint(test.sqliteFile());
             const std::optional<QString> told = door.use(path);
-            if (told) {
-                EXPECT_TRUE(told->contains(kRefused + QDir::toNativeSeparators(path))) << told->toStdString();
+            // A door that only reads may find nothing behind the link to the
+            // journal not yet made; a door that writes refuses it.
+            const bool refused = told && told->contains(kRefused + QDir::toNativeSeparators(path));
+            if (told && target == Target::JournalLink && !refused) {
+                EXPECT_TRUE(kReaders.contains(QString::fromUtf8(door.name))) << told->toStdString();
+            } else if (told) {
+                EXPECT_TRUE(refused) << told->toStdString();
             }
             EXPECT_EQ(fingerprint(test.sqliteFile()), before) << "the database file was written";
+            EXPECT_FALSE(QFileInfo::exists(test.sqliteFile() + u"-journal"_s)) << "the journal was written";
             expectFileStillShared(test, where);
         }
     }
@@ -190,7 +209,7 @@ TEST(LiveDatabase, EveryDoorRefusesTheLiveFileAndTheLocksStay)
 TEST(LiveDatabase, ABackupOverTheLiveFileIsRefused)
 {
     TestDatabase test(Engine::Sqlite);
-    for (Target target : {Target::File, Target::Log, Target::Link}) {
+    for (Target target : {Target::File, Target::Log, Target::Link, Target::JournalLink}) {
         const QString path = targetPath(test, target);
         EXPECT_TRUE(thrownBy([&] { test.db().backupTo(path); }).contains(u"备份文件不能覆盖正在使用的数据库文件"_s));
         expectFileStillShared(test, path);

@@ -5,6 +5,7 @@
 #include "platform/ui/gridexport.h"
 #include "platform/ui/gridworkbook.h"
 
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -295,6 +296,39 @@ TEST(GridToRtf, TableWithEveryCell)
     EXPECT_TRUE(rtf.contains("\\u24352\\'d5\\'c5"));
 
     EXPECT_EQ(rtfTableRows(rtf), sampleGridTexts());
+}
+
+// The .htm and .rtf exports guard a text that would read as a formula as
+// the .txt export does: titles and text cells beginning with =, +, - or @
+// after an apostrophe, numbers in a number column as they are.
+TEST(GridDocuments, HtmlAndRtfGuardTextsThatReadAsFormulas)
+{
+    GridSnapshot grid;
+    grid.title = u"花名册"_s;
+    grid.columns = {{u"=1+1"_s, QString(), false, 80, Qt::AlignLeft},
+                    {u"-5"_s, QString(), true, 80, Qt::AlignRight},
+                    {u"备注"_s, QString(), false, 80, Qt::AlignLeft}};
+    grid.rows = {{u"=A1"_s, -5, u"@SUM(A1)"_s}, {u"+86 10"_s, u"=HYPERLINK(1)"_s, u"a=b"_s}};
+    const QList<QStringList> guarded{{u"'=1+1"_s, u"'-5"_s, u"备注"_s},
+                                     {u"'=A1"_s, u"-5"_s, u"'@SUM(A1)"_s},
+                                     {u"'+86 10"_s, u"'=HYPERLINK(1)"_s, u"a=b"_s}};
+    QTemporaryDir dir;
+    const QString htm = dir.filePath(u"花名册.htm"_s);
+    const QString rtf = dir.filePath(u"花名册.rtf"_s);
+    writeGridExport(grid, ExportFormat::Html, htm);
+    writeGridExport(grid, ExportFormat::Word, rtf);
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QString page = Gbk::decode(bytes(htm));
+    EXPECT_TRUE(page.contains(u"<tr><th width=\"80\">'=1+1</th><th width=\"80\">'-5</th><th width=\"80\">备注</th></tr>"_s))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(u"<tr><td>'=A1</td><td align=\"right\">-5</td><td>'@SUM(A1)</td></tr>"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"<tr><td>'+86 10</td><td align=\"right\">'=HYPERLINK(1)</td><td>a=b</td></tr>"_s))
+        << page.toStdString();
+    EXPECT_EQ(rtfTableRows(bytes(rtf)), guarded);
 }
 
 // ---- workbook

@@ -1,9 +1,11 @@
 #include "platform/text/gbk.h"
 #include "platform/text/inifile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -80,12 +82,24 @@ TEST(IniFileWrite, MakesTheFolderAndTheSection)
     EXPECT_EQ(readAll(utf8), QByteArray("\xEF\xBB\xBF[a]\nx=1\n\n[setnet]\nsa=") + u"𠀀"_s.toUtf8() + "\n");
 }
 
+// What a refused write says, in Chinese, naming the file.
+static QString thrownText(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const std::runtime_error &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 TEST(IniFileWrite, RefusesAValueTheCodePageCannotHoldAndKeepsTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"init_ini.ini"_s);
     writeBytes(path, QByteArray("[setnet]\nsa=old\n"));
-    EXPECT_THROW(writeIniSection(path, u"setnet"_s, {{u"sa"_s, u"𠀀"_s}}), std::runtime_error);
+    EXPECT_EQ(thrownText([&] { writeIniSection(path, u"setnet"_s, {{u"sa"_s, u"𠀀"_s}}); }),
+              u"文件【%1】：sa 的值中有“𠀀”，文件的编码无法保存这个字符"_s.arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(readAll(path), QByteArray("[setnet]\nsa=old\n"));
 }
 
@@ -101,7 +115,8 @@ TEST(IniFile, AnOversizedFileIsNotReadNorWritten)
     EXPECT_TRUE(ini.tooLarge());
     EXPECT_FALSE(ini.exists());
     EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 0);
-    EXPECT_THROW(writeIniSection(path, u"setnet"_s, {{u"net"_s, u"0"_s}}), std::runtime_error);
+    EXPECT_EQ(thrownText([&] { writeIniSection(path, u"setnet"_s, {{u"net"_s, u"0"_s}}); }),
+              u"文件【%1】：文件大于1 MB，不是本程序的设置，没有改写"_s.arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(readAll(path), bytes);
 
     writeBytes(path, "[setnet]\r\nnet=1\r\n");

@@ -6,6 +6,7 @@
 #include "platform/media/jpeg.h"
 #include "support/picturecaps.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -137,7 +138,10 @@ TEST(JpegCaps, OtherRefusalsKeepTheirMessage)
         EXPECT_EQ(taken.refusal, Jpeg::Refusal::NotAPicture);
         EXPECT_EQ(taken.message(), u"照片格式不对！"_s);
     }
-    EXPECT_EQ(Jpeg::readFile(files.path(u"none.jpg"_s)).refusal, Jpeg::Refusal::NotAPicture) << "no such file";
+    // No such file is no wrong format: the file is named.
+    const Jpeg::Taken none = Jpeg::readFile(files.path(u"none.jpg"_s));
+    EXPECT_EQ(none.refusal, Jpeg::Refusal::Missing);
+    EXPECT_EQ(none.message(), u"文件【%1】不存在，无法读取！"_s.arg(QDir::toNativeSeparators(files.path(u"none.jpg"_s))));
 }
 
 TEST(JpegCaps, AStoredPictureBeyondTheCapsIsShownReducedOrNotAtAll)

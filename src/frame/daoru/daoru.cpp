@@ -329,8 +329,10 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
             return failAt(*refused);
     } else {
         departments.reserve(rows.size());
-        for (int r : rows)
-            departments.append({r, departmentColumn, departmentUnderRoot(root, book.cell(r, departmentColumn).trimmed())});
+        for (int r : rows) {
+            const QString cell = book.cell(r, departmentColumn);
+            departments.append({r, departmentColumn, departmentUnderRoot(root, cell.trimmed()), cell});
+        }
         // Every department a cell names exists, as a typed one must; then
         // every row's department lies within the operator's scope, else
         // nothing is imported: the operator is told the first such row and

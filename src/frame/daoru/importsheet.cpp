@@ -160,7 +160,7 @@ std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &row
             at = known.insert(d.path, holdDepartment(db, d.path));
         if (!*at) {
             return Refusal{d.row, d.column,
-                           u"【%1】“%2”不是部门设置中的部门，没有导入任何数据"_s.arg(title, quotedValue(d.path))};
+                           u"【%1】“%2”不是部门设置中的部门，没有导入任何数据"_s.arg(title, quotedValue(d.cell))};
         }
     }
     return std::nullopt;

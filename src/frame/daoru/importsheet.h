@@ -38,11 +38,13 @@ QString leftOutNote(const QStringList &headers);
 // The department path a workbook row is stored under. `column` is the
 // workbook column whose cell named it; 0 when the row took it elsewhere
 // (the employee's archive row, the root department for an empty cell of an
-// import without a department column).
+// import without a department column). `cell` is that cell's text as
+// typed, which a refusal quotes.
 struct RowDepartment {
     int row = 0;
     int column = 0;
     QString path;
+    QString cell = {};
 };
 
 // Why an import writes nothing: the workbook row and column (0: the row as
@@ -96,9 +98,9 @@ std::optional<Refusal> unknownEmployee(const WorkbookReader &book, const QList<i
 
 // Inside the import's transaction: the first row whose cell names a
 // department [部门设置] does not hold (holdDepartment, so the departments
-// named stay until the import commits): "【<title>】“总公司\不存在部”不是部门
-// 设置中的部门，没有导入任何数据", `title` being the header of the workbook's
-// department column. Departments that came from no cell are not examined.
+// named stay until the import commits): "【<title>】“不存在部”不是部门设置中
+// 的部门，没有导入任何数据", `title` being the header of the workbook's
+// department column and the cell quoted as typed, not as completed. Departments that came from no cell are not examined.
 // Throws DbError.
 std::optional<Refusal> unknownDepartment(Db &db, const QList<RowDepartment> &rows, const QString &title);
 

@@ -90,9 +90,10 @@ QList<ImportSheet::RowDepartment> rowDepartments(const WorkbookReader &book, con
     QList<ImportSheet::RowDepartment> out;
     out.reserve(rows.size());
     for (int r : rows) {
-        const QString cell = departmentColumn == 0 ? QString() : book.cell(r, departmentColumn).trimmed();
+        const QString typed = departmentColumn == 0 ? QString() : book.cell(r, departmentColumn);
+        const QString cell = typed.trimmed();
         if (!cell.isEmpty()) {
-            out.append({r, departmentColumn, departmentUnderRoot(root, cell)});
+            out.append({r, departmentColumn, departmentUnderRoot(root, cell), typed});
             continue;
         }
         const QString path = numberColumn == 0 ? QString() : archive.value(book.cell(r, numberColumn).trimmed());

@@ -3,6 +3,7 @@
 #include "platform/text/guardedfile.h"
 #include "platform/text/livedatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -221,6 +222,8 @@ QString Taken::message() const
         return u"照片文件太大：文件不能超过 %1 MB。"_s.arg(QString::number(maxFileBytes / (1024 * 1024)));
     case Refusal::LiveDatabase:
         return LiveDatabase::refusalText(path);
+    case Refusal::Missing:
+        return u"文件【%1】不存在，无法读取！"_s.arg(QDir::toNativeSeparators(path));
     }
     return {};
 }
@@ -242,6 +245,8 @@ Taken readFile(const QString &path)
 {
     if (LiveDatabase::isLive(path))
         return {.bytes = {}, .refusal = Refusal::LiveDatabase, .path = path};
+    if (!QFileInfo::exists(path))
+        return {.bytes = {}, .refusal = Refusal::Missing, .path = path};
     if (QFileInfo(path).size() > maxFileBytes)
         return Taken::refused(Refusal::FileTooLarge);
     GuardedFile file(path);

@@ -37,6 +37,8 @@ enum class Refusal {
     FileTooLarge,
     // The program's own open database file: never opened as a picture.
     LiveDatabase,
+    // No file of that name: 文件【<path>】不存在，无法读取！
+    Missing,
 };
 
 // A picture taken from outside: its JPEG bytes, or why it was refused.

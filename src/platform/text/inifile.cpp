@@ -77,7 +77,7 @@ QString keyOf(const QString &trimmed)
 
 [[noreturn]] void failWrite(const QString &path, const QString &why)
 {
-    throw std::runtime_error((path + u": "_s + why).toStdString());
+    throw std::runtime_error((u"文件【%1】：%2"_s.arg(QDir::toNativeSeparators(path), why)).toStdString());
 }
 
 } // namespace
@@ -88,7 +88,7 @@ void writeIniSection(const QString &path, const QString &section, const QList<st
     if (in.status == BoundedFile::Status::Unreadable)
         failWrite(path, in.error);
     if (in.status == BoundedFile::Status::TooLarge)
-        failWrite(path, u"the file is larger than %1, far more than settings take"_s.arg(capText(FileCaps::settings)));
+        failWrite(path, u"文件大于%1，不是本程序的设置，没有改写"_s.arg(capText(FileCaps::settings)));
     const QByteArray &bytes = in.bytes;
     const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
     QStringList lines = (utf8 ? QString::fromUtf8(bytes.mid(3)) : Gbk::decode(bytes)).split(QLatin1Char('\n'));
@@ -130,7 +130,7 @@ void writeIniSection(const QString &path, const QString &section, const QList<st
         if (!utf8) {
             const QString lost = Gbk::firstUnencodable(value);
             if (!lost.isEmpty())
-                failWrite(path, u"the value of %1 holds %2, which the file's code page cannot hold"_s.arg(key, lost));
+                failWrite(path, u"%1 的值中有“%2”，文件的编码无法保存这个字符"_s.arg(key, lost));
         }
         const QString line = key + QLatin1Char('=') + value;
         qsizetype at = -1;
@@ -149,7 +149,7 @@ void writeIniSection(const QString &path, const QString &section, const QList<st
 
     const QString text = lines.join(crlf ? u"\r\n"_s : u"\n"_s) + (crlf ? u"\r\n"_s : u"\n"_s);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        failWrite(path, u"cannot make its folder"_s);
+        failWrite(path, u"无法建立它所在的文件夹"_s);
     GuardedSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         failWrite(path, out.errorString());

@@ -47,11 +47,28 @@ QString absolute(const QString &file)
     return QFileInfo(file).absoluteFilePath();
 }
 
+// Where `path` ends after following its links, one after another, also
+// when the last one points at nothing yet: writing through a dangling link
+// creates the file it names.
+QString linkEnd(const QString &path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    // As many links as the system itself follows before giving up.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo link(at);
+        if (!link.isSymLink())
+            break;
+        at = link.symLinkTarget();
+    }
+    return at;
+}
+
 // A companion that does not exist yet (the -journal of a file in WAL mode)
-// would be taken for the database's own the moment it is created.
+// would be taken for the database's own the moment it is created; a link
+// that points at it would create it.
 bool namesMissingCompanion(const QString &path, const OpenFile &open)
 {
-    const QFileInfo target(path);
+    const QFileInfo target(linkEnd(path));
     const QString folder = target.absoluteDir().canonicalPath();
     if (folder.isEmpty() || folder != QFileInfo(open.path).absoluteDir().canonicalPath())
         return false;

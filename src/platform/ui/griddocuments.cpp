@@ -167,7 +167,8 @@ QByteArray rtfAlign(Qt::Alignment alignment)
 
 namespace {
 
-// A spreadsheet opening a text file runs a cell beginning with =, +, - or @
+// A spreadsheet opening an exported file (text, HTML or RTF) runs a cell
+// beginning with =, +, - or @
 // as a formula; a text beginning so (a column title, a text cell) gets a
 // leading apostrophe, which spreadsheets read as "this is text" and do not
 // show.
@@ -224,12 +225,12 @@ QByteArray gridToHtml(const GridSnapshot &grid)
     page += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                            "style=\"border-collapse:collapse\">\r\n<tr>"_s;
     for (const auto &column : grid.columns)
-        page += u"<th width=\"%1\">%2</th>"_s.arg(column.width).arg(htmlEscaped(column.title));
+        page += u"<th width=\"%1\">%2</th>"_s.arg(column.width).arg(htmlEscaped(guardedText(column.title)));
     page += u"</tr>\r\n"_s;
     for (qsizetype r = 0; r < grid.rows.size(); ++r) {
         page += u"<tr>"_s;
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
-            const QString text = grid.displayText(r, c);
+            const QString text = guardedCell(grid, r, c, grid.displayText(r, c));
             // An empty cell keeps its borders only with some content.
             page += u"<td%1>%2</td>"_s
                         .arg(htmlAlign(grid.columns.at(c).alignment),
@@ -255,7 +256,7 @@ QByteArray gridToRtf(const GridSnapshot &grid)
     out += rtfRowStart(grid, true);
     for (const auto &column : grid.columns) {
         out += "\\pard\\intbl\\qc\\b ";
-        text.append(out, column.title);
+        text.append(out, guardedText(column.title));
         out += "\\b0\\cell\r\n";
     }
     out += "\\row\r\n";
@@ -264,7 +265,7 @@ QByteArray gridToRtf(const GridSnapshot &grid)
         out += rowStart;
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
             out += "\\pard\\intbl" + rtfAlign(grid.columns.at(c).alignment) + ' ';
-            text.append(out, grid.displayText(r, c));
+            text.append(out, guardedCell(grid, r, c, grid.displayText(r, c)));
             out += "\\cell\r\n";
         }
         out += "\\row\r\n";

@@ -25,10 +25,12 @@ struct TextExportOptions {
 QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options = {});
 
 // An HTML page holding one table, GBK encoded and declared so; characters
-// GBK lacks are written as character references.
+// GBK lacks are written as character references. Titles and text cells
+// beginning with =, +, - or @ are guarded as in gridToText.
 QByteArray gridToHtml(const GridSnapshot &grid);
 
 // An RTF document holding one table (the title row repeats on every page).
 // Text other than ASCII is written as Unicode escapes with a GBK fallback
-// for readers that only know the code page.
+// for readers that only know the code page. Titles and text cells beginning
+// with =, +, - or @ are guarded as in gridToText.
 QByteArray gridToRtf(const GridSnapshot &grid);

@@ -203,11 +203,31 @@ struct ZipArchive {
     }
 
     // The part `name`, ready to be read; null when the archive has no such
-    // part or it cannot be opened. A part whose directory entry declares a
+    // part (with `failure` left empty) or it cannot be unpacked (with
+    // `failure` naming it and why). A part whose directory entry declares a
     // size or packing ratio beyond the limits is refused before anything is
     // unpacked; one that declares less is still stopped as it unpacks.
     std::unique_ptr<ZipPart> part(const QString &name, ReadFailure *failure) const
     {
+        // A part listed in the directory that cannot be unpacked is damage,
+        // never a part the workbook does without.
+        const auto cannotUnpack = [&](int code) {
+            QString why;
+            switch (code) {
+            case ZIP_ER_COMPNOTSUPP:
+                why = u"使用了不支持的压缩方式"_s;
+                break;
+            case ZIP_ER_ENCRNOTSUPP:
+            case ZIP_ER_NOPASSWD:
+            case ZIP_ER_WRONGPASSWD:
+                why = u"已加密"_s;
+                break;
+            default:
+                why = u"文件头已损坏"_s;
+                break;
+            }
+            *failure = {ReadFailure::Kind::Damaged, u"压缩包中的【%1】无法解压（%2），不是正常的工作簿！"_s.arg(name, why)};
+        };
         const QByteArray key = name.toUtf8();
         zip_int64_t index = zip_name_locate(archive, key.constData(), 0);
         if (index < 0)
@@ -216,8 +236,10 @@ struct ZipArchive {
             return nullptr;
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+            cannotUnpack(zip_error_code_zip(zip_get_error(archive)));
             return nullptr;
+        }
         const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(stat.comp_size) : 0;
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(limits.partBytes)) {
             *failure = {ReadFailure::Kind::BeyondLimits,
@@ -231,8 +253,10 @@ struct ZipArchive {
             return nullptr;
         }
         zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-        if (!file)
+        if (!file) {
+            cannotUnpack(zip_error_code_zip(zip_get_error(archive)));
             return nullptr;
+        }
         return std::make_unique<ZipPart>(file, name, packed, limits);
     }
 };
@@ -271,8 +295,8 @@ enum class PartRead { Absent, Read, Failed };
 
 // Reads the part `name` with `read`, which pulls its tokens with nextToken()
 // and returns false (with `failure` set) at a limit of its own. A part the
-// archive lacks or cannot open is Absent; one that stopped at a limit, broke
-// while unpacking or is no well-formed XML is Failed with `failure` saying
+// archive lacks is Absent; one that cannot be unpacked, stopped at a limit,
+// broke while unpacking or is no well-formed XML is Failed with `failure` saying
 // why, and `onStretch` (when given) may then name what the over-long stretch
 // was in.
 template <typename Read>

@@ -134,7 +134,7 @@ TEST_P(ImportRowsTest, WhatTheImportDoesNotTakeIsSaid)
     const auto refused = importRows(db(), kTransfers, u"总公司\\生产部"_s,
                                     WorkbookReader::fromCells({row({"员工编号", "所属部门"}), row({"E2", "\\总公司\\销售部"})}));
     EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.message().contains(u"“总公司\\\\总公司\\销售部”不是部门设置中的部门"_s)) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(u"【所属部门】“\\总公司\\销售部”不是部门设置中的部门"_s)) << refused.message().toStdString();
     EXPECT_EQ(count(kTransfers), 0);
 }
 
@@ -491,7 +491,7 @@ TEST_P(ImportRowsTest, ADepartmentThatDoesNotExistIsRefusedNamingItsRowAndCell)
         const char *cell;
         const char *message; // nullptr: imported
     } cases[] = {
-        {"不存在部", "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“总公司\\不存在部”不是部门设置中的部门，没有导入任何数据】"},
+        {"不存在部", "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“不存在部”不是部门设置中的部门，没有导入任何数据】"},
         {"总公司\\生产部\\二组", "导入全部数据不成功！错误原因为：【第3行2列：【所属部门】“总公司\\生产部\\二组”不是部门设置中的部门，没有导入任何数据】"},
         {"生产部\\一组", nullptr},
     };

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ struct XlsxParts {
     QByteArray sheetRows; // the <row> elements after the header row
     bool sharedStrings = true;
     bool calculateOnLoad = false; // the workbook asks to be calculated when opened
+    QByteArray styles = {}; // xl/styles.xml, none when empty
 };
 
 void writeXlsx(const QString &path, const XlsxParts &parts)
@@ -65,6 +67,8 @@ void writeXlsx(const QString &path, const XlsxParts &parts)
     };
     if (parts.sharedStrings)
         zip.push_back({"xl/sharedStrings.xml", strings});
+    if (!parts.styles.isEmpty())
+        zip.push_back({"xl/styles.xml", parts.styles});
     writeZip(path, zip);
 }
 
@@ -319,6 +323,83 @@ TEST(DamagedWorkbooks, FormulaResultsAndLongNumbersReadAsSaved)
         ASSERT_TRUE(book) << error.toStdString();
         EXPECT_EQ(book->cell(3, 4), c.text);
         EXPECT_EQ(book->cell(2, 3), u"总公司\\生产部"_s);
+
+// The zip at `path` with the part `name` made impossible to unpack: its
+// packing method set to 77 (none known) in the directory and its own header,
+// its own header placed past the end of the file, or its own header saying
+// its name runs past the end of the file.
+enum class Unpack { UnknownMethod, HeaderPastTheEnd, HeaderNamePastTheEnd };
+void spoilZipPart(const QString &path, const QByteArray &name, Unpack how)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bool found = false;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (bytes.mid(at + 46, qFromLittleEndian<quint16>(bytes.constData() + at + 28)) != name)
+            continue;
+        const quint32 local = qFromLittleEndian<quint32>(bytes.constData() + at + 42);
+        ASSERT_EQ(bytes.mid(local, 4), QByteArray("PK\x03\x04"));
+        switch (how) {
+        case Unpack::UnknownMethod:
+            qToLittleEndian<quint16>(77, bytes.data() + at + 10);
+            qToLittleEndian<quint16>(77, bytes.data() + local + 8);
+            break;
+        case Unpack::HeaderPastTheEnd:
+            qToLittleEndian<quint32>(quint32(bytes.size() + 100), bytes.data() + at + 42);
+            break;
+        case Unpack::HeaderNamePastTheEnd:
+            qToLittleEndian<quint16>(0xFFFF, bytes.data() + local + 26);
+            break;
+        }
+        found = true;
+    }
+    ASSERT_TRUE(found) << name.constData();
+    file.seek(0);
+    file.write(bytes);
+}
+
+// A part listed in the zip that cannot be unpacked refuses the workbook
+// naming the part; it is never taken for a part the workbook lacks (a date
+// read as its serial number without styles, shared texts or the sheet
+// reported missing).
+TEST(DamagedWorkbooks, APartThatCannotBeUnpackedRefusesTheWorkbookNamingIt)
+{
+    const QByteArray styles = R"(<styleSheet><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+    const XlsxParts parts{kSoundRow + R"(<row r="3"><c r="A3" t="inlineStr"><is><t>X2</t></is></c><c r="D3" s="1"><v>45296</v></c></row>)",
+                          true, false, styles};
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(u"完好.xlsx"_s);
+    writeXlsx(sound, parts);
+    {
+        QString error;
+        const auto book = WorkbookReader::open(sound, &error);
+        ASSERT_TRUE(book) << error.toStdString();
+        EXPECT_EQ(book->cell(3, 4), u"2024-01-05"_s);
+    }
+    const struct {
+        Unpack how;
+        const char *what;
+        QString said; // after 压缩包中的【<part>】
+    } damages[] = {
+        {Unpack::UnknownMethod, "unknown method", u"无法解压（使用了不支持的压缩方式）"_s},
+        {Unpack::HeaderPastTheEnd, "header past the end", u"无法解压（文件头已损坏）"_s},
+        {Unpack::HeaderNamePastTheEnd, "header's name past the end", u"已损坏"_s},
+    };
+    for (const char *name : {"xl/styles.xml", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml", "xl/workbook.xml",
+                             "xl/_rels/workbook.xml.rels"}) {
+        for (const auto &damage : damages) {
+            SCOPED_TRACE(std::string(name) + ", " + damage.what);
+            const QString path = dir.filePath(u"损坏.xlsx"_s);
+            QFile::remove(path);
+            writeXlsx(path, parts);
+            spoilZipPart(path, name, damage.how);
+            QString error;
+            EXPECT_FALSE(WorkbookReader::open(path, &error));
+            EXPECT_EQ(error, u"文件【%1】不是可读取的 Excel 工作簿：压缩包中的【%2】%3"_s.arg(
+                                 QDir::toNativeSeparators(path), QString::fromUtf8(name), damage.said)
+                                 + (damage.how == Unpack::HeaderNamePastTheEnd ? u"！"_s : u"，不是正常的工作簿！"_s));
+        }
     }
 }
 
