@@ -323,6 +323,8 @@ TEST(DamagedWorkbooks, FormulaResultsAndLongNumbersReadAsSaved)
         ASSERT_TRUE(book) << error.toStdString();
         EXPECT_EQ(book->cell(3, 4), c.text);
         EXPECT_EQ(book->cell(2, 3), u"总公司\\生产部"_s);
+    }
+}
 
 // The zip at `path` with the part `name` made impossible to unpack: its
 // packing method set to 77 (none known) in the directory and its own header,
