@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoPrintRight = u"没有操作权限！"_s;
+const QString kNoTakeOutRight = u"没有操作权限！"_s;
 
 class PrintExportRight : public DataModuleTest {
 protected:
@@ -71,13 +72,23 @@ struct ExportDoor {
     QAction *item;
 };
 
-QList<ExportDoor> exportDoors(WindowRegistry &windows)
+// `archive`: the employee the record form shows, so that its pages list rows
+// to export.
+QList<ExportDoor> exportDoors(WindowRegistry &windows, RecordSet &archive)
 {
     QList<ExportDoor> doors;
     for (const QString &name : windows.names()) {
         QWidget *window = windows.window(name);
         if (!window)
             continue;
+        if (auto *form = qobject_cast<TfrmAddRenShi *>(window)) {
+            form->bindArchive(archive);
+            form->show();
+            for (int i = 0; i < form->pages()->count(); ++i) {
+                if (form->pages()->tabText(i) == u"合同信息"_s)
+                    form->pages()->setCurrentIndex(i);
+            }
+        }
         if (auto *loaded = dynamic_cast<LoadedWindow *>(window)) {
             try {
                 loaded->loadWindowData();
@@ -103,7 +114,10 @@ QStringList writtenAs(const QTemporaryDir &folder, const QString &stem)
 
 TEST_P(PrintExportRight, EveryExportOfEveryWindowNeedsTheRight)
 {
-    const QList<ExportDoor> doors = exportDoors(*windows);
+    RecordSet archive(db());
+    archive.open(u"select * from [人事档案] order by [编号]"_s);
+    signIn(true);
+    const QList<ExportDoor> doors = exportDoors(*windows, archive);
     // The archive, the management lists, the reminder window, the combined
     // query, the statistics, the office lists, the logs…
     ASSERT_GE(doors.size(), 40);
@@ -116,7 +130,7 @@ TEST_P(PrintExportRight, EveryExportOfEveryWindowNeedsTheRight)
             ScriptedPrompt refused;
             refused.answerText(folder.filePath(stem));
             door.item->trigger();
-            EXPECT_EQ(refused.texts(), QStringList{kNoPrintRight});
+            EXPECT_EQ(refused.texts(), QStringList{kNoTakeOutRight});
             EXPECT_EQ(refused.pendingAnswers(), 1) << "a file was asked for";
             EXPECT_EQ(writtenAs(folder, stem), QStringList{});
         }
@@ -176,7 +190,7 @@ TEST_P(PrintExportRight, EveryPrintNeedsTheRight)
         {
             ScriptedPrompt refused;
             EXPECT_EQ(previewOf(door.print).pages.count(), 0);
-            EXPECT_TRUE(refused.texts().contains(kNoPrintRight)) << refused.texts().join(u'|').toStdString();
+            EXPECT_TRUE(refused.texts().contains(kNoTakeOutRight)) << refused.texts().join(u'|').toStdString();
         }
         signIn(true);
         {
@@ -194,7 +208,7 @@ TEST_P(PrintExportRight, EveryPrintNeedsTheRight)
         ScriptedPrompt refused;
         refused.answerText(pdf);
         preview.saveReport();
-        EXPECT_EQ(refused.texts(), QStringList{kNoPrintRight});
+        EXPECT_EQ(refused.texts(), QStringList{kNoTakeOutRight});
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
     signIn(true);
