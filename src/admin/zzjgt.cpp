@@ -11,6 +11,7 @@
 #include "platform/report/printerchoice.h"
 #include "platform/report/reportrender.h"
 #include "platform/text/guardedfile.h"
+#include "platform/ui/outputright.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
@@ -295,6 +296,8 @@ void TfrmZzjgt::showPrintMenu()
 
 void TfrmZzjgt::saveAsBitmap()
 {
+    if (!OutputRight::granted())
+        return;
     const QImage image = m_chart->visibleImage();
     QString path = prompt().saveFile(u"另存为"_s, QString(), u"Bitmaps (*.bmp)"_s);
     if (path.isEmpty())

@@ -58,6 +58,9 @@ QList<QStringList> withFarBlankCell(QList<QStringList> rows, int lastRow, int co
 // adds what a suite needs once the database is there.
 class DataModuleTest : public DbTest {
 protected:
+    // The test's operator prints and exports (打印导出) unless a test takes
+    // the right away: the windows' prints and exports ask it.
+    DataModuleTest() { dm.op.rightPrint = true; }
     void attach() override { dm.use(db()); }
 
     // admin, signed in with the scope 总公司\生产部 of the company 总公司.

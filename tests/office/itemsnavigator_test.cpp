@@ -256,6 +256,7 @@ TEST_P(ItemsPage, WithoutTheQueryRightTheListStillOpensAndACancelledQueryOpensNo
 TEST_P(ItemsPage, InQueryModeADoubleClickEditsNothingAndExportAsksThePrintRight)
 {
     onlyRight(&OperatorState::rightWpLyFind);
+    dm.op.rightPrint = false;
     RecordServices::current().advancedQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
         return u"where [所属部门] like '总公司\\销售部%' order by [员工编号]"_s;
     };

@@ -664,7 +664,7 @@ TEST_P(HiringTest, CompletionSetsTheCurrentRowsPlanAndKeepsItForHiring)
     EXPECT_EQ(tree.topLevelItem(0)->childCount(), 2);
 }
 
-TEST_P(HiringTest, TheListsTreeMatchesThePositionAndItsPrintsAreGuardedOnlyWhenReduced)
+TEST_P(HiringTest, TheListsTreeMatchesThePositionAndItsPrintsNeedThePrintRight)
 {
     addPlan(u"P"_s, PlanStatus::Screening);
     db().exec(u"insert into [招聘计划详细] ([zpid],[招聘岗位]) select [id],'焊工' from [招聘计划]"_s);
@@ -691,10 +691,16 @@ TEST_P(HiringTest, TheListsTreeMatchesThePositionAndItsPrintsAreGuardedOnlyWhenR
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(list->findChild<QToolButton *>(u"importButton"_s)->isVisibleTo(list));
 
-    // The full toolbar prints without the right, the reduced one asks for it.
+    // Both toolbars print with the right and refuse without it.
     for (const char *name : {"printButton", "printJzButton"})
         list->findChild<QToolButton *>(QString::fromUtf8(name))->click();
     EXPECT_EQ(printed, (QStringList{u"zhaopinLyRc"_s, u"zhaopinJz"_s}));
+    dm.op.rightPrint = false;
+    for (const char *name : {"printButton", "printJzButton"}) {
+        script.clear();
+        list->findChild<QToolButton *>(QString::fromUtf8(name))->click();
+        EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << name;
+    }
     list->setListMode(ListMode::lmReport);
     for (const char *name : {"printButton2", "printJzButton2", "exportButton2"}) {
         script.clear();

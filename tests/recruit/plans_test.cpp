@@ -370,6 +370,7 @@ TEST_P(PlansTest, ColoursRightsAndPrints)
 
     list->setListMode(ListMode::lmQuery);
     EXPECT_TRUE(list->findChild<QWidget *>(u"detailBar"_s)->isHidden());
+    dm.op.rightPrint = false;
     for (const char *name : {"printButton2", "exportButton2"}) {
         script.clear();
         button(name)->click();

@@ -348,6 +348,7 @@ TEST_P(SelectionTest, ANullStatusTalentIsFoundByTheQueryRightsAndTheNavigator)
     EXPECT_EQ(db().scalar(u"select [姓名] from [招聘初选]"_s).toString(), u"甲"_s);
 
     list->setListMode(ListMode::lmQuery);
+    dm.op.rightPrint = false;
     for (const char *name : {"printButton2", "exportButton2"}) {
         script.clear();
         list->findChild<QToolButton *>(QString::fromUtf8(name))->click();

@@ -101,7 +101,9 @@ struct ToolButton {
     ListHandler handler = {};
     // Print and Design: which of the module's print items (printItems()).
     int item = 0;
-    // Tests the print right first (checkPrintRight: "没有操作权限！").
+    // Tests the print right first (checkPrintRight: "没有操作权限！") before
+    // popping its menu. Print and Export buttons and every print item test it
+    // whatever this says, and the preview and the export layer test it again.
     bool guarded = false;
     // Shown only in lmManage (the one-toolbar variant's 删除记录).
     bool manageOnly = false;

@@ -195,7 +195,9 @@ void ListToolbars::setTreesShown(bool shown)
 
 void ListToolbars::run(const ToolButton &spec, QToolButton *button)
 {
-    if (spec.guarded && !checkPrintRight(m_list.context().dm.op))
+    // An export button offers nothing but exports: refused at once, as a
+    // guarded button is; a print goes through print().
+    if ((spec.guarded || spec.action == ToolButton::Action::Export) && !checkPrintRight(m_list.context().dm.op))
         return;
     auto popOr = [button](QMenu *menu, const std::function<void()> &otherwise) {
         if (button && menu)
@@ -296,6 +298,10 @@ bool postPendingRow(RecordSet &rs)
 
 void ListToolbars::print(int item)
 {
+    // Before the pending row is stored or anything prepared; the preview
+    // asks the same right again (OutputRight).
+    if (!checkPrintRight(m_list.context().dm.op))
+        return;
     RecordSet &rows = m_list.recordSet();
     const QList<PrintItem> prints = printItems(m_module);
     if (item < 0 || item >= prints.size())

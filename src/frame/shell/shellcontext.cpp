@@ -1,7 +1,11 @@
 #include "shellcontext.h"
 
+#include "frame/dm.h"
+#include "frame/shell/modules.h"
+
 WindowRegistry::WindowRegistry(TDataModule1 &dm)
     : m_context{dm, *this}
+    , m_outputRight([&dm] { return checkPrintRight(dm.op); })
 {
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/ui/outputright.h"
+
 #include <functional>
 
 class TDataModule1;
@@ -27,6 +29,8 @@ class WindowRegistry {
 public:
     using Factory = std::function<QWidget *(ShellContext &)>;
 
+    // Ties every print and export of the program to the operator's
+    // print/export right (OutputRight) for as long as the registry lives.
     explicit WindowRegistry(TDataModule1 &dm);
     ~WindowRegistry();
     WindowRegistry(const WindowRegistry &) = delete;
@@ -58,6 +62,9 @@ public:
 
 private:
     ShellContext m_context;
+    // Every print and export of the windows asks the operator's print/export
+    // right (checkPrintRight) while the registry lives.
+    OutputRight::Scope m_outputRight;
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_instances;
     QStringList m_created;

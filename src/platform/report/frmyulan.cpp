@@ -8,6 +8,7 @@
 
 #include "platform/text/apppaths.h"
 #include "platform/ui/actionicons.h"
+#include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
 
 #include <QFileInfo>
@@ -268,6 +269,8 @@ void TfrmYulan::openReport()
 
 void TfrmYulan::saveReport()
 {
+    if (!OutputRight::granted())
+        return;
     const QString chosen = prompt().saveFile(u"保存报表"_s, dialogFolder(), reportSaveFilter());
     if (chosen.isEmpty())
         return;

@@ -48,7 +48,8 @@ public:
     // there is none.
     bool findText(const QString &text);
 
-    // 打开 and 保存 through the file dialogs of prompt().
+    // 打开 and 保存 through the file dialogs of prompt(); 保存 (like 打印)
+    // asks OutputRight first.
     void openReport();
     void saveReport();
 

@@ -3,6 +3,7 @@
 #include "frmyulan.h"
 #include "templatefile.h"
 
+#include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
 
 #include <QPointer>
@@ -17,6 +18,10 @@ namespace PreviewCall {
 
 void show(PreparedReport report, QWidget *parent, PreviewBanner banner)
 {
+    // A report is shown only to an operator who may take it out: the
+    // preview prints it and saves it to a file.
+    if (!OutputRight::granted())
+        return;
     // Freed however the window ends, also when painting throws; a preview
     // opened from another window's preview hands back to it.
     const QPointer<TfrmYulan> outer = g_window;

@@ -7,7 +7,8 @@ class QWidget;
 class RecordSet;
 class TfrmYulan;
 
-// How every print reaches the preview: each call creates a TfrmYulan, puts
+// How every print reaches the preview: each call asks OutputRight first
+// (refused: no preview, nothing printed or written), then creates a TfrmYulan, puts
 // the prepared report into it, shows it modally and frees it when it closes,
 // so the next print gets a new window and none outlives its print.
 namespace PreviewCall {

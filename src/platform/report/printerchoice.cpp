@@ -1,6 +1,7 @@
 #include "printerchoice.h"
 
 #include "platform/text/livedatabase.h"
+#include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
 
 #include <QPrintDialog>
@@ -10,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 bool choosePrinter(QPrinter &printer, QWidget *parent, int lastPage)
 {
+    if (!OutputRight::granted())
+        return false;
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (lastPage > 0)

@@ -3,7 +3,8 @@
 class QPrinter;
 class QWidget;
 
-// The print dialog of the program: the operator picks a printer and pages
+// The print dialog of the program, after OutputRight (refused: no dialog,
+// false): the operator picks a printer and pages
 // for `printer`; true when he chose to print. Printing to a file is left out:
 // Qt's print dialog browses for that file in a file dialog of its own, which
 // opens files to tell their type (the live database among them, releasing its

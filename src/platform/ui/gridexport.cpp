@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "griddocuments.h"
+#include "outputright.h"
 #include "gridworkbook.h"
 #include "prompt.h"
 #include "waitwindow.h"
@@ -112,6 +113,8 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
 
 QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent, const TextExportOptions &text)
 {
+    if (!OutputRight::granted())
+        return {};
     const QString folder = g_lastFolder.isEmpty() ? AppPaths::programFolder() : g_lastFolder;
     const QString chosen = prompt().saveFile(u"另存为"_s, folder, exportFilter(format));
     if (chosen.isEmpty())

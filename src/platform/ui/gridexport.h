@@ -42,7 +42,8 @@ QString exportTarget(const QString &chosenName, ExportFormat format);
 void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QString &path,
                      const TextExportOptions &text = {});
 
-// The export command of the grids: asks for the target in a save dialog
+// The export command of the grids: asks OutputRight first (a refusal writes
+// nothing and asks nothing more), then asks for the target in a save dialog
 // (starting in the program folder, later in the last folder used), asks
 // before replacing a file, writes it behind the wait window and offers to
 // open it through the shell layer (platform/shell/shell.h). Every dialog goes

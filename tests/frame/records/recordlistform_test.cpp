@@ -79,6 +79,7 @@ TEST_P(ListFormTest, ModesShowTheirToolbars)
     form->editRecord();
     EXPECT_EQ(form->recordSet().state(), RecordSet::State::Browse);
     // Print and export from the reduced toolbar need the print right.
+    dm.op.rightPrint = false;
     form->findChild<QToolButton *>(u"printButton2"_s)->click();
     EXPECT_EQ(script.last().text, u"没有操作权限！"_s);
     form->findChild<QToolButton *>(u"exportButton2"_s)->click();

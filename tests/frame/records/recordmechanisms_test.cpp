@@ -184,6 +184,7 @@ TEST_P(MechanismsTest, ReducedToolbarIsTheModulesAndGuardsItsPrints)
                                   u"报表打印"_s, u"打印调动单"_s, u"导出数据"_s,
                                   u"模块按钮"_s, u"关闭窗口"_s}));
     // Without the print right each guarded button refuses and does nothing.
+    dm.op.rightPrint = false;
     for (const char *name : {"printButton2", "noticeButton2", "exportButton2", "moduleButton2"}) {
         script.clear();
         button(name)->click();
