@@ -309,17 +309,6 @@ SumsForm fastestForm(Engine engine)
     return engine == Engine::Sqlite ? SumsForm::Fenced : SumsForm::Flat;
 }
 
-double bare(QSqlDatabase &conn, const QStringList &statements)
-{
-    QSqlQuery q(conn);
-    QElapsedTimer t;
-    t.start();
-    conn.transaction();
-    for (const QString &sql : statements)
-        checkBare(q.exec(sql), q);
-    conn.commit();
-    return msSince(t);
-}
 
 const QRegularExpression kShownPlanLines(u"Scan|Index|Join|Nested Loop|Hash|Update|Materialize|Subquery|CTE|Aggregate|Sort"_s);
 
@@ -472,18 +461,18 @@ void measure(Engine engine, const Options &o)
             const QString formSql = bareSums(db, f);
             double best = 1e300;
             for (int run = 0; run < o.runs; ++run)
-                best = std::min(best, summariseRun([&] { return bare(conn, {formSql}); })(run));
+                best = std::min(best, summariseRun([&] { return timedBareTransaction(conn, {formSql}); })(run));
             std::printf("%-8s bare 数据汇总 of %d employees as %s: %.1f ms\n", name, o.employees, formName(f), best);
             std::fflush(stdout);
         }
     }
-    const BestTimes summarised = bestInTurns(o.runs, summariseRun([&] { return bare(conn, {sums}); }),
+    const BestTimes summarised = bestInTurns(o.runs, summariseRun([&] { return timedBareTransaction(conn, {sums}); }),
                                              summariseRun([&] { return oursSummarise(db); }));
     printResult(engine, u"数据汇总 of %1 employees:"_s.arg(o.employees), summarised);
-    const BestTimes computed = bestInTurns(o.runs, computeRun([&] { return bare(conn, {formulas}); }),
+    const BestTimes computed = bestInTurns(o.runs, computeRun([&] { return timedBareTransaction(conn, {formulas}); }),
                                            computeRun([&] { return oursCompute(db); }));
     printResult(engine, u"考勤计算 of %1 employees:"_s.arg(o.employees), computed);
-    const BestTimes both = bestInTurns(o.runs, bothRun([&] { return bare(conn, {sums}) + bare(conn, {formulas}); }),
+    const BestTimes both = bestInTurns(o.runs, bothRun([&] { return timedBareTransaction(conn, {sums}) + timedBareTransaction(conn, {formulas}); }),
                                        bothRun([&] { return oursSummarise(db) + oursCompute(db); }));
     printResult(engine, u"数据汇总 and 考勤计算 of %1 employees:"_s.arg(o.employees), both);
 }

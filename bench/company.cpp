@@ -376,6 +376,23 @@ double onHeldBareConnection(BenchDatabase &bench, const std::function<double(QSq
     return work(bench.heldBare());
 }
 
+double timedBareTransaction(QSqlDatabase &conn, const QStringList &statements)
+{
+    QSqlQuery q(conn);
+    QElapsedTimer t;
+    t.start();
+    conn.transaction();
+    for (const QString &sql : statements)
+        checkBare(q.exec(sql), q);
+    conn.commit();
+    return msSince(t);
+}
+
+double timedHeldBareTransaction(BenchDatabase &bench, const QStringList &statements)
+{
+    return timedBareTransaction(bench.heldBare(), statements);
+}
+
 double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows, const QVariantList &binds)
 {
     return timedFetch(bench.heldBare(), sqls, expectedRows, binds);

@@ -110,6 +110,10 @@ void checkBare(bool ok, const QSqlQuery &q);
 // (heldBare), as the program holds its one connection, and returns what
 // `work` returns (its time).
 double onHeldBareConnection(BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
+// The time of `statements` run in turn in one transaction on `conn`.
+double timedBareTransaction(QSqlDatabase &conn, const QStringList &statements);
+// The same on the plain connection `bench` holds across runs.
+double timedHeldBareTransaction(BenchDatabase &bench, const QStringList &statements);
 // The time of bareFetch of each statement in turn on the held bare
 // connection; throws when they list no row at all, or other than
 // `expectedRows` rows in all.

@@ -252,20 +252,6 @@ Bare bareStatements(Db &db)
             engineSql({salaryLeavers, salaryJoiners, copy}), engineSql({salaryJoiners, copy}), db.translate(question)};
 }
 
-double bareRun(BenchDatabase &bench, const QStringList &statements)
-{
-    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery q(conn);
-        QElapsedTimer t;
-        t.start();
-        conn.transaction();
-        for (const QString &sql : statements)
-            checkBare(q.exec(sql), q);
-        conn.commit();
-        return msSince(t);
-    });
-}
-
 // The plan of `sql` (the engine's SQL, every value written in) as the engine
 // chooses it on the database as it stands: SQLite's explain query plan on
 // the program's connection (the statement may call the functions the
@@ -375,7 +361,7 @@ BestTimes measureRun(BenchDatabase &bench, int runs, const std::function<void()>
         runs,
         [&](int) {
             reset();
-            const double ms = bareRun(bench, bare);
+            const double ms = timedHeldBareTransaction(bench, bare);
             verify();
             return ms;
         },

@@ -90,20 +90,6 @@ QString bareMembers(Db &db)
                             .arg(kPickSet));
 }
 
-double bareRun(BenchDatabase &bench, const QStringList &statements)
-{
-    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery q(conn);
-        QElapsedTimer t;
-        t.start();
-        conn.transaction();
-        for (const QString &sql : statements)
-            checkBare(q.exec(sql), q);
-        conn.commit();
-        return msSince(t);
-    });
-}
-
 void measure(Engine engine, int employees, int runs)
 {
     BenchDatabase bench(engine);
@@ -117,7 +103,7 @@ void measure(Engine engine, int employees, int runs)
         runs,
         [&](int) {
             resetMonth();
-            const double ms = bareRun(bench, monthSql);
+            const double ms = timedHeldBareTransaction(bench, monthSql);
             check(db, monthRows, employees);
             return ms;
         },
@@ -141,7 +127,7 @@ void measure(Engine engine, int employees, int runs)
         runs,
         [&](int) {
             resetMembers();
-            const double ms = bareRun(bench, memberSql);
+            const double ms = timedHeldBareTransaction(bench, memberSql);
             check(db, memberRows, employees);
             return ms;
         },
@@ -179,7 +165,7 @@ void measure(Engine engine, int employees, int runs)
         runs,
         [&](int) {
             resetRefresh();
-            const double ms = bareRun(bench, refreshSql);
+            const double ms = timedHeldBareTransaction(bench, refreshSql);
             check(db, refreshed, employees);
             return ms;
         },
@@ -213,7 +199,7 @@ void measure(Engine engine, int employees, int runs)
         runs,
         [&](int) {
             resetZero();
-            const double ms = bareRun(bench, zeroSql);
+            const double ms = timedHeldBareTransaction(bench, zeroSql);
             check(db, zeroed, employees);
             return ms;
         },
