@@ -249,4 +249,82 @@ TEST(JpegCaps, ACmykPhotoIsTakenAndShownInItsColours)
     }
 }
 
+// A progressive JPEG as a camera or an editor saving for the web writes it:
+// `components` 3 (RGB, colour subsampled 2x2 unless `fullColour`) or 4
+// (CMYK), smooth gradients.
+QByteArray progressiveJpeg(int width, int height, int components, bool fullColour)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 75, TRUE);
+    if (fullColour) {
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = JSAMPLE((i % size_t(components) * 60 + i / size_t(components) / 16 + size_t(y) / 16) % 256);
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+// A progressive picture keeps all its coefficients while it decodes, at any
+// scale: it is taken only while they stay within maxDecoderBytes, so taking
+// and showing one costs a bounded amount of memory whatever its file says.
+TEST(JpegCaps, AProgressivePictureIsTakenOnlyWhileItsCoefficientsFitTheDecoder)
+{
+    const QString refused = u"照片太大：这张渐进式 JPEG 照片解码需要的内存超过 48 MB。请用图片程序缩小，或另存为普通（非渐进式）JPEG 后再选择。"_s;
+    const struct Case {
+        const char *name;
+        int width, height, components;
+        bool fullColour, taken;
+    } cases[] = {
+        // 4096 x 2048 without subsampling: 512 x 256 blocks of three components, 48 MB.
+        {"at the cap", 4096, 2048, 3, true, true},
+        {"one row of blocks over", 4096, 2056, 3, true, false},
+        {"5000 x 3200 without subsampling", 5000, 3200, 3, true, false},
+        {"4000 x 3000 CMYK", 4000, 3000, 4, true, false},
+        {"16 million pixels subsampled as cameras write it", 4000, 4000, 3, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = progressiveJpeg(c.width, c.height, c.components, c.fullColour);
+        ASSERT_LT(jpeg.size(), Jpeg::maxFileBytes);
+        const PeakMemoryGrowth memory;
+        const Jpeg::Taken taken = Jpeg::take(jpeg);
+        EXPECT_EQ(taken.ok(), c.taken) << taken.message().toStdString();
+        if (c.taken) {
+            EXPECT_EQ(taken.bytes, jpeg);
+            // Shown in a photo box, and whole.
+            EXPECT_EQ(Jpeg::decode(taken.bytes, QSize(240, 320)).isNull(), false);
+            EXPECT_EQ(Jpeg::decode(taken.bytes).size(), QSize(c.width, c.height));
+        } else {
+            EXPECT_EQ(taken.refusal, Jpeg::Refusal::DecoderMemory);
+            EXPECT_EQ(taken.message(), refused);
+            EXPECT_TRUE(Jpeg::decode(jpeg).isNull()) << "a stored one is not decoded either";
+        }
+        EXPECT_LT(memory.growth(), kHundredMegabytes);
+    }
+}
+
 } // namespace

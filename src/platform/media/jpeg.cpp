@@ -52,6 +52,26 @@ void onMessage(j_common_ptr) {}
 // for gigabytes.
 constexpr long kDecoderMemory = 160L * 1024 * 1024;
 
+// A picture of several scans (progressive) keeps every coefficient of every
+// component, two bytes each, for the whole decode, whatever the scale it is
+// decoded at: the bytes its header asks for. (A single-scan picture decodes
+// a row of blocks at a time.)
+qint64 coefficientBytes(const jpeg_decompress_struct &info)
+{
+    if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct *>(&info)))
+        return 0;
+    qint64 bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info &component = info.comp_info[c];
+        const qint64 wide = (qint64(component.width_in_blocks) + component.h_samp_factor - 1) / component.h_samp_factor
+            * component.h_samp_factor;
+        const qint64 high = (qint64(component.height_in_blocks) + component.v_samp_factor - 1) / component.v_samp_factor
+            * component.v_samp_factor;
+        bytes += wide * high * DCTSIZE2 * qint64(sizeof(JCOEF));
+    }
+    return bytes;
+}
+
 bool fits(JDIMENSION width, JDIMENSION height)
 {
     return Jpeg::fitsCaps(QSize(static_cast<int>(qMin<JDIMENSION>(width, INT_MAX)),
@@ -80,6 +100,9 @@ enum class Purpose { Take, Show };
 struct Outcome {
     bool decoded = false;
     bool tooLarge = false;
+    // A progressive picture whose coefficients would take more than
+    // maxDecoderBytes.
+    bool decoderMemory = false;
     // How many bytes libjpeg read, up to and including the end-of-image marker.
     qsizetype end = 0;
 };
@@ -127,6 +150,11 @@ void decodeInto(const QByteArray &bytes, Purpose purpose, QSize box, QImage *ima
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
+    if (coefficientBytes(info) > Jpeg::maxDecoderBytes) {
+        outcome->decoderMemory = true;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
     if (purpose == Purpose::Show) {
         while (!fits(info.output_width, info.output_height) && info.scale_denom < 4) {
             info.scale_denom *= 2;
@@ -145,6 +173,13 @@ void decodeInto(const QByteArray &bytes, Purpose purpose, QSize box, QImage *ima
             info.scale_denom *= 2;
             jpeg_calc_output_dimensions(&info);
         }
+    }
+    // A picture being taken is decoded to be judged, not kept: at an eighth
+    // of its size, which reads every coefficient all the same.
+    if (purpose == Purpose::Take) {
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&info);
     }
     jpeg_start_decompress(&info);
     *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
@@ -218,6 +253,9 @@ QString Taken::message() const
     case Refusal::TooManyPixels:
         return u"照片太大：宽高不能超过 %1 像素，总共不能超过 %2 万像素。"_s.arg(QString::number(maxSide),
                                                                                   QString::number(maxPixels / 10000));
+    case Refusal::DecoderMemory:
+        return u"照片太大：这张渐进式 JPEG 照片解码需要的内存超过 %1 MB。请用图片程序缩小，或另存为普通（非渐进式）JPEG 后再选择。"_s.arg(
+            QString::number(maxDecoderBytes / (1024 * 1024)));
     case Refusal::FileTooLarge:
         return u"照片文件太大：文件不能超过 %1 MB。"_s.arg(QString::number(maxFileBytes / (1024 * 1024)));
     case Refusal::LiveDatabase:
@@ -236,6 +274,8 @@ Taken take(const QByteArray &bytes)
     const QImage image = decoded(bytes, Purpose::Take, QSize(), &outcome);
     if (outcome.tooLarge)
         return Taken::refused(Refusal::TooManyPixels);
+    if (outcome.decoderMemory)
+        return Taken::refused(Refusal::DecoderMemory);
     if (image.isNull())
         return Taken::refused(Refusal::NotAPicture);
     return {.bytes = bytes.left(outcome.end), .refusal = Refusal::None};

@@ -19,6 +19,12 @@ namespace Jpeg {
 inline constexpr int maxSide = 5000;
 inline constexpr qint64 maxPixels = 16'000'000;
 inline constexpr qint64 maxFileBytes = 8 * 1024 * 1024;
+// What a progressive JPEG's coefficients may take while it decodes (two
+// bytes a sample of every component at full size): a picture of the caps
+// with its colour subsampled as cameras write it fits (46 MB); one without
+// subsampling, or CMYK, of more than about eight million pixels does not.
+// Shown whole, such a picture with its coefficients stays under 100 MB.
+inline constexpr qint64 maxDecoderBytes = 48 * 1024 * 1024;
 
 // Whether a picture of this size is within the caps.
 bool fitsCaps(QSize size);
@@ -35,6 +41,8 @@ enum class Refusal {
     TooManyPixels,
     // A file larger than maxFileBytes.
     FileTooLarge,
+    // A progressive JPEG whose decoding would take more than maxDecoderBytes.
+    DecoderMemory,
     // The program's own open database file: never opened as a picture.
     LiveDatabase,
     // No file of that name: 文件【<path>】不存在，无法读取！
