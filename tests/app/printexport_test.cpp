@@ -5,7 +5,10 @@
 #include "app/programwindows.h"
 
 #include "archive/addRenShiDlg.h"
+#include "archive/renshiFindDlg.h"
 #include "archive/renshiManDlg.h"
+#include "archive/selPrintDlg.h"
+#include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
@@ -17,10 +20,15 @@
 #include "support/tablerows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -144,6 +152,160 @@ TEST_P(PrintExportRight, EveryExportOfEveryWindowNeedsTheRight)
     }
 }
 
+// The print items of every window the program registers: each item of a menu
+// (the menus behind 报表打印 / 打印 buttons, the record form's card) or a tool
+// button's own action whose text says it prints or previews a report; the
+// design and setup items are not prints.
+struct PrintDoor {
+    QString window;
+    QAction *item;
+};
+
+bool printsReport(const QAction *a)
+{
+    const QString text = a->text();
+    return !a->isSeparator() && !a->menu() && text.contains(u"打印"_s) && !text.contains(u"设计"_s) &&
+           !text.contains(u"设置"_s);
+}
+
+QList<PrintDoor> printDoors(WindowRegistry &windows, RecordSet &archive)
+{
+    QList<PrintDoor> doors;
+    for (const QString &name : windows.names()) {
+        QWidget *window = windows.window(name);
+        if (!window)
+            continue;
+        if (auto *form = qobject_cast<TfrmAddRenShi *>(window)) {
+            form->bindArchive(archive);
+            form->show();
+        }
+        if (auto *loaded = dynamic_cast<LoadedWindow *>(window)) {
+            try {
+                loaded->loadWindowData();
+            } catch (const DbError &) {
+                // A window that needs more than this database still offers its menus.
+            }
+        }
+        // The combined query prints what a query found.
+        if (auto *found = qobject_cast<TfrmRenshiFind *>(window))
+            found->openQuery(u"select * from [人事档案] order by [编号]"_s);
+        QList<QAction *> seen;
+        const auto take = [&](QAction *a) {
+            if (a && printsReport(a) && !seen.contains(a)) {
+                seen.append(a);
+                doors.append({name, a});
+            }
+        };
+        for (QMenu *menu : window->findChildren<QMenu *>()) {
+            for (QAction *a : menu->actions())
+                take(a);
+        }
+        for (QToolButton *button : window->findChildren<QToolButton *>())
+            take(button->defaultAction());
+    }
+    return doors;
+}
+
+// What one print showed: the preview's document, and the titles of any other
+// modal dialog that came up (closed unanswered, so that the print never waits
+// on it).
+struct PrintOutcome {
+    ReportDocument shown;
+    QStringList dialogs;
+};
+
+PrintOutcome printOf(QAction *item)
+{
+    PrintOutcome out;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&out] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (dialog == PreviewCall::window()) {
+            out.shown = PreviewCall::window()->document();
+        } else {
+            out.dialogs.append(QString::fromLatin1(dialog->metaObject()->className()) + u" "_s +
+                               dialog->windowTitle());
+        }
+        dialog->reject();
+    });
+    timer.start(10);
+    item->trigger();
+    return out;
+}
+
+QString doorName(const PrintDoor &door)
+{
+    return door.window + u" "_s + door.item->text();
+}
+
+// Prints that first ask for something in a dialog of their own (here the
+// columns to print) and ask the right only after it: the named table below
+// answers the archive's chooser, which the combined query opens as well.
+bool asksFirst(const PrintDoor &door)
+{
+    static const QStringList doors = {u"TfrmRenShiMan 选择项目打印报表"_s, u"TfrmRenshiFind 选择项目打印报表"_s};
+    return doors.contains(doorName(door));
+}
+
+// Prints sent straight to a printer: with the right the printer's dialog
+// comes up in place of the preview.
+bool printsDirect(const PrintDoor &door)
+{
+    return doorName(door) == u"TfrmZzjgt 【直接打印】"_s;
+}
+
+// Prints of a list whose rows open only when its window shows (the
+// recruitment plans and their approval): unopened they print nothing, so
+// with the right they are only not refused.
+bool printsOnlyShownRows(const PrintDoor &door)
+{
+    return door.window == u"TfrmZhaoPinjh"_s || door.window == u"TfrmZhaopinjhSp"_s;
+}
+
+TEST_P(PrintExportRight, EveryPrintOfEveryWindowNeedsTheRight)
+{
+    RecordSet archive(db());
+    archive.open(u"select * from [人事档案] order by [编号]"_s);
+    signIn(true);
+    const QList<PrintDoor> doors = printDoors(*windows, archive);
+    // The record form's cards, the archive's and the query's reports, the
+    // management lists, the statistics' charts, the organisation chart…
+    ASSERT_GE(doors.size(), 90);
+    int walked = 0;
+    for (const PrintDoor &door : doors) {
+        SCOPED_TRACE(doorName(door).toStdString());
+        if (asksFirst(door))
+            continue;
+        ++walked;
+        {
+            signIn(false);
+            ScriptedPrompt refused;
+            const PrintOutcome out = printOf(door.item);
+            EXPECT_EQ(out.shown.pages.count(), 0);
+            EXPECT_EQ(out.dialogs, QStringList{});
+            EXPECT_TRUE(refused.texts().contains(kNoTakeOutRight)) << refused.texts().join(u'|').toStdString();
+        }
+        {
+            signIn(true);
+            ScriptedPrompt granted;
+            const PrintOutcome out = printOf(door.item);
+            EXPECT_FALSE(granted.texts().contains(kNoTakeOutRight));
+            if (printsDirect(door)) {
+                ASSERT_EQ(out.dialogs.size(), 1);
+                EXPECT_TRUE(out.dialogs.at(0).startsWith(u"QPrintDialog"_s)) << out.dialogs.at(0).toStdString();
+            } else {
+                EXPECT_EQ(out.dialogs, QStringList{});
+                if (!printsOnlyShownRows(door)) {
+                    EXPECT_GT(out.shown.pages.count(), 0) << granted.texts().join(u'|').toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GE(walked, doors.size() - 2);
+}
+
 // The print doors: each opens the preview only with the right. The
 // preview's own 保存 writes the report's file only with it.
 TEST_P(PrintExportRight, EveryPrintNeedsTheRight)
@@ -172,6 +334,16 @@ TEST_P(PrintExportRight, EveryPrintNeedsTheRight)
         std::function<void()> print;
     } doors[] = {
         {"人事管理 直接打印员工报表", menuItem("TfrmRenShiMan", "PopupMenu2", "N7")},
+        // The columns are chosen first; its 打印 asks the right.
+        {"人事管理 选择项目打印报表",
+         [this, menuItem] {
+             auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
+             whenShown(chooser, [chooser] {
+                 chooser->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+                 chooser->accept();
+             });
+             menuItem("TfrmRenShiMan", "PopupMenu2", "N43")();
+         }},
         {"合同管理 报表打印", menuItem("TfrmHeTong", "PopupMenu2", nullptr)},
         {"员工调动 报表打印", menuItem("TfrmDiaoDong", "PopupMenu2", nullptr)},
         {"保险管理 报表打印", menuItem("TfrmBaoXian", "PopupMenu2", nullptr)},
