@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <jpeglib.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -187,10 +189,12 @@ TEST(JpegCaps, ACameraFrameIsScaledDownToTheCaps)
     EXPECT_TRUE(Jpeg::withinCaps(QImage()).isNull());
 }
 
-// A CMYK JPEG as a scanner or Photoshop writes it (an Adobe marker, the
-// inks stored inverted): the left half pure red (no cyan and black, full
-// magenta and yellow), the right half white (no ink).
-QByteArray cmykJpeg(int width, int height)
+// The JPEG libjpeg writes of a width x height picture of `components` (3:
+// RGB, 4: CMYK), set up by `configure` after the defaults, each row's
+// samples given by `fill(y, row)`.
+QByteArray compressedJpeg(int width, int height, int components,
+                          const std::function<void(jpeg_compress_struct &)> &configure,
+                          const std::function<void(int y, std::vector<JSAMPLE> &row)> &fill)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr err{};
@@ -201,21 +205,14 @@ QByteArray cmykJpeg(int width, int height)
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.input_components = components;
+    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 4);
-    for (int x = 0; x < width; ++x) {
-        const bool red = x < width / 2;
-        // Inverted: 255 is no ink.
-        row[size_t(x) * 4 + 0] = 255;
-        row[size_t(x) * 4 + 1] = red ? 0 : 255;
-        row[size_t(x) * 4 + 2] = red ? 0 : 255;
-        row[size_t(x) * 4 + 3] = 255;
-    }
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
     while (info.next_scanline < info.image_height) {
+        fill(int(info.next_scanline), row);
         JSAMPROW line = row.data();
         jpeg_write_scanlines(&info, &line, 1);
     }
@@ -224,6 +221,25 @@ QByteArray cmykJpeg(int width, int height)
     QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
     std::free(out);
     return bytes;
+}
+
+// A CMYK JPEG as a scanner or Photoshop writes it (an Adobe marker, the
+// inks stored inverted): the left half pure red (no cyan and black, full
+// magenta and yellow), the right half white (no ink).
+QByteArray cmykJpeg(int width, int height)
+{
+    return compressedJpeg(
+        width, height, 4, [](jpeg_compress_struct &info) { jpeg_set_quality(&info, 95, TRUE); },
+        [width](int, std::vector<JSAMPLE> &row) {
+            for (int x = 0; x < width; ++x) {
+                const bool red = x < width / 2;
+                // Inverted: 255 is no ink.
+                row[size_t(x) * 4 + 0] = 255;
+                row[size_t(x) * 4 + 1] = red ? 0 : 255;
+                row[size_t(x) * 4 + 2] = red ? 0 : 255;
+                row[size_t(x) * 4 + 3] = 255;
+            }
+        });
 }
 
 // A scanned CMYK photo is taken as it is, small or as large as the caps
@@ -254,38 +270,20 @@ TEST(JpegCaps, ACmykPhotoIsTakenAndShownInItsColours)
 // (CMYK), smooth gradients.
 QByteArray progressiveJpeg(int width, int height, int components, bool fullColour)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char *out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = components;
-    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 75, TRUE);
-    if (fullColour) {
-        for (int c = 0; c < info.num_components; ++c)
-            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    }
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = JSAMPLE((i % size_t(components) * 60 + i / size_t(components) / 16 + size_t(y) / 16) % 256);
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
-    std::free(out);
-    return bytes;
+    return compressedJpeg(
+        width, height, components,
+        [fullColour](jpeg_compress_struct &info) {
+            jpeg_set_quality(&info, 75, TRUE);
+            if (fullColour) {
+                for (int c = 0; c < info.num_components; ++c)
+                    info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+            }
+            jpeg_simple_progression(&info);
+        },
+        [components](int y, std::vector<JSAMPLE> &row) {
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = JSAMPLE((i % size_t(components) * 60 + i / size_t(components) / 16 + size_t(y) / 16) % 256);
+        });
 }
 
 // A progressive picture keeps all its coefficients while it decodes, at any
