@@ -51,6 +51,10 @@ struct WorkbookLimits {
     // entry before anything is read).
     int elementDepth = 256;
     qint64 zipEntries = 10'000;
+    // The bytes of the zip's central directory, which the zip library reads
+    // whole on opening: a few dozen entries of a workbook take a few KB,
+    // 10,000 of ordinary names a MB.
+    qint64 zipDirectoryBytes = 4LL * 1024 * 1024;
 };
 
 // The first worksheet of an Excel workbook, read without Excel: a .xls file

@@ -96,6 +96,10 @@ protected:
         }
         const void *tag = got > 0 ? memrchr(bytes, '<', static_cast<size_t>(got)) : nullptr;
         m_stretch = tag ? got - 1 - (static_cast<const char *>(tag) - bytes) : m_stretch + got;
+        // A comment, CDATA section or instruction is one stretch for the
+        // parser, whatever '<' it holds.
+        if (m_scan == Scan::Other)
+            m_stretch = std::max(m_stretch, m_otherBytes);
         if (m_stretch > m_limits.stretchBytes) {
             m_problem = {ReadFailure::Kind::BeyondLimits,
                          u"压缩包中的【%1】有一段内容多于%2 MB，不是正常的工作簿！"_s
@@ -647,37 +651,65 @@ bool readSheet(QXmlStreamReader &reader, const SheetContext &context, SheetCells
     return true;
 }
 
-// The count of files the zip at `path` declares in its end of central
-// directory record (its Zip64 record for more than 65535), read before the
-// zip library reads the directory itself; nullopt when there is no such
-// record to read.
-std::optional<qint64> zipEntryCount(const QString &path)
+// What the zip at `path` declares of its central directory, read before the
+// zip library reads the directory itself: how many files it holds and how
+// many bytes their entries take.
+struct ZipDirectory {
+    qint64 entries = 0;
+    qint64 bytes = 0;
+};
+
+// The directory declared by the end of central directory record at `end` of
+// `tail` (the file's last bytes), through its Zip64 record for more than
+// 65535 files.
+std::optional<ZipDirectory> declaredDirectory(QFile &file, const QByteArray &tail, qsizetype end)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (end + 22 > tail.size())
         return std::nullopt;
-    // The record is 22 bytes and a comment of up to 65535 after it.
-    const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
-    if (!file.seek(file.size() - tail))
-        return std::nullopt;
-    const QByteArray bytes = file.read(tail);
-    const qsizetype end = bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
-    if (end < 0 || end + 22 > bytes.size())
-        return std::nullopt;
-    const qint64 count = littleU16(bytes, end + 10);
-    if (count != 0xFFFF)
-        return count;
+    ZipDirectory directory{littleU16(tail, end + 10), littleU32(tail, end + 12)};
+    if (directory.entries != 0xFFFF && directory.bytes != 0xFFFFFFFF)
+        return directory;
     // Zip64: a locator right before the record gives where its own record is.
-    if (end < 20 || bytes.mid(end - 20, 4) != QByteArrayView("PK\x06\x07", 4))
-        return count;
-    const quint64 at = quint64(littleU32(bytes, end - 20 + 8)) | (quint64(littleU32(bytes, end - 20 + 12)) << 32);
+    if (end < 20 || tail.mid(end - 20, 4) != QByteArrayView("PK\x06\x07", 4))
+        return directory;
+    const quint64 at = quint64(littleU32(tail, end - 20 + 8)) | (quint64(littleU32(tail, end - 20 + 12)) << 32);
     if (at > quint64(file.size()) || !file.seek(qint64(at)))
         return std::nullopt;
     const QByteArray record = file.read(56);
     if (record.size() < 56 || !record.startsWith(QByteArrayView("PK\x06\x06", 4)))
         return std::nullopt;
-    const quint64 total = quint64(littleU32(record, 32)) | (quint64(littleU32(record, 36)) << 32);
-    return qint64(std::min<quint64>(total, quint64(std::numeric_limits<qint64>::max())));
+    const auto u64 = [&](int from) {
+        const quint64 v = quint64(littleU32(record, from)) | (quint64(littleU32(record, from + 4)) << 32);
+        return qint64(std::min<quint64>(v, quint64(std::numeric_limits<qint64>::max())));
+    };
+    return ZipDirectory{u64(32), u64(40)};
+}
+
+// The largest directory any end record in the zip's last bytes declares: a
+// record inside the comment may be a decoy speaking of a few files before
+// the real one, and the zip library may take either; nullopt when there is
+// no such record to read.
+std::optional<ZipDirectory> zipDirectory(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The record is 22 bytes and a comment of up to 65535 after it.
+    const qint64 tailSize = std::min<qint64>(file.size(), 22 + 65535);
+    if (!file.seek(file.size() - tailSize))
+        return std::nullopt;
+    const QByteArray tail = file.read(tailSize);
+    std::optional<ZipDirectory> largest;
+    for (qsizetype end = tail.indexOf(QByteArrayView("PK\x05\x06", 4)); end >= 0;
+         end = tail.indexOf(QByteArrayView("PK\x05\x06", 4), end + 1)) {
+        if (const std::optional<ZipDirectory> d = declaredDirectory(file, tail, end)) {
+            if (!largest)
+                largest = d;
+            largest->entries = std::max(largest->entries, d->entries);
+            largest->bytes = std::max(largest->bytes, d->bytes);
+        }
+    }
+    return largest;
 }
 
 } // namespace
@@ -685,11 +717,19 @@ std::optional<qint64> zipEntryCount(const QString &path)
 std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader::Limits &limits,
                                        ReadFailure *failure)
 {
-    // The zip library keeps an entry for every file before anything is read.
-    if (const std::optional<qint64> entries = zipEntryCount(path); entries && *entries > limits.zipEntries) {
-        *failure = {ReadFailure::Kind::BeyondLimits,
-                    u"压缩包中有%1个文件，多于%2个，不是正常的工作簿！"_s.arg(*entries).arg(limits.zipEntries)};
-        return std::nullopt;
+    // The zip library keeps an entry for every file, and reads the whole
+    // directory, before anything is read.
+    if (const std::optional<ZipDirectory> directory = zipDirectory(path)) {
+        if (directory->entries > limits.zipEntries) {
+            *failure = {ReadFailure::Kind::BeyondLimits,
+                        u"压缩包中有%1个文件，多于%2个，不是正常的工作簿！"_s.arg(directory->entries).arg(limits.zipEntries)};
+            return std::nullopt;
+        }
+        if (directory->bytes > limits.zipDirectoryBytes) {
+            *failure = {ReadFailure::Kind::BeyondLimits,
+                        u"压缩包的文件目录大于%1 MB，不是正常的工作簿！"_s.arg(limits.zipDirectoryBytes / (1024 * 1024))};
+            return std::nullopt;
+        }
     }
     ZipArchive zip;
     zip.limits = limits;

@@ -190,16 +190,17 @@ void putLe(QByteArray &out, quint64 value, int bytes)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-// A zip of `entries` empty stored files f0000000, f0000001 ... with a Zip64
-// end record when there are more than 65535.
-QByteArray zipOfEmptyFiles(qint64 entries)
+// A zip of `entries` empty stored files f0000000, f0000001 ... (their names
+// padded with x to `nameBytes`) with a Zip64 end record when there are more
+// than 65535.
+QByteArray zipOfEmptyFiles(qint64 entries, int nameBytes = 8)
 {
     QByteArray locals;
     QByteArray central;
     locals.reserve(entries * 40);
     central.reserve(entries * 56);
     for (qint64 i = 0; i < entries; ++i) {
-        const QByteArray name = QByteArray("f") + QByteArray::number(i).rightJustified(7, '0');
+        const QByteArray name = (QByteArray("f") + QByteArray::number(i).rightJustified(7, '0')).leftJustified(nameBytes, 'x');
         const qint64 offset = locals.size();
         putLe(locals, 0x04034b50, 4);
         putLe(locals, 20, 2);
@@ -244,6 +245,24 @@ QByteArray zipOfEmptyFiles(qint64 entries)
     return locals + central + end;
 }
 
+// `zip` with a comment holding a decoy end record that speaks of five files
+// in a directory of a few bytes: a reader taking the last record it finds
+// would judge the zip by it.
+QByteArray withDecoyEndRecord(QByteArray zip)
+{
+    QByteArray decoy;
+    putLe(decoy, 0x06054b50, 4);
+    putLe(decoy, 0, 4);
+    putLe(decoy, 5, 2);
+    putLe(decoy, 5, 2);
+    putLe(decoy, 100, 4);
+    putLe(decoy, 0, 4);
+    putLe(decoy, 0, 2);
+    zip.chop(2); // the real record's comment length
+    putLe(zip, quint64(decoy.size()), 2);
+    return zip + decoy;
+}
+
 // A 64 MB compound file whose header gives every sector to the allocation
 // table (through a DIFAT chain) and sets the mini-stream cutoff to
 // 0xFFFFFFFF, so that every stream would be read piece by piece.
@@ -273,7 +292,8 @@ QByteArray hostileCompoundFile()
 // Shapes within the caps that cost far more than their size: elements
 // nested a million deep in a .xlsx part, a compound file whose header makes
 // its tables as large as the file, a zip of hundreds of thousands of empty
-// files. Each is refused as damaged or beyond the limits, in memory bounded
+// files (also behind a decoy end record), a directory of long names, 58 MB
+// in one CDATA section or comment broken by a '<' every 500 bytes. Each is refused as damaged or beyond the limits, in memory bounded
 // as a photo's (+100 MB); the time each took is recorded.
 TEST(WorkbookLimits, CostlyShapesAreRefusedInBoundedMemory)
 {
@@ -284,6 +304,14 @@ TEST(WorkbookLimits, CostlyShapesAreRefusedInBoundedMemory)
     StreamedPart sharedSheet{R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)",
                              {}, 0, {}};
     StreamedPart nestedShared{"<sst><si>", "<r>", 1'000'000, "</si></sst>"};
+    // 58 MB in one CDATA section of a cell, and as a comment between rows,
+    // a '<' every 500 bytes.
+    const QByteArray everyFiveHundred = QByteArray(499, 'a') + '<';
+    StreamedPart cdataCell{R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t><![CDATA[)",
+                           everyFiveHundred, 116'000, "]]></t></is></c></row></sheetData></worksheet>"};
+    StreamedPart commentRows{R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row><!--)", everyFiveHundred,
+                             116'000, "--></sheetData></worksheet>"};
+    const QString stretch = u"超出了可以导入的范围：压缩包中的【xl/worksheets/sheet1.xml】有一段内容多于1 MB，不是正常的工作簿！"_s;
     const QString deep = u"不是可读取的 Excel 工作簿：压缩包中的【%1】的元素嵌套多于256层，不是正常的工作簿！"_s;
     const struct {
         const char *name;
@@ -300,6 +328,12 @@ TEST(WorkbookLimits, CostlyShapesAreRefusedInBoundedMemory)
          u"超出了可以导入的范围：压缩包中有600000个文件，多于10000个，不是正常的工作簿！"_s},
         {"fewer-empty-files.xlsx", nullptr, nullptr, zipOfEmptyFiles(20'000),
          u"超出了可以导入的范围：压缩包中有20000个文件，多于10000个，不是正常的工作簿！"_s},
+        {"decoy-end.xlsx", nullptr, nullptr, withDecoyEndRecord(zipOfEmptyFiles(600'005)),
+         u"超出了可以导入的范围：压缩包中有600005个文件，多于10000个，不是正常的工作簿！"_s},
+        {"long-names.xlsx", nullptr, nullptr, zipOfEmptyFiles(4'000, 7'000),
+         u"超出了可以导入的范围：压缩包的文件目录大于4 MB，不是正常的工作簿！"_s},
+        {"cdata-cell.xlsx", &cdataCell, nullptr, {}, u"超出了可以导入的范围：工作表的单元格A1中的文字多于32767个字符！"_s},
+        {"comment-rows.xlsx", &commentRows, nullptr, {}, stretch},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
