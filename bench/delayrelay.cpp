@@ -1,4 +1,5 @@
 #include "delayrelay.h"
+#include "support/loopbacksocket.h"
 
 #include <QByteArray>
 
@@ -17,34 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void noDelay(int fd)
-{
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
-int connectTo(const QString &host, int port)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
-        return -1;
-    int fd = -1;
-    for (addrinfo *a = found; a && fd < 0; a = a->ai_next) {
-        fd = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-            close(fd);
-            fd = -1;
-        }
-    }
-    freeaddrinfo(found);
-    if (fd >= 0)
-        noDelay(fd);
-    return fd;
-}
 
 // One direction of a connection: what was read, each chunk with the time it
 // may be passed on.
@@ -140,15 +113,7 @@ struct DelayRelay::Pipe {
 DelayRelay::DelayRelay(const QString &serverHost, int serverPort, std::chrono::microseconds oneWay)
     : m_host(serverHost), m_serverPort(serverPort), m_delay(oneWay)
 {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || listen(m_listener, 64) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error(std::string("the relay cannot listen: ") + std::strerror(errno));
-    m_port = ntohs(address.sin_port);
+    m_listener = loopback::listenOnFreePort(&m_port);
     m_acceptor = std::thread([this] { accept(); });
 }
 
@@ -171,8 +136,8 @@ void DelayRelay::accept()
                 return;
             continue;
         }
-        noDelay(client);
-        const int server = connectTo(m_host, m_serverPort);
+        loopback::noDelay(client);
+        const int server = loopback::connectTo(m_host, m_serverPort);
         if (server < 0) {
             close(client);
             continue;

@@ -1,4 +1,5 @@
 #include "testrelay.h"
+#include "loopbacksocket.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -12,30 +13,6 @@
 #include <string>
 
 namespace {
-
-int connectTo(const QString &host, int port)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
-        return -1;
-    int fd = -1;
-    for (addrinfo *a = found; a && fd < 0; a = a->ai_next) {
-        fd = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-            close(fd);
-            fd = -1;
-        }
-    }
-    freeaddrinfo(found);
-    if (fd >= 0) {
-        const int on = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    }
-    return fd;
-}
 
 // How much of a client's stream is kept to find a cut's bytes across reads.
 constexpr qsizetype kKeptTail = 256;
@@ -67,15 +44,7 @@ TestRelay::TestRelay(const QString &serverHost, int serverPort)
     : m_host(serverHost)
     , m_serverPort(serverPort)
 {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || listen(m_listener, 64) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error(std::string("the relay cannot listen: ") + std::strerror(errno));
-    m_port = ntohs(address.sin_port);
+    m_listener = loopback::listenOnFreePort(&m_port);
     m_acceptor = std::thread([this] { accept(); });
 }
 
@@ -154,7 +123,7 @@ void TestRelay::accept()
             m_pipes.push_back(std::move(pipe));
             continue;
         }
-        pipe->server = connectTo(m_host, m_serverPort);
+        pipe->server = loopback::connectTo(m_host, m_serverPort);
         if (pipe->server < 0) {
             close(client);
             continue;
