@@ -1,5 +1,7 @@
 #include "groupstatform.h"
 
+#include "platform/ui/outputright.h"
+
 #include "fieldpicker.h"
 #include "monthrange.h"
 
@@ -10,6 +12,7 @@
 #include "platform/report/reportframe.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
@@ -260,6 +263,9 @@ void GroupStatForm::getGrid(const GroupStatement &statement)
 
 void GroupStatForm::printStatGrid()
 {
+    // Refused before anything is looked at, run or not.
+    if (!OutputRight::granted())
+        return;
     if (!m_result && !m_member.printWithoutResult)
         return;
     // Before a run the title names the range of the last one (empty at first).

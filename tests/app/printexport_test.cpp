@@ -158,14 +158,20 @@ TEST_P(PrintExportRight, EveryExportOfEveryWindowNeedsTheRight)
 // design and setup items are not prints.
 struct PrintDoor {
     QString window;
-    QAction *item;
+    QString text;
+    std::function<void()> press;
+    // A plain button pressed; none for an action.
+    QAbstractButton *button = nullptr;
 };
+
+bool printsReport(const QString &text)
+{
+    return text.contains(u"打印"_s) && !text.contains(u"设计"_s) && !text.contains(u"设置"_s);
+}
 
 bool printsReport(const QAction *a)
 {
-    const QString text = a->text();
-    return !a->isSeparator() && !a->menu() && text.contains(u"打印"_s) && !text.contains(u"设计"_s) &&
-           !text.contains(u"设置"_s);
+    return !a->isSeparator() && !a->menu() && printsReport(a->text());
 }
 
 QList<PrintDoor> printDoors(WindowRegistry &windows, RecordSet &archive)
@@ -193,15 +199,26 @@ QList<PrintDoor> printDoors(WindowRegistry &windows, RecordSet &archive)
         const auto take = [&](QAction *a) {
             if (a && printsReport(a) && !seen.contains(a)) {
                 seen.append(a);
-                doors.append({name, a});
+                doors.append({name, a->text(), [a] { a->trigger(); }});
             }
         };
         for (QMenu *menu : window->findChildren<QMenu *>()) {
             for (QAction *a : menu->actions())
                 take(a);
         }
-        for (QToolButton *button : window->findChildren<QToolButton *>())
-            take(button->defaultAction());
+        // Tool buttons run their action; plain buttons that print (the
+        // salary sheet's 打印工资条, the statistics' 打印图形, a column
+        // chooser's 打印…) are pressed.
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            auto *tool = qobject_cast<QToolButton *>(button);
+            auto *push = qobject_cast<QPushButton *>(button);
+            if (tool && tool->defaultAction()) {
+                take(tool->defaultAction());
+            } else if ((tool || push) && !button->isCheckable() && printsReport(button->text()) &&
+                       !(tool && tool->menu()) && !(push && push->menu())) {
+                doors.append({name, button->text(), [button] { button->click(); }, button});
+            }
+        }
     }
     return doors;
 }
@@ -212,13 +229,20 @@ QList<PrintDoor> printDoors(WindowRegistry &windows, RecordSet &archive)
 struct PrintOutcome {
     ReportDocument shown;
     QStringList dialogs;
+    // A menu came up (closed unanswered): the button only offers prints.
+    bool menu = false;
 };
 
-PrintOutcome printOf(QAction *item)
+PrintOutcome printOf(const PrintDoor &door)
 {
     PrintOutcome out;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&out] {
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            out.menu = true;
+            popup->close();
+            return;
+        }
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
@@ -231,22 +255,26 @@ PrintOutcome printOf(QAction *item)
         dialog->reject();
     });
     timer.start(10);
-    item->trigger();
+    door.press();
+    // A menu dropped down (popped up without waiting).
+    if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+        out.menu = true;
+        popup->close();
+    }
     return out;
 }
 
 QString doorName(const PrintDoor &door)
 {
-    return door.window + u" "_s + door.item->text();
+    return door.window + u" "_s + door.text;
 }
 
-// Prints that first ask for something in a dialog of their own (here the
-// columns to print) and ask the right only after it: the named table below
-// answers the archive's chooser, which the combined query opens as well.
-bool asksFirst(const PrintDoor &door)
+// Prints that first ask for the columns to print in the column chooser:
+// with the right the chooser comes up (its own 打印 is a door of the chooser
+// window itself).
+bool asksColumnsFirst(const PrintDoor &door)
 {
-    static const QStringList doors = {u"TfrmRenShiMan 选择项目打印报表"_s, u"TfrmRenshiFind 选择项目打印报表"_s};
-    return doors.contains(doorName(door));
+    return door.text == u"选择项目打印报表"_s || door.window == u"TfrmGongzi"_s || door.window == u"TfrmKaoQin"_s;
 }
 
 // Prints sent straight to a printer: with the right the printer's dialog
@@ -256,12 +284,16 @@ bool printsDirect(const PrintDoor &door)
     return doorName(door) == u"TfrmZzjgt 【直接打印】"_s;
 }
 
-// Prints of a list whose rows open only when its window shows (the
-// recruitment plans and their approval): unopened they print nothing, so
-// with the right they are only not refused.
-bool printsOnlyShownRows(const PrintDoor &door)
+// Prints with nothing to print in this fixture, which ask the right before
+// they look: the recruitment plans and their approval (rows open only when
+// the window shows), a training plan's participants (none chosen), the
+// salary statistics (no run). With the right they are only not refused.
+bool printsNothingHere(const PrintDoor &door)
 {
-    return door.window == u"TfrmZhaoPinjh"_s || door.window == u"TfrmZhaopinjhSp"_s;
+    static const QStringList windows = {u"TfrmZhaoPinjh"_s,   u"TfrmZhaopinjhSp"_s, u"TfrmFenxiGz"_s,
+                                        u"TfrmFenxiGzhb"_s,   u"TfrmfenxiGzElse"_s, u"TfrmfenxiGzGc"_s,
+                                        u"TfrmfenxiGzXm"_s,   u"TfrmfenxiGzZz"_s,   u"TfrmfenxiGzhbUn"_s};
+    return windows.contains(door.window) || doorName(door) == u"TfrmPxjh 打印培训人员"_s;
 }
 
 TEST_P(PrintExportRight, EveryPrintOfEveryWindowNeedsTheRight)
@@ -271,18 +303,31 @@ TEST_P(PrintExportRight, EveryPrintOfEveryWindowNeedsTheRight)
     signIn(true);
     const QList<PrintDoor> doors = printDoors(*windows, archive);
     // The record form's cards, the archive's and the query's reports, the
-    // management lists, the statistics' charts, the organisation chart…
-    ASSERT_GE(doors.size(), 90);
-    int walked = 0;
+    // management lists, the sheets' column prints, the statistics' charts,
+    // the organisation chart…
+    ASSERT_GE(doors.size(), 100);
+    QStringList names;
+    for (const PrintDoor &door : doors)
+        names.append(doorName(door));
+    // Plain buttons are doors too, not only actions.
+    for (const QString &plain : {u"TfrmGongzi 打印工资条"_s, u"TfrmGongzi 打印工资表"_s, u"TfrmKaoQin 报表打印"_s,
+                                 u"TfrmHistory 报表打印"_s, u"TfrmFenxi 打印图形"_s, u"TfrmSelPrint 打印(&P)"_s}) {
+        EXPECT_TRUE(names.contains(plain)) << plain.toStdString();
+    }
     for (const PrintDoor &door : doors) {
         SCOPED_TRACE(doorName(door).toStdString());
-        if (asksFirst(door))
-            continue;
-        ++walked;
+        if (door.button) {
+            // A button that only opens a menu of prints: its items are doors of their own.
+            signIn(true);
+            ScriptedPrompt granted;
+            if (printOf(door).menu)
+                continue;
+            EXPECT_TRUE(door.button->isEnabled());
+        }
         {
             signIn(false);
             ScriptedPrompt refused;
-            const PrintOutcome out = printOf(door.item);
+            const PrintOutcome out = printOf(door);
             EXPECT_EQ(out.shown.pages.count(), 0);
             EXPECT_EQ(out.dialogs, QStringList{});
             EXPECT_TRUE(refused.texts().contains(kNoTakeOutRight)) << refused.texts().join(u'|').toStdString();
@@ -290,20 +335,23 @@ TEST_P(PrintExportRight, EveryPrintOfEveryWindowNeedsTheRight)
         {
             signIn(true);
             ScriptedPrompt granted;
-            const PrintOutcome out = printOf(door.item);
+            const PrintOutcome out = printOf(door);
             EXPECT_FALSE(granted.texts().contains(kNoTakeOutRight));
             if (printsDirect(door)) {
                 ASSERT_EQ(out.dialogs.size(), 1);
                 EXPECT_TRUE(out.dialogs.at(0).startsWith(u"QPrintDialog"_s)) << out.dialogs.at(0).toStdString();
+            } else if (asksColumnsFirst(door)) {
+                ASSERT_EQ(out.dialogs.size(), 1) << granted.texts().join(u'|').toStdString();
+                EXPECT_TRUE(out.dialogs.at(0).startsWith(u"TfrmselPrint"_s, Qt::CaseInsensitive))
+                    << out.dialogs.at(0).toStdString();
             } else {
                 EXPECT_EQ(out.dialogs, QStringList{});
-                if (!printsOnlyShownRows(door)) {
+                if (!printsNothingHere(door)) {
                     EXPECT_GT(out.shown.pages.count(), 0) << granted.texts().join(u'|').toStdString();
                 }
             }
         }
     }
-    EXPECT_GE(walked, doors.size() - 2);
 }
 
 // The print doors: each opens the preview only with the right. The
@@ -334,14 +382,17 @@ TEST_P(PrintExportRight, EveryPrintNeedsTheRight)
         std::function<void()> print;
     } doors[] = {
         {"人事管理 直接打印员工报表", menuItem("TfrmRenShiMan", "PopupMenu2", "N7")},
-        // The columns are chosen first; its 打印 asks the right.
+        // The column chooser asks the right before it shows; with it the
+        // columns are chosen and its 打印 asks again.
         {"人事管理 选择项目打印报表",
          [this, menuItem] {
              auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
-             whenShown(chooser, [chooser] {
-                 chooser->findChild<QPushButton *>(u"BitBtn1"_s)->click();
-                 chooser->accept();
-             });
+             if (dm.op.rightPrint) {
+                 whenShown(chooser, [chooser] {
+                     chooser->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+                     chooser->accept();
+                 });
+             }
              menuItem("TfrmRenShiMan", "PopupMenu2", "N43")();
          }},
         {"合同管理 报表打印", menuItem("TfrmHeTong", "PopupMenu2", nullptr)},

@@ -13,6 +13,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/windowflags.h"
@@ -437,7 +438,8 @@ void TfrmPxjh::printPlans()
 void TfrmPxjh::printParticipants()
 {
     cancelPending();
-    if (!m_participants.isOpen())
+    // Refused before anything is looked at, a plan chosen or not.
+    if (!OutputRight::granted() || !m_participants.isOpen())
         return;
     if (const auto &print = RecordServices::current().printReport)
         print(m_participants, u"pcjhry"_s, m_participantGrid, u"参加培训人员名单"_s);

@@ -10,6 +10,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
@@ -123,6 +124,13 @@ void TfrmSelPrint::setDataSet(RecordSet *rows)
     // The caller may free its rows while this window lives on.
     if (rows)
         connect(rows, &QObject::destroyed, this, [this] { m_grid->setRecordSet(nullptr); });
+}
+
+int TfrmSelPrint::exec()
+{
+    if (!OutputRight::granted())
+        return QDialog::Rejected;
+    return QDialog::exec();
 }
 
 void TfrmSelPrint::showEvent(QShowEvent *event)

@@ -55,6 +55,11 @@ public Q_SLOTS:
     // A double-click asks for a new width of the selected row.
     void editWidth();
 
+public:
+    // Everything this window does is a print: without the print/export right
+    // it refuses before it shows, so no column list is chosen in vain.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     // The column under the list and its buttons, for a configuration's own controls.
