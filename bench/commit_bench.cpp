@@ -5,6 +5,9 @@
 //
 // - a write: BEGIN, one INSERT of a bound value, COMMIT;
 // - a read: BEGIN, one SELECT, COMMIT (a transaction that wrote nothing);
+// - outside a transaction, Db::scalar of a SELECT with a bound value, which
+//   goes as one statement with its value written in, against the same text
+//   sent bare (one round trip each);
 //
 // each through Transaction (ours) against the same statements sent through
 // the same connection as bare BEGIN / COMMIT texts, which fetch nothing;
@@ -18,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +99,21 @@ int main(int argc, char **argv)
             std::printf("%-6s %11.1f us %11.1f us %11.1f us %11.1f us %9.1f us\n", shape.name, o.median, b.median,
                         o.mean, b.mean, o.median - b.median);
         }
+        // A statement run once with a bound value (Db::scalar) against its
+        // text with the value written in, sent bare: one round trip each.
+        std::vector<double> ours;
+        std::vector<double> bare;
+        QSqlQuery plain(bench.heldBare());
+        for (int i = 0; i < runs; ++i) {
+            ours.push_back(timed([&] { db.scalar(u"select count(*) from commit_bench where v=?"_s, {u"1"_s}); }));
+            bare.push_back(timed([&] {
+                checkBare(plain.exec(u"select count(*) from commit_bench where v='1'"_s) && plain.next(), plain);
+            }));
+        }
+        const Figures o = figures(ours);
+        const Figures b = figures(bare);
+        std::printf("%-6s %11.1f us %11.1f us %11.1f us %11.1f us %9.1f us\n", "scalar", o.median, b.median, o.mean,
+                    b.mean, o.median - b.median);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -158,11 +158,13 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     openEmpty(rs, table);
     // Rows are only appended and nothing reads them again: no key is read
     // back and no row is read back from its INSERT (the read-back is
-    // deferred and never asked for), so every row posts the same plain
-    // INSERT, prepared once.
+    // deferred and never asked for). Each row is checked as it is posted and
+    // kept; the rows are written together at the end, many to a statement
+    // (RecordSet::writeDeferredInserts), instead of a statement each.
     rs.setKeyFields({});
     rs.setAutoKey(QString());
     rs.deferReadBack(true);
+    rs.deferInserts(true);
     const bool hasDepartment = rs.hasField(kDepartment);
     const int departmentAt = rs.fieldIndex(kDepartment);
     const QString root = hasDepartment ? readRootDep(db) : QString();
@@ -311,6 +313,14 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
             result.reason = e.message();
             return result; // the transaction rolls back
         }
+    }
+    try {
+        rs.writeDeferredInserts();
+    } catch (const EngineError &e) {
+        // The row the engine refused is made current: the rows were
+        // appended in the order of `rows`, one each.
+        const int at = rs.recNo() - 1;
+        return refusedImport(ImportSheet::writeFailure(e, at >= 0 && at < rows.size() ? rows.at(at) : 0, rs));
     }
     transaction.commit();
     return result;

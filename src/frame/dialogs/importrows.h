@@ -42,16 +42,17 @@ struct ImportResult {
 
 
 // Appends rows 2 .. last of `book` to `table` through a record set, in one
-// transaction; a row blank under every header the table takes
-// (ImportSheet::filledRows) is no row, the headers it takes nothing from are
-// named on success (ImportSheet::leftOutHeaders), and
-// rows keep their sheet numbers in every message. Each column of the table
-// whose name equals a header (ASCII letter case ignored, headers trimmed,
-// the first occurrence) takes that column's cell as text, untrimmed; the
-// record set converts it by the column's kind, a date column taking the
-// forms importedValue reads. The table's auto-numbered key and hidden key
-// are never written; every other column is, [编号] included where it is no
-// key.
+// transaction: each row checked as the record set takes it, then all of
+// them written many to a statement (RecordSet::writeDeferredInserts); a
+// row blank under every header the table takes (ImportSheet::filledRows) is
+// no row, the headers it takes nothing from are named on success
+// (ImportSheet::leftOutHeaders), and rows keep their sheet numbers in every
+// message. Each column of the table whose name equals a header (ASCII letter
+// case ignored, headers trimmed, the first occurrence) takes that column's
+// cell as text, untrimmed; the record set converts it by the column's kind, a
+// date column taking the forms importedValue reads. The table's
+// auto-numbered key and hidden key are never written; every other column is,
+// [编号] included where it is no key.
 // A table with [所属部门] stores each row under the department its trimmed
 // cell names, completed by departmentUnderRoot; a row with no such cell
 // under its employee's department in the archive (by [员工编号], or the

@@ -36,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -64,14 +65,61 @@ QVariant bindable(const QVariant &v)
     return v;
 }
 
+// `sql` with each ? parameter replaced by its value of `binds` as the
+// server's driver writes it, in quotes: a quoted literal is of no type until
+// the statement gives it one, as an unnamed parameter is, so the server
+// reads it as it would read the value bound. Nothing when the text does not
+// lex or holds another number of parameters.
+std::optional<QString> withValues(const QString &sql, const QVariantList &binds, const QSqlDriver &driver)
+{
+    const SqlLexResult lexed = lexSql(sql);
+    if (!lexed.error.isEmpty())
+        return std::nullopt;
+    QString out;
+    out.reserve(sql.size() + binds.size() * 8);
+    qsizetype next = 0;
+    for (const SqlToken &t : lexed.tokens) {
+        if (t.kind != SqlToken::Param) {
+            out += t.text;
+            continue;
+        }
+        if (next == binds.size())
+            return std::nullopt;
+        const QVariant &v = binds.at(next++);
+        QSqlField field(QString(), v.metaType());
+        field.setValue(v);
+        const QString literal = driver.formatValue(field);
+        if (v.isNull() || literal.startsWith(QLatin1Char('\'')))
+            out += literal;
+        else
+            out += QLatin1Char('\'') + QString(literal).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    }
+    if (next != binds.size())
+        return std::nullopt;
+    return out;
+}
+
 // `sent`: whether the statement itself went to the server (a failed
-// prepare came before it).
-bool execute(QSqlQuery &q, const QString &sql, const QVariantList &binds, bool *sent)
+// prepare came before it). On the server (`oneTrip`) a statement with
+// values goes with its values written in (withValues): one round trip,
+// where a prepared statement would cost three (PREPARE, EXECUTE and
+// DEALLOCATE) for a statement run once.
+bool execute(QSqlQuery &q, const QString &sql, const QVariantList &binds, bool oneTrip, bool *sent)
 {
     *sent = false;
     if (binds.isEmpty()) {
         *sent = true;
         return q.exec(sql);
+    }
+    if (oneTrip) {
+        QVariantList values;
+        values.reserve(binds.size());
+        for (const QVariant &v : binds)
+            values.append(bindable(v));
+        if (const auto text = withValues(sql, values, *q.driver())) {
+            *sent = true;
+            return q.exec(*text);
+        }
     }
     if (!q.prepare(sql))
         return false;
@@ -582,7 +630,7 @@ QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &
         QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
         q.setForwardOnly(true);
         bool sent = false;
-        if (execute(q, sql, binds, &sent))
+        if (execute(q, sql, binds, engine() == Engine::Postgres, &sent))
             return q;
         const QSqlError error = q.lastError();
         if (m_txDepth == 0 && connectionLost(error)) {
@@ -595,6 +643,17 @@ QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &
         }
         throwFailure(purpose, error, original);
     }
+}
+
+int Db::maxBoundValues() const
+{
+    if (engine() == Engine::Postgres)
+        return 65535; // the protocol counts a statement's parameters in 16 bits
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    // Without a handle, the smallest limit any build of the engine has had.
+    return sqlite ? sqlite3_limit(sqlite, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
 }
 
 QString Db::translate(const QString &sql) const

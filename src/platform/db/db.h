@@ -184,6 +184,9 @@ public:
     // Runs an INSERT and returns the value the engine gave `keyColumn`.
     qint64 insertReturningKey(const QString &sql, const QVariantList &binds, const QString &keyColumn,
                               const QString &purpose = {});
+    // The most values one statement may bind: the local file's limit as its
+    // engine was built (SQLITE_LIMIT_VARIABLE_NUMBER), the server's 65535.
+    int maxBoundValues() const;
     // Untranslated statement, for the schema tool's own DDL.
     void execRaw(const QString &sql, const QString &purpose = {});
 

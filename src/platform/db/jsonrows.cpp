@@ -38,6 +38,11 @@ bool appendJsonValue(QString &out, const QVariant &v)
         return appendJsonValue(out, DateText::date(v.toDate()));
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(v.constData());
+        // Bound, a null text goes to both engines as Null, an empty one as ''.
+        if (text.isNull()) {
+            out += QLatin1String("null");
+            return true;
+        }
         out += QLatin1Char('"');
         for (const QChar ch : text) {
             if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {

@@ -14,8 +14,8 @@
 // `v` appended to `out` as a JSON value that both engines read back as the
 // value bound would be stored: a whole number as one, a fraction with its
 // point (so the local file keeps it a floating number), a text or a date as
-// a string; false for a value that has no such form (bytes, a time, a
-// number that is not finite).
+// a string (a null text as null, as the drivers bind it); false for a value
+// that has no such form (bytes, a time, a number that is not finite).
 bool appendJsonValue(QString &out, const QVariant &v);
 
 // `rows` as a JSON array of objects, one per row in order, the member named

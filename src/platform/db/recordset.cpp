@@ -1095,12 +1095,16 @@ void RecordSet::deferInserts(bool deferred)
 namespace {
 
 // What one multi-row INSERT of deferred rows carries at most: rows, bound
-// values (well within the local file's limit of 32766) and bytes of bound
-// texts and pictures (a picture copied into every row of a batch). Rows
-// sent as one JSON array bind a few values only.
+// values (never more than the engine takes: Db::maxBoundValues) and bytes of
+// bound texts and pictures (a picture copied into every row of a batch).
+// Rows sent as one JSON array bind a few values only.
 constexpr qsizetype kRowsPerInsert = 1000;
 constexpr qsizetype kRowsPerJsonInsert = 10000;
 constexpr qsizetype kValuesPerInsert = 16000;
+// On the local file the driver looks each bound value's name up in a list
+// as long as the statement's values: statements of about a thousand values
+// bind fastest there.
+constexpr qsizetype kValuesPerLocalInsert = 1000;
 constexpr qsizetype kBytesPerInsert = 16 * 1024 * 1024;
 
 qsizetype boundBytes(const QVariantList &binds)
@@ -1128,10 +1132,28 @@ bool sameBound(const QVariant &a, const QVariant &b)
         const QByteArray &y = *static_cast<const QByteArray *>(b.constData());
         return x.size() == y.size() && (x.constData() == y.constData() || x == y);
     }
+    // A null text is bound as Null, an empty one as ''.
+    if (a.typeId() == QMetaType::QString && a.toString().isNull() != b.toString().isNull())
+        return false;
     return a == b;
 }
 
 } // namespace
+
+bool RecordSet::sharesBytes(const QList<DeferredInsert> &rows, qsizetype from, qsizetype to)
+{
+    const DeferredInsert &first = rows.at(from);
+    for (qsizetype i = 0; i < first.binds.size(); ++i) {
+        if (first.binds.at(i).typeId() != QMetaType::QByteArray || first.binds.at(i).isNull())
+            continue;
+        bool shared = true;
+        for (qsizetype r = from + 1; r < to && shared; ++r)
+            shared = sameBound(rows.at(r).binds.at(i), first.binds.at(i));
+        if (shared)
+            return true;
+    }
+    return false;
+}
 
 // The rows [from, to) of `rows` (one set of columns) as one INSERT ... SELECT
 // of a JSON array bound as one value, the values every row shares bound once:
@@ -1222,12 +1244,17 @@ void RecordSet::writeDeferredInserts()
         }
         return to;
     };
+    const qsizetype valueLimit = std::min<qsizetype>(
+        m_db.engine() == Engine::Sqlite ? kValuesPerLocalInsert : kValuesPerInsert, m_db.maxBoundValues());
     try {
         // A savepoint: a refusal is looked for row by row below.
         Transaction tx(m_db);
         for (qsizetype from = 0; from < rows.size();) {
             const qsizetype to = extent(from, rows.size(), kRowsPerJsonInsert, std::numeric_limits<qsizetype>::max());
-            if (to - from > 1) {
+            // Both engines take bound values faster than they read a JSON
+            // member per cell: the rows go as JSON only when they share a
+            // picture that would otherwise be bound into every row.
+            if (to - from > 1 && sharesBytes(rows, from, to)) {
                 if (const auto json = jsonInsert(rows, from, to)) {
                     insert(json->first, json->second, from, to);
                     from = to;
@@ -1236,7 +1263,7 @@ void RecordSet::writeDeferredInserts()
             }
             // Rows of placeholders, many to a statement.
             for (qsizetype part = from; part < to;) {
-                const qsizetype partEnd = extent(part, to, kRowsPerInsert, kValuesPerInsert);
+                const qsizetype partEnd = extent(part, to, kRowsPerInsert, valueLimit);
                 QVariantList binds;
                 for (qsizetype r = part; r < partEnd; ++r)
                     binds.append(rows.at(r).binds);

@@ -343,6 +343,8 @@ private:
     };
     std::optional<std::pair<QString, QVariantList>> jsonInsert(const QList<DeferredInsert> &rows, qsizetype from,
                                                                qsizetype to) const;
+    // Whether the rows [from, to) bind one and the same picture or file in a column.
+    static bool sharesBytes(const QList<DeferredInsert> &rows, qsizetype from, qsizetype to);
     bool m_deferInserts = false;
     QList<DeferredInsert> m_insertQueue;
     QList<qsizetype> m_deferred; // physical rows posted while read-back was deferred

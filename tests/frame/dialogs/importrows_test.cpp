@@ -557,4 +557,59 @@ TEST_P(ImportRowsTest, BlankRowsAreNoRows)
     }
 }
 
+// A workbook of many more rows than one statement of new rows carries (a
+// thousand at most, as many as the engine's limit of bound values allows)
+// goes in several statements: every cell is stored as typed, in sheet
+// order, and a row the database refuses in the last statement is named by
+// its sheet row (a blank row above it shifts the numbers) with nothing kept.
+TEST_P(ImportRowsTest, ManyRowsGoInSeveralStatementsEachCellStoredAndARefusalNamedByItsSheetRow)
+{
+    constexpr int kRows = 10050;
+    QList<QStringList> cells = {row({"员工编号", "成员姓名", "出生日期", "备注", "联系方式"})};
+    QList<QStringList> expected;
+    for (int i = 0; i < kRows; ++i) {
+        if (i == 1)
+            cells.append(row({"", "", "", "", ""})); // sheet row 3: no row
+        const QDate born = QDate(1950, 1, 1).addDays(i % 20000);
+        const QString number = u"E%1"_s.arg(i % 8 + 1);
+        const QString name = u"成员%1 O'Neil \\ \"乙\" 😀"_s.arg(i);
+        const QString note = i % 3 == 0 ? u"第%1行\n第二行"_s.arg(i) : u"  %1 "_s.arg(i);
+        const QString phone = u"1380000%1"_s.arg(i % 10000, 4, 10, QLatin1Char('0'));
+        cells.append({number, name, i % 2 ? born.toString(u"yyyy/M/d"_s) : born.toString(Qt::ISODate), note, phone});
+        expected.append({number, name, born.toString(Qt::ISODate), note, phone, u"总公司\\生产部\\一组"_s});
+    }
+    const WorkbookReader book = WorkbookReader::fromCells(cells);
+    ImportResult result = importRows(db(), u"社会关系"_s, kWholeCompany, book);
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    EXPECT_EQ(result.rows, kRows);
+    const Rows stored =
+        db().query(u"select [员工编号],[成员姓名],[出生日期],[备注],[联系方式],[所属部门] from [社会关系] order by [编号]"_s);
+    ASSERT_EQ(stored.size(), kRows);
+    int wrong = 0;
+    for (int i = 0; i < kRows && wrong < 5; ++i) {
+        QStringList got;
+        for (const QVariant &v : stored.data.at(i))
+            got << v.toString();
+        got[2] = got.at(2).left(10);
+        if (got != expected.at(i)) {
+            ++wrong;
+            ADD_FAILURE() << "row " << i << ": " << got.join(u" | "_s).toStdString() << " instead of "
+                          << expected.at(i).join(u" | "_s).toStdString();
+        }
+    }
+
+    // The refused row lies in the last statement; nothing of the workbook stays.
+    db().exec(u"delete from [社会关系]"_s);
+    constexpr int kRefused = kRows - 7; // data row, sheet row kRefused + 3
+    cells[kRefused + 2][1] = u"拒绝"_s;
+    DbRefusal refusal(db(), u"社会关系"_s, u"insert"_s, u"new.\"成员姓名\"='拒绝'"_s, u"refused"_s);
+    result = importRows(db(), u"社会关系"_s, kWholeCompany, WorkbookReader::fromCells(cells));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedRow, kRefused + 3);
+    EXPECT_EQ(result.failedColumn, 0);
+    EXPECT_TRUE(result.reason.startsWith(u"保存这一行（员工编号：E%1）时出错，没有导入任何数据。"_s.arg(kRefused % 8 + 1)))
+        << result.reason.toStdString();
+    EXPECT_EQ(count(u"社会关系"_s), 0);
+}
+
 } // namespace
