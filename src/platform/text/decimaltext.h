@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <string>
+#include <string_view>
 
 // Numbers as exact decimal text: plain notation, an optional leading '-',
 // digits with an optional '.' ("-12.5", "1975308642197531", "0.0001").
@@ -39,10 +40,24 @@ public:
     void add(const QVariant &value);
     // Adds a plain decimal text; anything else adds nothing.
     void addText(const QString &plain);
+    // Adds a finite double by its shortest decimal text.
+    void add(double value);
     // The sum so far: "0" before anything was added.
     QString text() const;
 
 private:
+    // Adds a plain decimal of Latin-1 characters.
+    void addChars(std::string_view plain);
+    void addDigits(bool negative, std::string_view digits, int scale);
+    // Adds `value` units of 10^-scale while the sum fits m_units; false when it does not.
+    bool addUnits(__int128 value, int scale);
+    // Moves a sum held in m_units over to the digit string.
+    void spill();
+
+    // While the sum fits, it is a whole number of units of its last place
+    // (m_units at m_scale decimals); past that it is kept as digits.
+    bool m_spilled = false;
+    __int128 m_units = 0;
     bool m_negative = false;
     std::string m_digits = "0"; // the magnitude's digits, the last m_scale of them after the point
     int m_scale = 0;

@@ -311,11 +311,12 @@ QString RecordSetModel::numberText(int modelColumn, double value) const
 QString RecordSetModel::sumText(int modelColumn) const
 {
     const int f = fieldIndexOf(modelColumn);
-    if (!m_rs || f < 0)
+    if (!m_rs || modelColumn <= 0 || modelColumn > m_columns.size())
         return {};
     const int decimals = m_decimals.at(modelColumn - 1);
     DecimalSum sum;
-    for (int r = 0; r < m_rs->recordCount(); ++r) {
+    // A column whose field the rows lack sums to 0.
+    for (int r = 0; f >= 0 && r < m_rs->recordCount(); ++r) {
         const QVariant v = m_rs->valueAt(r, f);
         bool ok = false;
         const double d = v.toDouble(&ok);
