@@ -1,7 +1,6 @@
 #include "formatfloat.h"
 
 #include "decimaltext.h"
-
 #include "textutil.h"
 
 #include <QHash>
@@ -162,7 +161,7 @@ QString render(const Section &s, const Decimal &d)
     const qsizetype m = digits.size();
     const qsizetype n = s.integerDigits;
     // A number of more digits than a double holds for certain brings only
-    // the fraction digits it has: none is padded (see formatDigits).
+    // the fraction digits it has: none is padded (see formatParts).
     qsizetype keptFraction = std::min<qsizetype>(s.fractionDigits, d.fraction.size());
     while (keptFraction > s.minFraction && d.fraction.at(keptFraction - 1) == QLatin1Char('0'))
         --keptFraction;
