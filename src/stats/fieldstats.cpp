@@ -121,7 +121,7 @@ QString valueText(const QVariant &v, const QString &type)
         bool ok = false;
         const double n = v.toDouble(&ok);
         if (ok)
-            return QString::number(n, 'g', 15);
+            return formatFloat(QString(), n);
     }
     return v.toString();
 }

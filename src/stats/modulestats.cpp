@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/text/datetext.h"
+#include "platform/text/formatfloat.h"
 
 #include <QRegularExpression>
 
@@ -86,7 +87,7 @@ std::optional<QString> fieldStatLabel(const QVariant &value)
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+        return formatFloat(QString(), v.toDouble());
     default:
         break;
     }

@@ -3,6 +3,10 @@
 // save, surrender and restore, the due policies, batch add and modify, the
 // colours and the insurance page.
 #include "support/shippedkinds.h"
+#include "../platform/report/reporttestsupport.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportrender.h"
+#include "support/previewcapture.h"
 #include "affairs/insurance/insurancemodule.h"
 #include "affairs_fixture.h"
 #include "frame/dialogs/dialogtest.h"
@@ -411,6 +415,60 @@ TEST_P(InsuranceWindows, ThePageOpensByRightAndTheReducedStripOffersTheDesigner)
         EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << name;
     }
     EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
+}
+
+// Sums of more digits than a double holds for certain show and print whole:
+// the footer adds the amounts as decimals and shows every digit, never a
+// rounded figure padded with zeros (…531, not …530.00).
+TEST_P(InsuranceWindows, LongSumsShowAndPrintWhole)
+{
+    db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险状态],[保险金额],[个人支付金额],[单位支付金额]) "
+                "values ('1001','张三','总公司\\生产部','养老保险','正常',987654321098765,111111110111111,79999998211860),"
+                "('1002','李四','总公司\\生产部','养老保险','正常',987654321098766,0.69,0.58)"_s);
+    RecordListForm *l = list();
+    DataGrid *grid = l->grid();
+    ASSERT_EQ(grid->recordSet()->recordCount(), 2);
+    const struct {
+        const char *field;
+        const char *firstCell;
+        const char *footer;
+    } columns[] = {
+        {"保险金额", "￥987,654,321,098,765.00", "￥1,975,308,642,197,531"},
+        {"个人支付金额", "￥111,111,110,111,111.00", "￥111,111,110,111,111.69"},
+        {"单位支付金额", "￥79,999,998,211,860.00", "￥79,999,998,211,860.58"},
+    };
+    for (const auto &c : columns) {
+        const int column = grid->columnOf(QString::fromUtf8(c.field));
+        ASSERT_GT(column, 0) << c.field;
+        EXPECT_EQ(grid->cellText(0, column), QString::fromUtf8(c.firstCell)) << c.field;
+        EXPECT_EQ(grid->footerText(column), QString::fromUtf8(c.footer)) << c.field;
+    }
+
+    // The insurance report sums the same columns on its own.
+    ReportFolder folder;
+    folder.copyShipped(u"baoxian"_s);
+    RecordServices::current().printReport = [](RecordSet &rows, const QString &name, const DataGrid *g, const QString &title) {
+        PreviewCall::templateReport(name, rows, g, title);
+    };
+    l->findChild<QToolButton *>(u"SpeedButton10"_s)->click();
+    auto *menu = l->findChild<QMenu *>(u"PopupMenu2"_s);
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    QAction *print = nullptr;
+    for (QAction *a : menu->actions())
+        print = a->text() == u"打印保险报表"_s ? a : print;
+    ASSERT_NE(print, nullptr);
+    const ReportDocument doc = previewOf([&] { print->trigger(); });
+    ASSERT_GE(doc.pageCount(), 1);
+    const QStringList texts = pageTexts(doc, 0);
+    const QString pdf = folder.path(u"保险.pdf"_s);
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    const QString printed = pdfText(pdf);
+    for (const auto &c : columns) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.footer))) << c.footer << "\n" << texts.join(u'|').toStdString();
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.footer))) << c.footer << "\n" << printed.toStdString();
+    }
+    EXPECT_FALSE(printed.contains(u"1,975,308,642,197,530"_s)) << printed.toStdString();
 }
 
 } // namespace

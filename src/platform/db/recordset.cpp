@@ -7,6 +7,7 @@
 #include "sqlliteral.h"
 
 #include "../text/datetext.h"
+#include "../text/decimaltext.h"
 #include "../text/storabletext.h"
 #include "../text/textutil.h"
 
@@ -723,9 +724,23 @@ std::optional<QString> columnNumberProblem(const QString &field, const QString &
         if (v.typeId() == QMetaType::QString && significantDigits(v.toString()) > kDoubleSignificantDigits)
             return u"【%1】的有效数字多于%2位，两种数据库不能同样精确地保存！"_s.arg(field).arg(kDoubleSignificantDigits);
     } else if (kind == QLatin1String("money") || kind == QLatin1String("decimal")) {
-        const double limit = std::pow(10.0, kDecimalPrecision - scale);
-        if (std::fabs(roundedToScale(*number, scale)) >= limit)
-            return u"【%1】超出允许的范围（整数部分最多%2位）！"_s.arg(field, QString::number(kDecimalPrecision - scale));
+        const QString outOfRange = u"【%1】超出允许的范围（整数部分最多%2位）！"_s.arg(field, QString::number(kDecimalPrecision - scale));
+        if (v.typeId() == QMetaType::QString) {
+            // Typed or imported text is judged by its own digits, rounded to
+            // the column's decimals as both engines store it: its integer part
+            // within the column, and no more significant digits than the local
+            // file's double keeps, so that both engines hold and show the same
+            // number (999999999999999.99 would be 1000000000000000 there).
+            const QString stored = roundedDecimal(v.toString(), scale);
+            if (integerDigits(stored) > kDecimalPrecision - scale)
+                return outOfRange;
+            if (significantDigits(stored) > kDoubleSignificantDigits)
+                return u"【%1】的有效数字多于%2位，两种数据库不能同样精确地保存！"_s.arg(field, QString::number(kDoubleSignificantDigits));
+        } else {
+            const double limit = std::pow(10.0, kDecimalPrecision - scale);
+            if (std::fabs(roundedToScale(*number, scale)) >= limit)
+                return outOfRange;
+        }
     }
     return std::nullopt;
 }

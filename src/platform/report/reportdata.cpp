@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/media/jpeg.h"
 #include "platform/text/datetext.h"
+#include "platform/text/decimaltext.h"
 #include "platform/text/formatfloat.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,12 @@ QString ReportData::formattedText(const QVariant &raw, bool numeric, const QStri
         return {};
     const bool floating = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
     if ((!format.isEmpty() && numeric) || floating) {
+        // A decimal handed over as text formats by its own digits.
+        if (v.typeId() == QMetaType::QString) {
+            const QString exact = cellDecimal(v);
+            if (!exact.isEmpty())
+                return formatDecimal(format, exact);
+        }
         bool ok = false;
         const double number = v.toDouble(&ok);
         if (ok)

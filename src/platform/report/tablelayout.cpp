@@ -3,6 +3,7 @@
 #include "reportframe.h"
 #include "textfit.h"
 
+#include "platform/text/decimaltext.h"
 #include "platform/text/formatfloat.h"
 #include "platform/text/textutil.h"
 
@@ -238,10 +239,12 @@ QString columnFooterText(const TableColumn &column, const ReportData &data, cons
     case ColumnFooter::Count:
         return QString::number(rows.size());
     case ColumnFooter::Sum: {
-        double sum = 0;
+        // Added exactly as decimals: a sum of more digits than a double
+        // holds prints whole.
+        DecimalSum sum;
         for (int r : rows)
-            sum += data.value(r, column.field).toDouble();
-        return formatFloat(column.format, sum);
+            sum.add(data.value(r, column.field));
+        return formatDecimal(column.format, sum.text());
     }
     }
     return {};

@@ -1,17 +1,26 @@
 #include "formatfloat.h"
 
+#include "decimaltext.h"
+#include "textutil.h"
+
 #include <QHash>
 #include <QList>
+#include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The significant digits a binary double holds for certain.
+constexpr int kCertainDigits = 15;
 
 // The digits of a non-negative number without sign: integer digits without
 // leading zeros (empty below 1) and fraction digits.
@@ -151,7 +160,9 @@ QString render(const Section &s, const Decimal &d)
         digits.prepend(QString(s.minInteger - digits.size(), QLatin1Char('0')));
     const qsizetype m = digits.size();
     const qsizetype n = s.integerDigits;
-    qsizetype keptFraction = s.fractionDigits;
+    // A number of more digits than a double holds for certain brings only
+    // the fraction digits it has: none is padded (see formatParts).
+    qsizetype keptFraction = std::min<qsizetype>(s.fractionDigits, d.fraction.size());
     while (keptFraction > s.minFraction && d.fraction.at(keptFraction - 1) == QLatin1Char('0'))
         --keptFraction;
 
@@ -235,6 +246,10 @@ QString fixedText(double value, int decimals)
     digits[0] = sci[0];
     std::memcpy(digits + 1, sci + 2, 14);
     const int point = magnitude == 0 ? 1 : std::atoi(sci + 17) + 1; // digits before the point
+    // More places shown than the 15 significant digits: the general path
+    // shows the number's own digits instead of padding.
+    if (point + decimals > kCertainDigits)
+        return {};
     if (point < -decimals - 1)
         return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, QLatin1Char('0'));
 
@@ -295,6 +310,14 @@ QString plainText(double value)
     if (d.isZero())
         return u"0"_s;
     const bool tiny = d.integer.isEmpty() && d.fraction.startsWith(QLatin1String("00000"));
+    const QString exact = shortestDecimal(value);
+    if (significantDigits(exact) > kCertainDigits) {
+        // Digits past the 15 a double holds for certain are the number's
+        // own: shown, not rounded away.
+        if (d.integer.size() > 17 || tiny)
+            return QString::number(value, 'g', QLocale::FloatingPointShortest);
+        return exact;
+    }
     if (d.integer.size() > 15 || tiny)
         return QString::number(value, 'g', 15);
     QString out = value < 0 ? u"-"_s : QString();
@@ -302,6 +325,79 @@ QString plainText(double value)
     if (!d.fraction.isEmpty())
         out += QLatin1Char('.') + d.fraction;
     return out;
+}
+
+// A non-negative plain decimal text as a Decimal.
+Decimal decimalOf(const QString &plain)
+{
+    Decimal d;
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    d.integer = point < 0 ? plain : plain.left(point);
+    d.fraction = point < 0 ? QString() : plain.mid(point + 1);
+    while (d.integer.startsWith(QLatin1Char('0')))
+        d.integer.remove(0, 1);
+    while (d.fraction.endsWith(QLatin1Char('0')))
+        d.fraction.chop(1);
+    return d;
+}
+
+// The significant digits a section shows of `d`, rounded to its decimals:
+// from the first digit that is not zero to the last one shown.
+int shownDigits(const Section &s, const Decimal &d)
+{
+    qsizetype kept = std::min<qsizetype>(s.fractionDigits, d.fraction.size());
+    while (kept > s.minFraction && d.fraction.at(kept - 1) == QLatin1Char('0'))
+        --kept;
+    const QString shown = d.integer + d.fraction.left(kept);
+    qsizetype first = 0;
+    while (first < shown.size() && shown.at(first) == QLatin1Char('0'))
+        ++first;
+    return int(shown.size() - first);
+}
+
+// The significant digits of a number's own digits.
+int significantOf(const Decimal &d)
+{
+    const QString all = d.integer + d.fraction;
+    qsizetype first = 0;
+    while (first < all.size() && all.at(first) == QLatin1Char('0'))
+        ++first;
+    return int(all.size() - first);
+}
+
+// A number in its format. `fifteen` is the number at the precision that is
+// certain (a double's first 15 significant digits, so binary noise does not
+// decide rounding); `exact` gives its own digits. The figure shows `fifteen`
+// rounded to the section's decimals and padded to them, unless that shows
+// more than 15 significant digits of a number that has more than 15 of its
+// own: those 15 would stand zeros for its further digits, so it shows its
+// own digits instead, rounded where it has more decimals than the section
+// and never padded where it has fewer. 1975308642197531 shows
+// "1,975,308,642,197,531" in "#,##0.00", not "…530.00"; 987654321098765,
+// which has 15 digits, shows "987,654,321,098,765.00".
+QString formatParts(const ParsedFormat &parsed, bool negative, bool zeroValue, const Decimal &fifteen,
+                    const std::function<Decimal()> &exact)
+{
+    auto usable = [&](int i) { return i < parsed.empty.size() && !parsed.empty.at(i); };
+    const int zeroIndex = usable(2) ? 2 : 0;
+    const int index = negative ? (usable(1) ? 1 : 0) : (zeroValue ? zeroIndex : 0);
+
+    const Section &section = parsed.sections.at(index);
+    Decimal d = rounded(fifteen, section.fractionDigits);
+    if (shownDigits(section, d) > kCertainDigits) {
+        const Decimal own = exact();
+        if (significantOf(own) > kCertainDigits)
+            d = own.fraction.size() > section.fractionDigits ? rounded(own, section.fractionDigits) : own;
+    }
+    if (d.isZero()) {
+        // What shows as zero is zero: the zero section, and no sign.
+        const Section &zero = parsed.sections.at(zeroIndex);
+        return render(zero, rounded(Decimal(), zero.fractionDigits));
+    }
+    // The negative section writes its own sign; the positive one borrowed
+    // for a negative value needs one.
+    const QString sign = negative && index == 0 ? u"-"_s : QString();
+    return sign + render(section, d);
 }
 
 } // namespace
@@ -340,20 +436,19 @@ QString formatFloat(const QString &format, double value)
         if (!fixed.isEmpty())
             return fixed;
     }
-    auto usable = [&](int i) { return i < parsed.empty.size() && !parsed.empty.at(i); };
-    const int zeroIndex = usable(2) ? 2 : 0;
-    const bool negative = value < 0;
-    const int index = negative ? (usable(1) ? 1 : 0) : (value == 0 ? zeroIndex : 0);
+    const double magnitude = std::fabs(value);
+    return formatParts(parsed, value < 0, value == 0, toDecimal(magnitude),
+                       [magnitude] { return decimalOf(shortestDecimal(magnitude)); });
+}
 
-    const Section &section = parsed.sections.at(index);
-    const Decimal d = rounded(toDecimal(std::fabs(value)), section.fractionDigits);
-    if (d.isZero()) {
-        // What shows as zero is zero: the zero section, and no sign.
-        const Section &zero = parsed.sections.at(zeroIndex);
-        return render(zero, rounded(Decimal(), zero.fractionDigits));
-    }
-    // The negative section writes its own sign; the positive one borrowed
-    // for a negative value needs one.
-    const QString sign = negative && index == 0 ? u"-"_s : QString();
-    return sign + render(section, d);
+QString formatDecimal(const QString &format, const QString &decimal)
+{
+    const QString exact = roundedDecimal(decimal, -1);
+    if (exact.isEmpty())
+        return decimal;
+    if (format.isEmpty())
+        return exact;
+    const bool negative = exact.startsWith(QLatin1Char('-'));
+    const Decimal d = decimalOf(negative ? exact.mid(1) : exact);
+    return formatParts(parsedFormat(format), negative, d.isZero(), d, [d] { return d; });
 }

@@ -6,7 +6,6 @@
 #include "prompt.h"
 
 #include "platform/db/schema.h"
-#include "platform/text/formatfloat.h"
 #include "platform/text/textutil.h"
 
 #include <algorithm>
@@ -742,13 +741,8 @@ QString DataGrid::footerText(int column) const
         return c.footerText;
     case GridColumn::Footer::Count:
         return QString::number(recordSet()->recordCount());
-    case GridColumn::Footer::Sum: {
-        const int f = m_model->fieldIndexOf(column);
-        double sum = 0;
-        for (int r = 0; r < recordSet()->recordCount(); ++r)
-            sum += recordSet()->valueAt(r, f).toDouble();
-        return formatFloat(m_model->formatOf(column), sum);
-    }
+    case GridColumn::Footer::Sum:
+        return m_model->sumText(column);
     }
     return {};
 }

@@ -1,6 +1,8 @@
 #include "gridworkbook.h"
 
+#include "platform/text/decimaltext.h"
 #include "platform/text/formatfloat.h"
+#include "platform/text/textutil.h"
 
 #include <QFile>
 
@@ -183,7 +185,9 @@ QString writeGridWorkbook(const GridSnapshot &grid, const QString &path)
             if (grid.columns.at(c).numeric) {
                 bool ok = false;
                 const double number = value.toDouble(&ok);
-                if (ok && std::isfinite(number)) {
+                // A workbook shows 15 significant digits of a number and pads
+                // the rest with zeros: a longer one goes as its shown text.
+                if (ok && std::isfinite(number) && significantDigits(shortestDecimal(number)) <= 15) {
                     check(worksheet_write_number(sheet, row, col, number, numberFormats.at(c)));
                     continue;
                 }

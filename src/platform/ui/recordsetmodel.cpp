@@ -2,6 +2,7 @@
 
 #include "platform/db/schema.h"
 #include "platform/db/sqllexer.h"
+#include "platform/text/decimaltext.h"
 #include "platform/text/formatfloat.h"
 #include "platform/text/textutil.h"
 
@@ -305,6 +306,26 @@ QString RecordSetModel::numberText(int modelColumn, double value) const
     // sums exact decimals. Rounded to that scale both show the same number.
     const double shown = decimals >= 0 ? roundedToScale(value, decimals) : value;
     return formatFloat(formatOf(modelColumn), shown);
+}
+
+QString RecordSetModel::sumText(int modelColumn) const
+{
+    const int f = fieldIndexOf(modelColumn);
+    if (!m_rs || modelColumn <= 0 || modelColumn > m_columns.size())
+        return {};
+    const int decimals = m_decimals.at(modelColumn - 1);
+    DecimalSum sum;
+    // A column whose field the rows lack sums to 0.
+    for (int r = 0; f >= 0 && r < m_rs->recordCount(); ++r) {
+        const QVariant v = m_rs->valueAt(r, f);
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (decimals >= 0 && ok && !v.isNull())
+            sum.add(roundedToScale(d, decimals));
+        else
+            sum.add(v);
+    }
+    return formatDecimal(formatOf(modelColumn), sum.text());
 }
 
 void RecordSetModel::setAmountFormat(const QString &format)

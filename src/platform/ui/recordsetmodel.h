@@ -131,6 +131,10 @@ public:
     // The text a cell shows, as painted; the row number in column 0 (blank
     // while a row is being typed).
     QString displayText(int row, int modelColumn) const;
+    // The sum of a column's cells as its footer shows it: added exactly as
+    // decimals (each cell of a computed column first rounded to its source
+    // decimals, as it shows), then through the column's display format.
+    QString sumText(int modelColumn) const;
     QColor background(int row, int modelColumn) const;
     QColor foreground(int row, int modelColumn) const;
 

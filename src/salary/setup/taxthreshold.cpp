@@ -4,6 +4,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
+#include "platform/text/formatfloat.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
@@ -58,7 +59,7 @@ QString taxThresholdText(Db &db)
     const QVariant value = rows.isEmpty() ? QVariant() : rows.value(kThreshold);
     bool ok = false;
     const double number = value.isNull() ? 0 : value.toDouble(&ok);
-    return ok ? QString::number(number, 'g', 15) : u"0"_s;
+    return ok ? formatFloat(QString(), number) : u"0"_s;
 }
 
 void saveTaxThreshold(Db &db, const QString &text)
