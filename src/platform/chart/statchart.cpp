@@ -42,6 +42,9 @@ namespace {
 // the most of the chart's height they take whatever its size.
 constexpr double kUprightRoom = 12;
 constexpr double kUprightShare = 0.3;
+// The least width a chart keeps beside its key when the key widens for its
+// names: narrower, the value axis's labels have no room.
+constexpr int kChartLeast = 360;
 // The most of a pie chart's width its legend takes.
 constexpr double kLegendShare = 0.55;
 // The height each tick label of a value axis needs for Qt Charts to draw
@@ -308,7 +311,8 @@ QColor textColorOn(const QColor &background)
 //   shortened or numbered as the category labels are;
 // - the segments of a line each in its own colour, and the line at 0 when a
 //   value is negative.
-// What is shortened, numbered or left out reads whole in the tooltip, and
+// What is shortened, numbered or left out reads whole in the tooltip, the
+// key beside the chart names numbered or left-out categories (keyed()), and
 // the printed chart adds a key (drawnWhole() tells whether it needs one).
 // Qt Charts would lay out a rich text item per category label and per bar,
 // which costs far more than the bars themselves, lets labels run into each
@@ -935,12 +939,13 @@ void StatChart::placeKey()
         int nameColumn = std::max(40, keyWidth - others - chrome);
         // Names that do not fit read differently all the same: the distinct
         // end of each path, shortened inside its parts as the axis does, the
-        // key widened up to three fifths of the view as far as that needs;
-        // the tooltip has each whole.
+        // key widened as far as that needs, up to three fifths of the view
+        // while the chart keeps kChartLeast pixels; else the names as they
+        // are, cut with "…". The tooltip has each whole.
         QStringList texts = distinctTexts(names, nameColumn - padding, metrics);
         if (texts.size() != names.size()) {
             int low = nameColumn;
-            int high = std::max(nameColumn, width() * 3 / 5 - others - chrome);
+            int high = std::max(nameColumn, std::min(width() * 3 / 5, width() - kChartLeast) - others - chrome);
             QStringList found;
             while (low < high) {
                 const int middle = (low + high) / 2;

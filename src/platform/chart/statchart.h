@@ -30,7 +30,8 @@ struct ChartPoint {
 // position, so repeated labels each keep their bar and negative values stay
 // below the axis. The value axis ticks at round steps (whole ones for whole
 // numbers) and only as many as the plot's height shows labels for, and a
-// line marks 0 when a value is negative.
+// line marks 0 when a value is negative. Where the categories are numbered
+// or some left out for want of room, a key beside the chart names them.
 class StatChart : public QChartView {
     Q_OBJECT
 public:

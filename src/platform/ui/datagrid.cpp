@@ -256,7 +256,8 @@ DataGrid::DataGrid(QWidget *parent)
         fitWidths();
         m_footer->update();
     });
-    // The room column 1 may take follows the view's width.
+    // The room column 1 may take follows the view's width; the figures are
+    // measured once it shows.
     m_view->viewport()->installEventFilter(this);
     applyColumnLayout();
 }
@@ -489,7 +490,9 @@ void DataGrid::fitWidths()
     // digits wide, and one cut short is the worse loss: where the columns
     // are wider than the view, the text columns after them scroll into
     // view); no wider than the view.
-    if (m_fitFigures) {
+    // Measured once the grid shows: a hidden view measures every row, a
+    // shown one those in view and about them.
+    if (m_fitFigures && m_view->isVisible()) {
         for (int c = m_fitFirst ? 2 : 1; c < columns; ++c) {
             if (!fits(c) || !m_model->isNumeric(c))
                 continue;
@@ -984,7 +987,7 @@ void DataGrid::findFromDialog()
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitWidths();
     return QWidget::eventFilter(watched, event);
 }
