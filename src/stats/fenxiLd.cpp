@@ -86,9 +86,10 @@ TfrmFenxiLd::TfrmFenxiLd(ShellContext &ctx, QWidget *parent)
     const auto count = [](const char *field) {
         return GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(field), .width = 70};
     };
+    // The rates with their two decimals ("300.00", "37.50"), as the run rounds them.
     const auto rate = [](const char *field) {
         return GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(field), .width = 70,
-                          .alignment = Qt::AlignRight | Qt::AlignVCenter};
+                          .format = kStatAmountFormat, .alignment = Qt::AlignRight | Qt::AlignVCenter};
     };
     grid()->setColumns({
         GridColumn{.field = u"所属部门"_s, .title = kFirstLevelView, .width = 200},

@@ -255,8 +255,13 @@ void FieldStatForm::run(const QStringList &columns, const QString &label, const 
     // The label's column, the count after the grouped ones, the measure last.
     const int labelColumn = std::max<int>(0, columns.indexOf(label));
     const int countColumn = int(columns.size());
+    // Each chart writes its values as the grid shows their column (the sums
+    // of money with two decimals).
+    const QString measure = m_member.measureAs.isEmpty() ? m_member.measure : m_member.measureAs;
     for (int i = 0; chart(i); ++i) {
         const bool ofMeasure = m_member.charts.value(i).ofMeasure;
+        const int shown = grid()->columnOf(ofMeasure ? measure : m_member.countField);
+        chart(i)->setValueFormat(shown > 0 ? grid()->columnFormat(shown) : QString());
         chart(i)->setPoints(fieldStatPoints(m_result, labelColumn, ofMeasure ? countColumn + 1 : countColumn));
     }
 }

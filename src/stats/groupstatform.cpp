@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -80,6 +82,21 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
     grid()->setTitleSortEnabled(m_member.titleSort);
     if (m_member.maximised)
         setWindowState(Qt::WindowMaximized);
+}
+
+void GroupStatForm::fitGridBesideChart()
+{
+    // The grid as wide as its columns' texts, up to three fifths of the
+    // width it shares with the chart; the chart takes the rest.
+    auto *beside = m_sideChart ? qobject_cast<QSplitter *>(m_sideChart->parentWidget()) : nullptr;
+    if (!beside)
+        return;
+    const QList<int> sizes = beside->sizes();
+    const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+    if (total <= 0)
+        return;
+    const int gridWidth = std::min(grid()->widthForContent(), total * 3 / 5);
+    beside->setSizes({gridWidth, total - gridWidth});
 }
 
 GroupStatForm::~GroupStatForm()
@@ -211,6 +228,7 @@ void GroupStatForm::runOwnStatement(const QString &from, const QString &to)
     getGrid(*statement);
     if (m_member.afterRun)
         m_member.afterRun(*m_result, m_sideChart);
+    fitGridBesideChart();
 }
 
 bool GroupStatForm::showResult(const GroupStatement &statement)

@@ -135,6 +135,8 @@ private:
     // A run of the member's own statement.
     void runOwnStatement(const QString &from, const QString &to);
     void getGrid(const GroupStatement &statement);
+    // The grid beside the member's chart given the width of its columns.
+    void fitGridBesideChart();
 
     GroupStatMember m_member;
     MonthRangeBar *m_range;

@@ -34,9 +34,12 @@ void placeCombos(QHBoxLayout *row, QWidget *parent, QComboBox *sets, const QStri
         row->insertWidget(at++, w);
 }
 
-// One bar per row: the label field's text and the value field's number (0 when empty).
-void drawBars(const RecordSet &rows, StatChart *chart, const QString &labelField, const QString &valueField)
+// One bar per row: the label field's text and the value field's number (0
+// when empty), written in `format` as the grid shows the value field.
+void drawBars(const RecordSet &rows, StatChart *chart, const QString &labelField, const QString &valueField,
+              const QString &format)
 {
+    chart->setValueFormat(format);
     QList<std::pair<QString, double>> bars;
     for (int r = 0; r < rows.recordCount(); ++r) {
         const QVariant v = rows.valueAt(r, valueField);
@@ -133,7 +136,7 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
                                  GridColumn{.field = u"占百分比"_s, .title = u"占百分比％"_s, .width = 100}};
     };
     m.afterRun = [](const RecordSet &rows, StatChart *chart) {
-        drawBars(rows, chart, u"工资项目"_s, u"总额"_s);
+        drawBars(rows, chart, u"工资项目"_s, u"总额"_s, kStatAmountFormat);
         if (QChart *c = chart->builtChart()) {
             c->setPlotAreaBackgroundBrush(Qt::white);
             c->setPlotAreaBackgroundVisible(true);
@@ -179,7 +182,9 @@ GroupStatMember TfrmfenxiGzZz::describe(ShellContext &ctx, TfrmfenxiGzZz *self)
                        .footer = GridColumn::Footer::Sum, .textColor = Qt::blue, .bold = true},
             GridColumn{.field = u"人数"_s, .title = u"人数"_s, .width = 60, .footer = GridColumn::Footer::Sum}};
     };
-    m.afterRun = [](const RecordSet &rows, StatChart *chart) { drawBars(rows, chart, u"所属月份"_s, u"工资项目"_s); };
+    m.afterRun = [](const RecordSet &rows, StatChart *chart) {
+        drawBars(rows, chart, u"所属月份"_s, u"工资项目"_s, kMoney);
+    };
     // The item of the shown result: the title is fixed when the run succeeds.
     m.title = [self](const QString &from, const QString &to) {
         return from + u"至"_s + to + u" "_s + self->m_items->currentText() + u" 增长分析"_s;

@@ -92,6 +92,9 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     // wide as its longest text where the window has room.
     m_grid->setAmountFormat(kStatAmountFormat);
     m_grid->setFirstColumnFitsContent(true);
+    // The figures as wide as their longest: a figure the view still cuts is
+    // marked so, whole in its tooltip.
+    m_grid->setFiguresFitContent(true);
     m_grid->model()->setOddRowColor(QColor());
     m_grid->model()->setFirstColColor(QColor());
     if (config.shadeRows) {

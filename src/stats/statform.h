@@ -72,8 +72,10 @@ void setStatMemo(ReportTemplate &tpl, const QString &title, const QString &field
 // The frame of every statistics window: the banner with 打印图形 (when there
 // are charts), 打印报表, 导出数据, 关闭窗口 (and 开始统计), the analysis tree, the read-only grid
 // without row numbers over the scratch rows with its one footer row (its
-// amounts in kStatAmountFormat, its first column, the items or department
-// paths, widened to its longest text where the window has room), the
+// amounts in kStatAmountFormat, its columns of figures widened to their
+// longest figure and its first column, the items or department paths, to
+// its longest text where the window has room, a cell still cut marked "…"
+// with the whole in its tooltip), the
 // chart pages, the chart prints, the grid print under a blue header, the
 // exports, the title sort and the row shading. Each window configures it.
 class StatForm : public QDialog {

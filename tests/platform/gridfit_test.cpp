@@ -1,7 +1,7 @@
 // What the grid paints where a figure does not fit its place: a footer sum
 // too wide for its column widens the column rather than shrink below the
-// legible size, a column the view shows only in part paints no partial
-// figure, and amounts show in the grid's amount format, read from what the
+// legible size, a column the view shows only in part paints its figure
+// whole or marked cut, and amounts show in the grid's amount format, read from what the
 // shown grid paints and what its tooltips say.
 #include "support/dbtest.h"
 #include "support/paintedtexts.h"
@@ -128,8 +128,9 @@ TEST_P(GridFit, AFooterSumTooWideForItsColumnWidensItAtTheSmallestLegibleSize)
 }
 
 // A figure in a column the view shows only in part, past its right edge or
-// under the frozen columns, is painted whole in the part shown or not at all.
-TEST_P(GridFit, AColumnShownInPartPaintsNoPartialFigure)
+// under the frozen columns, is painted whole in the part shown, or cut with
+// a trailing "…" that marks it so: never its digits alone, never a blank cell.
+TEST_P(GridFit, AColumnShownInPartPaintsItsFigureWholeOrMarkedCut)
 {
     const QString figure = u"-4435801.97"_s;
     const struct {
@@ -163,7 +164,8 @@ TEST_P(GridFit, AColumnShownInPartPaintsNoPartialFigure)
         const int shownRight = viewport.x() + view->viewport()->width();
         ASSERT_EQ(shownRight - shownLeft, c.shown);
 
-        // The rows and the footer: the figure whole inside the part shown, or nowhere.
+        // The rows and the footer: the figure whole inside the part shown, or
+        // its start with the mark there.
         const QList<PaintedText> painted = paintedTexts(grid.get());
         const QList<QRectF> places = placesOf(painted, figure);
         EXPECT_EQ(places.size(), c.whole ? 2 : 0);
@@ -171,11 +173,27 @@ TEST_P(GridFit, AColumnShownInPartPaintsNoPartialFigure)
             EXPECT_GE(at.left(), shownLeft - 0.5);
             EXPECT_LE(at.right(), shownRight + 0.5);
         }
+        QStringList marked;
         for (const PaintedText &t : painted) {
             if (readsAsNumber(t.text) && t.text != figure) {
                 EXPECT_TRUE(t.whole()) << t.text.toStdString();
             }
+            // The mark may come in a font of its own: the figure's start just left of it.
+            if (t.text.endsWith(u"…"_s) && t.extent.left() >= shownLeft - 0.5 && t.extent.right() <= shownRight + 0.5) {
+                QString start = t.text.chopped(1);
+                for (const PaintedText &before : painted)
+                    if (std::abs(before.extent.right() - t.extent.left()) < 1 && std::abs(before.extent.center().y() - t.extent.center().y()) < 1)
+                        start = before.text + start;
+                // The others' pay, 0.00, is cut as well.
+                EXPECT_TRUE(!start.isEmpty() && (figure.startsWith(start) || u"0.00"_s.startsWith(start))) << t.text.toStdString();
+                marked << start;
+            }
         }
+        // Four rows and the footer.
+        EXPECT_EQ(marked.size(), c.whole ? 0 : 5) << marked.join(u' ').toStdString();
+        EXPECT_EQ(std::count_if(marked.cbegin(), marked.cend(), [](const QString &m) { return m.startsWith(u'-'); }),
+                  c.whole ? 0 : 2)
+            << marked.join(u' ').toStdString();
         // What does not show is in the cell's tooltip.
         const QRect cell = view->visualRect(view->model()->index(2, 3));
         const QPoint inShown(view->viewport()->width() - 5, cell.center().y());

@@ -20,12 +20,14 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QMap>
 #include <QSet>
 #include <QStackedBarSeries>
 #include <QBarSeries>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QValueAxis>
 #include <QtMath>
 
@@ -447,12 +449,147 @@ TEST(StatChartLayer, PrintedChartKeysWhatItCouldNotName)
             lines.append(QStringList(row.values()).join(u'|'));
     }
     const QString all = lines.join(u'\n');
-    EXPECT_TRUE(all.contains(u"15|总公司\\华东区域市场营销与品牌推广中心5\\品牌传播与市场活动支持一组|1250.5"_s)) << all.toStdString();
-    EXPECT_TRUE(all.contains(u"45|总公司\\华东区域市场营销与品牌推广中心15\\品牌传播与市场活动支持一组"_s));
+    // Number, colour (painted as a square), name, value.
+    EXPECT_TRUE(all.contains(u"15||总公司\\华东区域市场营销与品牌推广中心5\\品牌传播与市场活动支持一组|1250.5"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"45||总公司\\华东区域市场营销与品牌推广中心15\\品牌传播与市场活动支持一组"_s));
 
     StatChart few(StatChart::Kind::Bar, u"柱形图统计数量"_s);
     few.setPoints({{u"总公司\\销售部"_s, 3}, {u"总公司\\生产部"_s, 5}});
     EXPECT_EQ(chartDocument(few).pageCount(), 1);
+}
+
+// The colour squares of a printed chart's key, page by page, top to bottom.
+QList<QColor> keyColours(const ReportDocument &doc)
+{
+    QList<QColor> out;
+    for (int p = 1; p < doc.pageCount(); ++p) {
+        QMap<double, QColor> byTop;
+        for (const DrawItem &item : doc.pages[p].items)
+            if (item.kind == DrawItem::Kind::Box && item.fill.isValid())
+                byTop.insert(item.rect.top(), item.fill);
+        out.append(byTop.values());
+    }
+    return out;
+}
+
+// 45 slices take 45 colours, the legend's squares with them, and the printed
+// key shows each point's colour beside its number and name.
+TEST(StatChartLayer, FortyFiveSlicesTakeFortyFiveColoursAndTheKeyShowsThem)
+{
+    StatChart pie(StatChart::Kind::Pie, u"圆饼图统计人数"_s);
+    const QStringList paths = longDepartmentPaths();
+    for (int i = 0; i < paths.size(); ++i)
+        pie.addPoint(paths.at(i), i % 7 + 1);
+    auto *series = onlySeries<QPieSeries>(pie);
+    ASSERT_NE(series, nullptr);
+    QSet<QRgb> colours;
+    QList<QColor> inOrder;
+    for (QPieSlice *slice : series->slices()) {
+        colours.insert(slice->color().rgb());
+        inOrder.append(slice->color());
+    }
+    EXPECT_EQ(colours.size(), 45);
+    // Not merely different numbers: no two nearly alike.
+    for (qsizetype i = 0; i < inOrder.size(); ++i)
+        for (qsizetype j = i + 1; j < inOrder.size(); ++j) {
+            const QColor a = inOrder.at(i), b = inOrder.at(j);
+            EXPECT_GT(std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue()), 40) << i << " " << j;
+        }
+
+    const ReportDocument doc = chartDocument(pie);
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(keyColours(doc), inOrder);
+}
+
+// Values in the chart's format (the grid's "0.00" for amounts): the labels
+// over the bars, the tooltips and the printed key read "-311190.40",
+// "780750.90" and "-79605.35", not the sum's binary noise.
+TEST(StatChartLayer, ValuesReadInTheChartsFormatOnScreenAndInTheKey)
+{
+    StatChart bars(StatChart::Kind::Bar, u"金额统计"_s);
+    bars.setValueFormat(u"0.00"_s);
+    bars.setPoints({{u"甲"_s, -311190.4}, {u"乙"_s, 780750.9}, {u"丙"_s, -79605.3500000001}});
+    bars.resize(800, 400);
+    bars.show();
+    QStringList painted;
+    for (const PaintedText &t : shownChartTexts(&bars).texts)
+        painted.append(t.text);
+    for (const QString &value : {u"-311190.40"_s, u"780750.90"_s, u"-79605.35"_s})
+        EXPECT_TRUE(painted.contains(value)) << value.toStdString() << " in " << painted.join(u' ').toStdString();
+    EXPECT_EQ(bars.valueLabels(), (QStringList{u"-311190.40"_s, u"780750.90"_s, u"-79605.35"_s}));
+
+    // 45 long names: the print keys them, each value as the chart writes it.
+    StatChart many(StatChart::Kind::Bar, u"金额统计"_s);
+    many.setValueFormat(u"0.00"_s);
+    const QStringList paths = longDepartmentPaths();
+    for (int i = 0; i < paths.size(); ++i)
+        many.addPoint(paths.at(i), i == 30 ? -79605.3500000001 : 780750.9);
+    const ReportDocument doc = chartDocument(many);
+    ASSERT_GE(doc.pageCount(), 2);
+    QStringList keyTexts;
+    for (int p = 1; p < doc.pageCount(); ++p)
+        for (const DrawItem &item : doc.pages[p].items)
+            if (item.kind == DrawItem::Kind::Text)
+                keyTexts.append(item.text);
+    EXPECT_EQ(keyTexts.count(u"-79605.35"_s), 1);
+    EXPECT_EQ(keyTexts.count(u"780750.90"_s), 44);
+    for (const QString &t : keyTexts)
+        EXPECT_FALSE(t.contains(u"00000"_s)) << t.toStdString();
+}
+
+// Where the axis numbers its categories (1, 3, 5 ... for want of room) the
+// key beside the chart names every one by its number, colour and value; with
+// names that fit there is none.
+TEST(StatChartLayer, NumberedCategoriesAreKeyedBesideTheChart)
+{
+    StatChart bars(StatChart::Kind::Bar, u"柱形图统计人数"_s);
+    const QStringList paths = longDepartmentPaths();
+    for (int i = 0; i < paths.size(); ++i)
+        bars.addPoint(paths.at(i), i % 7 + 1);
+    bars.resize(740, 250);
+    bars.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(bars.keyed());
+    EXPECT_EQ(bars.paintedAxisLabels().value(0), u"1"_s);
+    QTreeWidget *key = bars.keyView();
+    ASSERT_TRUE(key->isVisible());
+    ASSERT_EQ(key->topLevelItemCount(), 45);
+    // The chart lies left of the key: its texts stay clear of it.
+    EXPECT_LE(bars.viewport()->geometry().right(), key->geometry().left());
+    QTreeWidgetItem *item = key->topLevelItem(30);
+    EXPECT_EQ(item->text(0), u"31"_s);
+    EXPECT_EQ(item->toolTip(1), paths.at(30));
+    EXPECT_EQ(item->text(2), u"3"_s);
+    // The names as the key writes them, each different from the others.
+    QSet<QString> names;
+    for (int i = 0; i < key->topLevelItemCount(); ++i)
+        names.insert(key->topLevelItem(i)->text(1));
+    EXPECT_EQ(names.size(), 45);
+    key->scrollToItem(item);
+    QCoreApplication::processEvents();
+    const QRect row = key->visualItemRect(item);
+    QList<PaintedText> runs;
+    for (const PaintedText &t : paintedTexts(key->viewport()))
+        if (row.contains(t.extent.center().toPoint()))
+            runs.append(t);
+    std::sort(runs.begin(), runs.end(), [](const PaintedText &a, const PaintedText &b) { return a.extent.left() < b.extent.left(); });
+    QString line;
+    for (const PaintedText &t : runs) {
+        EXPECT_TRUE(t.whole()) << t.text.toStdString();
+        line += t.text;
+    }
+    EXPECT_EQ(line, u"31"_s + item->text(1) + u"3"_s);
+
+    StatChart few(StatChart::Kind::Bar, u"柱形图统计人数"_s);
+    few.setPoints({{u"总公司\\销售部"_s, 3}, {u"总公司\\生产部"_s, 5}});
+    few.resize(900, 320);
+    few.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(few.keyed());
+    EXPECT_FALSE(few.keyView()->isVisible());
+    EXPECT_EQ(few.viewport()->width(), few.width());
 }
 
 // A line chart colours the segment leading to each point in that point's

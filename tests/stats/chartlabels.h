@@ -58,6 +58,7 @@ inline QStringList expectedValueLabels(StatChart *chart)
 #include <QPainter>
 #include <QPieSeries>
 #include <QSet>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ struct ChartTexts {
     QRectF pie;
     // The widget or the printed picture.
     QRectF bounds;
+    // The key beside the chart on screen names the points.
+    bool keyedBeside = false;
 };
 
 // Where Qt Charts draws the pie of `chart` at its current size, in chart
@@ -117,7 +120,9 @@ inline ChartTexts shownChartTexts(StatChart *chart)
         QCoreApplication::processEvents();
     const QRectF plot = chart->mapFromScene(c->mapToScene(c->plotArea())).boundingRect();
     const QRectF pie = chart->mapFromScene(c->mapToScene(pieSquare(chart))).boundingRect();
-    return {joinedRuns(paintedTexts(chart)), plot, pie, QRectF(chart->rect())};
+    // The chart's own area; the key beside it is read on its own (keyView).
+    return {joinedRuns(paintedTexts(chart->viewport())), plot, pie, QRectF(chart->viewport()->rect()),
+            chart->keyView()->isVisible()};
 }
 
 // The texts of the chart as its print draws them (renderChart at the
@@ -194,17 +199,22 @@ inline void expectChartTextsApart(StatChart &chart, const ChartTexts &drawn, con
             EXPECT_TRUE(values.contains(t.text)) << at << ": value " << t.text.toStdString();
         }
     }
-    EXPECT_GE(names.size(), 5) << at << ": " << names.join(u' ').toStdString();
+    // A small pie keyed beside it may have no room for a legend: the key names every slice.
+    if (drawn.keyedBeside)
+        EXPECT_EQ(chart.keyView()->topLevelItemCount(), chart.points().size()) << at;
+    else
+        EXPECT_GE(names.size(), 5) << at << ": " << names.join(u' ').toStdString();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << at << ": " << names.join(u' ').toStdString();
 }
 
-// The values of the chart's points as their labels read them.
+// The values of the chart's points as their labels read them (in the
+// chart's format: two decimals for amounts).
 inline QSet<QString> chartValueTexts(const StatChart *chart)
 {
     QSet<QString> out;
     for (int s = 0; s < chart->seriesCount(); ++s)
         for (const ChartPoint &p : chart->points(s))
-            out.insert(QString::number(p.value, 'g', 12));
+            out.insert(chart->valueText(p.value));
     return out;
 }
 

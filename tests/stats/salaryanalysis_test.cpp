@@ -3,6 +3,7 @@
 // range without rows, the growth per month with its footer, the print titles
 // and the salary page's entries.
 #include "salaryanalysis_fixture.h"
+#include "support/paintedcells.h"
 
 #include "stats/salaryanalysis.h"
 #include "stats/salaryanalysisforms.h"
@@ -77,6 +78,31 @@ TEST_P(SalaryCompositionWindows, TotalsAndSharesOfEveryItemInItsOrder)
     EXPECT_EQ(gc->ComboBox6()->count(), 2);
     EXPECT_EQ(gc->ComboBox6()->currentIndex(), -1);
     EXPECT_EQ(gc->focusWidget(), gc->ComboBox6());
+}
+
+// Maximised on a 1366x768 screen the grid beside the chart shows every
+// total and share whole, as painted.
+TEST_P(SalaryCompositionWindows, OnA1366x768ScreenTotalsAndSharesReadWhole)
+{
+    insertAnalysisRow(u"E1"_s, u"2024-04"_s, 35922170.55, -4435801.97, 98765.43);
+    insertAnalysisRow(u"E2"_s, u"2024-05"_s, 1079043.99, 311190.4, 780750.9);
+    open<TfrmfenxiGzGc>("TfrmfenxiGzGc");
+    gc->setWindowState(Qt::WindowNoState);
+    gc->resize(1366, 700);
+    QCoreApplication::processEvents();
+    pick(gc->ComboBox5(), u"分析"_s);
+    pick(gc->ComboBox6(), u"津贴"_s);
+    setRange(gc, u"2024-04"_s, u"2024-06"_s);
+    run(gc);
+    ASSERT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u";"_s).toStdString();
+    ASSERT_EQ(rows(gc).value(0), u"基本工资|37001214.54|4207"_s);
+    const FigureCells seen = expectFiguresWholeOrMarked(gc->grid(), "工资构成分析");
+    EXPECT_EQ(seen.whole, 6);
+    EXPECT_EQ(seen.marked, 0);
+    // The chart writes the totals as the grid does.
+    EXPECT_EQ(gc->sideChart()->valueText(37001214.54), u"37001214.54"_s);
+    EXPECT_EQ(gc->sideChart()->valueText(-4124611.57), u"-4124611.57"_s);
+    EXPECT_EQ(gc->sideChart()->valueText(879516.3), u"879516.30"_s);
 }
 
 TEST_P(SalaryCompositionWindows, ABaseTotalOfZeroSaysSoAndShowsNoRows)

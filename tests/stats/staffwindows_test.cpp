@@ -5,6 +5,7 @@
 #include "frame/dialogs/dialogtest.h"
 #include "staffanalysis_fixture.h"
 #include "support/commitcount.h"
+#include "support/paintedcells.h"
 #include "support/gridtexts.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -362,7 +364,7 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
                                   u"14.29"_s}));
     EXPECT_EQ(g->cellText(2, 1), u"全部"_s);
     EXPECT_EQ(g->cellText(2, 6), g->cellText(2, 7));
-    EXPECT_EQ(g->cellText(1, 9), u"0"_s);
+    EXPECT_EQ(g->cellText(1, 9), u"0.00"_s);
     EXPECT_FALSE(w->statFooterShown());
     EXPECT_FALSE(g->titleSortEnabled());
     const QColor shaded(0xEF, 0xFE, 0xFE);
@@ -399,6 +401,40 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     ASSERT_GE(table.pageCount(), 1);
     const QList<DrawItem> &items = table.pages.first().items;
     EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == u"人员流动分析"_s; }));
+}
+
+// The rates show their two decimals as the run rounds them, "300.00" and
+// "37.50", painted so in the shown grid and printed so.
+TEST_P(StaffWindows, TheRatesReadWithTwoDecimals)
+{
+    addDepartments();
+    addMayEvents();
+    db().exec(u"update [统计分析流动公式] set [公式]=? where [名称]=?"_s, {u"入职人数*150"_s, u"新进率"_s});
+    db().exec(u"update [统计分析流动公式] set [公式]=? where [名称]=?"_s, {u"37.5"_s, u"离职率"_s});
+    TfrmFenxiLd *w = runMay();
+    DataGrid *g = w->grid();
+    ASSERT_EQ(g->recordSet()->recordCount(), 3);
+    EXPECT_EQ(g->cellText(0, 9), u"300.00"_s);
+    EXPECT_EQ(g->cellText(0, 10), u"37.50"_s);
+    // Maximised on a 1366x768 screen.
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1366, 700);
+    QCoreApplication::processEvents();
+    const FigureCells seen = expectFiguresWholeOrMarked(g, "人员流动分析");
+    EXPECT_EQ(seen.marked, 0);
+    QTableView *view = g->view();
+    const QList<PaintedText> painted = paintedTexts(view->viewport());
+    for (const auto &[c, text] : {std::pair{9, u"300.00"_s}, std::pair{10, u"37.50"_s}}) {
+        bool whole = false;
+        EXPECT_EQ(paintedIn(painted, view->visualRect(view->model()->index(0, c)), &whole), text);
+        EXPECT_TRUE(whole);
+    }
+    const ReportDocument table = previewOf([&] { child<QToolButton>(w, "SpeedButton10")->click(); });
+    ASSERT_GE(table.pageCount(), 1);
+    QStringList printed;
+    for (const DrawItem &i : table.pages.first().items)
+        printed << i.text;
+    EXPECT_TRUE(printed.contains(u"300.00"_s) && printed.contains(u"37.50"_s)) << printed.join(u' ').toStdString();
 }
 
 // A range box holding no date stops 开始统计 naming the box: the rows shown

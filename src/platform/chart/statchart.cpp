@@ -1,5 +1,7 @@
 #include "statchart.h"
 
+#include "platform/text/formatfloat.h"
+
 #include <QBarSet>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
@@ -20,11 +22,16 @@
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QToolTip>
+#include <QTreeWidget>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QIcon>
 #include <QValueAxis>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +42,9 @@ namespace {
 // the most of the chart's height they take whatever its size.
 constexpr double kUprightRoom = 12;
 constexpr double kUprightShare = 0.3;
+// The least width a chart keeps beside its key when the key widens for its
+// names: narrower, the value axis's labels have no room.
+constexpr int kChartLeast = 360;
 // The most of a pie chart's width its legend takes.
 constexpr double kLegendShare = 0.55;
 // The height each tick label of a value axis needs for Qt Charts to draw
@@ -56,12 +66,6 @@ double tickLabelRoom(const QFont &font)
     const double room = measure.boundingRect().height() + 2 * 4;
     rooms.insert(key, room);
     return room;
-}
-
-// A bar's value as its label shows it: 3, 2.5, -1.
-QString valueText(double value)
-{
-    return QString::number(value, 'g', 12);
 }
 
 QBrush gradientBrush(const QColor &color)
@@ -307,7 +311,8 @@ QColor textColorOn(const QColor &background)
 //   shortened or numbered as the category labels are;
 // - the segments of a line each in its own colour, and the line at 0 when a
 //   value is negative.
-// What is shortened, numbered or left out reads whole in the tooltip, and
+// What is shortened, numbered or left out reads whole in the tooltip, the
+// key beside the chart names numbered or left-out categories (keyed()), and
 // the printed chart adds a key (drawnWhole() tells whether it needs one).
 // Qt Charts would lay out a rich text item per category label and per bar,
 // which costs far more than the bars themselves, lets labels run into each
@@ -351,6 +356,9 @@ public:
         double labelsHeight = 0;
         // Every text was drawn as it is, in full.
         bool whole = true;
+        // The categories are numbered, or some are left out (or the pie has
+        // no legend): the key beside the chart names them.
+        bool keyed = false;
     };
 
     explicit ChartOverlay(QChart *chart)
@@ -552,10 +560,12 @@ private:
             if (texts.isEmpty()) {
                 texts = numbersTo(m_categories.size());
                 upright = widestOf(texts, metrics) > width - gap;
+                out.keyed = true;
             }
         }
-        // On end, a label is a line high: labels that would touch leave out the ones between.
-        const int step = upright ? std::max(1, int(std::ceil((h + 2) / std::max(width, 1.0)))) : 1;
+        // On end, a label is a line high: labels that would come within a
+        // few pixels of each other leave out the ones between.
+        const int step = upright ? std::max(1, int(std::ceil((h + 4) / std::max(width, 1.0)))) : 1;
         double tallest = h;
         for (int i = 0; i < m_categories.size(); i += step) {
             const QString &text = texts.at(i);
@@ -571,6 +581,8 @@ private:
             out.categories.append({text, QRectF(left, top, w, h), false, i});
         }
         out.labelsHeight = top - plot.bottom() + tallest;
+        if (step > 1)
+            out.keyed = true;
         if (step > 1 || texts != m_categories)
             out.whole = false;
     }
@@ -661,8 +673,10 @@ private:
         const int perColumn = int((n + columns - 1) / columns);
         const double textRoom = plot.width() * kLegendShare / columns - swatch - 3 - gap / 2;
         QStringList texts = distinctTexts(m_categories, textRoom, metrics);
-        if (texts.isEmpty())
+        if (texts.isEmpty()) {
             texts = numbersTo(n);
+            out.keyed = true;
+        }
         const double widest = widestOf(texts, metrics);
         QRectF pieRoom = plot;
         if (widest <= textRoom) {
@@ -681,6 +695,7 @@ private:
                 out.whole = false;
         } else {
             out.whole = false;
+            out.keyed = true;
         }
 
         QStringList values;
@@ -755,12 +770,46 @@ private:
 
 QColor chartPaletteColor(int index)
 {
-    static const QList<QColor> palette = {
+    // The fifteen colours of old first, then as many more as points ask
+    // for, each the candidate farthest from every colour before it (hues a
+    // golden angle apart at three saturations and three brightnesses), so
+    // that no two points of one chart share a colour.
+    static QList<QColor> palette = {
         QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),   QColor(255, 0, 255),
         QColor(0, 255, 255), QColor(128, 0, 0),   QColor(0, 255, 0),   QColor(128, 128, 0), QColor(0, 0, 128),
         QColor(128, 0, 128), QColor(0, 128, 128), QColor(255, 128, 0), QColor(128, 128, 128), QColor(192, 128, 255),
     };
-    return palette.at(index % palette.size());
+    static int candidate = 0;
+    index = std::max(index, 0);
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+    };
+    const auto candidateColor = [](int k) {
+        static const int saturations[] = {255, 150, 90};
+        static const int values[] = {235, 160, 100};
+        return QColor::fromHsv(int(std::fmod(k * 137.50776, 360.0)), saturations[k % 3], values[(k / 3) % 3]);
+    };
+    while (palette.size() <= index) {
+        // Past a few hundred colours the search costs more than it tells apart.
+        const int tries = palette.size() < 400 ? 48 : 1;
+        QColor best;
+        double farthest = -1;
+        for (int t = 0; t < tries; ++t) {
+            const QColor c = candidateColor(candidate + t);
+            double nearest = std::numeric_limits<double>::max();
+            for (const QColor &used : std::as_const(palette))
+                nearest = std::min(nearest, distance(c, used));
+            if (nearest > farthest) {
+                farthest = nearest;
+                best = c;
+            }
+        }
+        candidate += tries;
+        while (palette.contains(best))
+            best.setBlue((best.blue() + 1) % 256);
+        palette.append(best);
+    }
+    return palette.at(index);
 }
 
 StatChart::StatChart(Kind kind, const QString &title, QWidget *parent)
@@ -782,8 +831,161 @@ StatChart::StatChart(Kind kind, const QString &title, QWidget *parent)
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
         fitValueAxis();
         fitPie();
+        // Once the layout has settled: whether the key shows follows it.
+        QMetaObject::invokeMethod(this, &StatChart::placeKey, Qt::QueuedConnection);
     });
+    m_key = new QTreeWidget(this);
+    m_key->setObjectName(u"chartKey"_s);
+    m_key->setRootIsDecorated(false);
+    m_key->setUniformRowHeights(true);
+    m_key->setSelectionMode(QAbstractItemView::NoSelection);
+    m_key->setFocusPolicy(Qt::NoFocus);
+    m_key->setTextElideMode(Qt::ElideRight);
+    m_key->hide();
     rebuild();
+}
+
+void StatChart::setValueFormat(const QString &format)
+{
+    if (format == m_valueFormat)
+        return;
+    m_valueFormat = format;
+    rebuild();
+}
+
+QString StatChart::valueText(double value) const
+{
+    // Plain: 3, 2.5, -1, a sum's binary noise past 12 digits dropped.
+    if (m_valueFormat.isEmpty())
+        return QString::number(value, 'g', 12);
+    return formatFloat(m_valueFormat, value);
+}
+
+bool StatChart::keyed() const
+{
+    ensureBuilt();
+    return m_overlay && m_overlay->layout().keyed;
+}
+
+void StatChart::fillKey()
+{
+    const bool pair = seriesCount() == 2;
+    const QList<ChartPoint> &first = m_points[0];
+    const QList<ChartPoint> &second = m_points[1];
+    m_key->clear();
+    QStringList titles{u"序号"_s, u"项目"_s};
+    titles << (pair ? QStringList{u"男"_s, u"女"_s} : QStringList{u"数值"_s});
+    m_key->setHeaderLabels(titles);
+    const qsizetype count = std::max(first.size(), second.size());
+    const int swatch = fontMetrics().height() - 4;
+    QList<QTreeWidgetItem *> items;
+    for (qsizetype i = 0; i < count; ++i) {
+        const ChartPoint &named = i < first.size() ? first.at(i) : second.at(i);
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, QString::number(i + 1));
+        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        if (!pair) {
+            QPixmap colour(swatch, swatch);
+            colour.fill(named.color);
+            item->setIcon(0, QIcon(colour));
+        }
+        item->setText(1, named.label);
+        item->setData(1, Qt::UserRole, named.label);
+        item->setToolTip(1, named.label);
+        for (int s = 0; s < (pair ? 2 : 1); ++s) {
+            const QList<ChartPoint> &points = s == 0 ? first : second;
+            if (i < points.size()) {
+                item->setText(2 + s, valueText(points.at(i).value));
+                item->setTextAlignment(2 + s, Qt::AlignRight | Qt::AlignVCenter);
+            }
+        }
+        items.append(item);
+    }
+    m_key->addTopLevelItems(items);
+    // The numbers and values whole; the names take the rest.
+    m_key->header()->setStretchLastSection(false);
+    for (int c = 0; c < m_key->columnCount(); ++c)
+        m_key->resizeColumnToContents(c);
+    if (m_key->isVisible())
+        placeKey();
+}
+
+void StatChart::placeKey()
+{
+    if (m_placingKey)
+        return;
+    const QScopedValueRollback placing(m_placingKey, true);
+    const bool want = isVisible() && keyed();
+    const int frame = frameWidth();
+    int keyWidth = 0;
+    if (want) {
+        // The number and value columns as wide as their texts, the names as
+        // far as the key's share (at most two fifths of the view) lets them.
+        const int chrome = 2 * m_key->frameWidth() + m_key->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+        const int padding = 12;
+        const QFontMetricsF metrics(m_key->font());
+        QStringList names;
+        for (int i = 0; i < m_key->topLevelItemCount(); ++i)
+            names.append(m_key->topLevelItem(i)->data(1, Qt::UserRole).toString());
+        int others = 0;
+        for (int c = 0; c < m_key->columnCount(); ++c) {
+            if (c == 1)
+                continue;
+            m_key->resizeColumnToContents(c);
+            others += m_key->columnWidth(c);
+        }
+        const int namesWidth = int(std::ceil(widestOf(names, metrics))) + padding;
+        keyWidth = std::clamp(chrome + others + namesWidth, std::min(160, width() / 3), std::max(width() * 2 / 5, 1));
+        int nameColumn = std::max(40, keyWidth - others - chrome);
+        // Names that do not fit read differently all the same: the distinct
+        // end of each path, shortened inside its parts as the axis does, the
+        // key widened as far as that needs, up to three fifths of the view
+        // while the chart keeps kChartLeast pixels; else the names as they
+        // are, cut with "…". The tooltip has each whole.
+        QStringList texts = distinctTexts(names, nameColumn - padding, metrics);
+        if (texts.size() != names.size()) {
+            int low = nameColumn;
+            int high = std::max(nameColumn, std::min(width() * 3 / 5, width() - kChartLeast) - others - chrome);
+            QStringList found;
+            while (low < high) {
+                const int middle = (low + high) / 2;
+                const QStringList tried = distinctTexts(names, middle - padding, metrics);
+                if (tried.size() == names.size()) {
+                    high = middle;
+                    found = tried;
+                } else {
+                    low = middle + 1;
+                }
+            }
+            if (found.isEmpty())
+                found = distinctTexts(names, high - padding, metrics);
+            if (found.size() == names.size()) {
+                texts = found;
+                keyWidth += high - nameColumn;
+                nameColumn = high;
+            } else {
+                texts = names;
+            }
+        }
+        m_key->setColumnWidth(1, nameColumn);
+        for (int i = 0; i < m_key->topLevelItemCount(); ++i)
+            m_key->topLevelItem(i)->setText(1, texts.at(i));
+        m_key->setGeometry(width() - frame - keyWidth, frame, keyWidth, height() - 2 * frame);
+    }
+    if (viewportMargins().right() != keyWidth) {
+        setViewportMargins(0, 0, keyWidth, 0);
+        fitChartToViewport();
+    }
+    m_key->setVisible(want);
+}
+
+void StatChart::fitChartToViewport()
+{
+    dropCategoryRoom();
+    chart()->resize(QSizeF(viewport()->size()));
+    setSceneRect(chart()->geometry());
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QString StatChart::title() const
@@ -965,6 +1167,7 @@ void StatChart::showEvent(QShowEvent *event)
 {
     ensureBuilt();
     QChartView::showEvent(event);
+    QMetaObject::invokeMethod(this, &StatChart::placeKey, Qt::QueuedConnection);
 }
 
 void StatChart::ensureBuilt() const
@@ -1032,6 +1235,7 @@ void StatChart::buildSeries()
         c->addSeries(pie);
         m_overlay->set(ChartOverlay::Shape::Pie, pie, names, labels, {}, false, tips, colors);
         fitPie();
+        fillKey();
         return;
     }
 
@@ -1144,6 +1348,7 @@ void StatChart::buildSeries()
     m_overlay->set(m_kind == Kind::Line ? ChartOverlay::Shape::Line : ChartOverlay::Shape::Bars, series, categories,
                    labels, drawn, scale.min < 0, tips, {});
     fitCategoryLabels();
+    fillKey();
 }
 
 QAbstractSeries *StatChart::refilledSeries()
@@ -1203,6 +1408,10 @@ void StatChart::resizeEvent(QResizeEvent *event)
 {
     dropCategoryRoom();
     QChartView::resizeEvent(event);
+    // Qt Charts gives the chart the whole view: the key keeps its side.
+    if (viewportMargins().right() > 0)
+        fitChartToViewport();
+    QMetaObject::invokeMethod(this, &StatChart::placeKey, Qt::QueuedConnection);
 }
 
 void StatChart::layOutAt(const QSizeF &size)

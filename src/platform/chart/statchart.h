@@ -9,9 +9,11 @@
 
 class ChartOverlay;
 class QAbstractAxis;
+class QTreeWidget;
 class QValueAxis;
 
-// The fixed colours the charts give their points in turn.
+// The colours the charts give their points in turn: fifteen fixed ones, then
+// more, each unlike every one before it, so no two points of a chart share one.
 QColor chartPaletteColor(int index);
 
 // One point of a chart as it was added: its label, its value and its colour.
@@ -28,7 +30,8 @@ struct ChartPoint {
 // position, so repeated labels each keep their bar and negative values stay
 // below the axis. The value axis ticks at round steps (whole ones for whole
 // numbers) and only as many as the plot's height shows labels for, and a
-// line marks 0 when a value is negative.
+// line marks 0 when a value is negative. Where the categories are numbered
+// or some left out for want of room, a key beside the chart names them.
 class StatChart : public QChartView {
     Q_OBJECT
 public:
@@ -48,6 +51,14 @@ public:
     // an invalid colour returns to a colour per point. Applies to the
     // points added afterwards.
     void setLineColor(const QColor &color);
+
+    // The display format of the values (formatFloat, "0.00" for amounts,
+    // as the grid beside shows them) in the value labels, the tooltips and
+    // the printed key; empty, the default: plain numbers (3, 2.5, -1).
+    void setValueFormat(const QString &format);
+    QString valueFormat() const { return m_valueFormat; }
+    // A value as the chart writes it.
+    QString valueText(double value) const;
 
     // Drops every point of every series.
     void clear();
@@ -80,6 +91,14 @@ public:
     // in full at the chart's current size: nothing shortened, numbered or
     // left out. A printed chart that is not adds its key.
     bool drawnWhole() const;
+    // Whether the chart at its current size numbers its categories (the
+    // axis or the pie's legend) or leaves some of them out: the key beside
+    // it then shows, naming every point by its number.
+    bool keyed() const;
+    // The key beside the chart ("chartKey"): a row per point with its
+    // colour, its number, its whole name and its value(s); shown while the
+    // chart is keyed.
+    QTreeWidget *keyView() const { return m_key; }
     // The value labels over the bars, in the order drawn (series 0, then 1).
     QStringList valueLabels() const;
     // The value axis (bars and line), nullptr for a pie.
@@ -119,6 +138,11 @@ private:
     void fitPie();
     // The bottom margin back to the chart's own before a new size.
     void dropCategoryRoom();
+    // Shows the key beside the chart while it is keyed, hides it when not.
+    void placeKey();
+    void fillKey();
+    // The chart over the view's viewport (the key takes the rest).
+    void fitChartToViewport();
 
     void append(const QString &label, double value, int series);
     void rebuild();
@@ -145,5 +169,8 @@ private:
     // line, drawn by one item.
     ChartOverlay *m_overlay = nullptr;
     QColor m_lineColor;
+    QString m_valueFormat;
+    QTreeWidget *m_key = nullptr;
+    bool m_placingKey = false;
     QList<ChartPoint> m_points[2];
 };

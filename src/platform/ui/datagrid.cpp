@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -254,7 +255,8 @@ DataGrid::DataGrid(QWidget *parent)
         fitWidths();
         m_footer->update();
     });
-    // The room column 1 may take follows the view's width.
+    // The room column 1 may take follows the view's width; the figures are
+    // measured once it shows.
     m_view->viewport()->installEventFilter(this);
     applyColumnLayout();
 }
@@ -288,8 +290,10 @@ void DataGrid::setRecordSet(RecordSet *rs)
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
-    m_firstGiven = columns.isEmpty() ? 0 : columns.first().width;
-    m_firstDragged = false;
+    m_given.clear();
+    for (const GridColumn &c : columns)
+        m_given.append(c.width);
+    m_dragged.clear();
     {
         const QScopedValueRollback applying(m_applyingLayout, true);
         m_model->setColumns(columns);
@@ -362,8 +366,7 @@ void DataGrid::followHeader(QHeaderView *header)
             return;
         // The operator's drag: the width stays, but never below what the
         // footer text needs.
-        if (column == 1)
-            m_firstDragged = true;
+        m_dragged.insert(column);
         if (m_footer->isVisibleTo(this) && m_footer->neededWidth(column) > size)
             fitWidth(column, m_footer->neededWidth(column));
     });
@@ -435,9 +438,9 @@ void DataGrid::setColumnWidth(int column, int width)
 {
     if (column > 0)
         m_model->column(column).width = width;
-    if (column == 1) {
-        m_firstGiven = width;
-        m_firstDragged = false;
+    if (column > 0 && column <= m_given.size()) {
+        m_given[column - 1] = width;
+        m_dragged.remove(column);
     }
     {
         const QScopedValueRollback applying(m_applyingLayout, true);
@@ -453,11 +456,11 @@ void DataGrid::fitWidth(int column, int width)
     m_view->setColumnWidth(column, width);
 }
 
-int DataGrid::firstColumnContentWidth() const
+int DataGrid::contentWidth(int column) const
 {
-    int widest = m_view->contentWidth(1);
+    int widest = m_view->contentWidth(column);
     if (m_footer->isVisibleTo(this))
-        widest = std::max(widest, m_footer->naturalWidth(1));
+        widest = std::max(widest, m_footer->naturalWidth(column));
     return widest;
 }
 
@@ -475,16 +478,39 @@ void DataGrid::fitWidths()
                 fitWidth(c, needed);
         }
     }
-    if (!m_fitFirst || m_firstDragged || columns < 2 || m_view->isColumnHidden(1))
+    if (!m_fitFirst && !m_fitFigures)
+        return;
+    const auto fits = [&](int c) { return !m_view->isColumnHidden(c) && !m_dragged.contains(c); };
+    const auto leastOf = [&](int c) {
+        return std::max(m_given.value(c - 1, m_view->columnWidth(c)), footer ? m_footer->neededWidth(c) : 0);
+    };
+    const int viewWidth = m_view->viewport()->width();
+    // The figures first, each as wide as its longest (a figure is a few
+    // digits wide, and one cut short is the worse loss: where the columns
+    // are wider than the view, the text columns after them scroll into
+    // view); no wider than the view.
+    // Measured once the grid shows: a hidden view measures every row, a
+    // shown one those in view and about them.
+    if (m_fitFigures && m_view->isVisible()) {
+        for (int c = m_fitFirst ? 2 : 1; c < columns; ++c) {
+            if (!fits(c) || !m_model->isNumeric(c))
+                continue;
+            const int least = leastOf(c);
+            const int width = std::max(least, std::min(contentWidth(c), viewWidth));
+            if (width != m_view->columnWidth(c))
+                fitWidth(c, width);
+        }
+    }
+    // Column 1 with the room the other shown columns leave.
+    if (!m_fitFirst || columns < 2 || !fits(1))
         return;
     int others = 0;
     for (int c = 0; c < columns; ++c) {
         if (c != 1 && !m_view->isColumnHidden(c))
             others += m_view->columnWidth(c);
     }
-    const int room = m_view->viewport()->width() - others;
-    const int least = std::max(m_firstGiven, footer ? m_footer->neededWidth(1) : 0);
-    const int width = std::max(least, std::min(firstColumnContentWidth(), room));
+    const int least = leastOf(1);
+    const int width = std::max(least, std::min(contentWidth(1), viewWidth - others));
     if (width != m_view->columnWidth(1))
         fitWidth(1, width);
 }
@@ -492,6 +518,25 @@ void DataGrid::fitWidths()
 void DataGrid::setFirstColumnFitsContent(bool on)
 {
     m_fitFirst = on;
+    if (on)
+        fitWidths();
+}
+
+int DataGrid::widthForContent() const
+{
+    int width = 2 * m_view->frameWidth() + m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (m_view->verticalHeader()->isVisible())
+        width += m_view->verticalHeader()->width();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (!m_view->isColumnHidden(c))
+            width += c == 0 ? m_view->columnWidth(c) : std::max(m_view->columnWidth(c), contentWidth(c));
+    }
+    return width;
+}
+
+void DataGrid::setFiguresFitContent(bool on)
+{
+    m_fitFigures = on;
     if (on)
         fitWidths();
 }
@@ -936,7 +981,7 @@ void DataGrid::findFromDialog()
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitWidths();
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QItemSelection>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QDialog;
@@ -22,9 +23,10 @@ class PickListDelegate;
 // Ctrl/Shift in the order they were marked, read-only or in-place editing
 // (per column: read-only columns, pick lists edited through a drop-down
 // list), and on request a find dialog (Ctrl+F) that walks the rows holding a text.
-// No figure is shown in part: a footer sum keeps a legible size and widens
-// its column, and a column the view cuts paints its figures whole in the
-// part shown or not at all (GridCellDelegate, FooterBar); a cut text shows
+// No figure is shown in part without a mark: a footer sum keeps a legible
+// size and widens its column, and a column the view cuts paints its figures
+// whole in the part shown or cut with a trailing "…" (GridCellDelegate,
+// FooterBar), never leaving the cell blank; a cut text or figure shows
 // whole in its tooltip.
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -70,6 +72,20 @@ public:
     // in its tooltip. A width the operator drags stays until the columns
     // are set again. Off by default.
     void setFirstColumnFitsContent(bool on);
+    // Every shown column of numbers (beyond column 1 where that fits its
+    // content) as wide as its widest figure (title, cells, footer), at most
+    // the view's width and never narrower than the width it was given,
+    // before column 1 takes the room that is left: a figure is a few digits
+    // wide, and where the columns are wider than the view the text columns
+    // after it scroll into view. It follows the rows and the grid's size; a
+    // figure the view still cuts is marked cut ("…") and shows whole in its
+    // tooltip. A width the operator drags stays until the columns are set
+    // again. Off by default.
+    void setFiguresFitContent(bool on);
+    // The width the grid needs to show every shown column as wide as its
+    // widest text (and no narrower than it is), with its frame and a
+    // vertical scroll bar.
+    int widthForContent() const;
     // Moves a data column to another place (both from 1); the others close
     // up. Dragging a column title does this, and dragging a title's edge
     // changes that column's width, so columns() always lists the columns in
@@ -157,12 +173,14 @@ private:
     void applyColumnLayout();
     void layOutNow();
     // Widens the columns whose footer would not read whole and fits column
-    // 1 to its content (setFirstColumnFitsContent).
+    // 1 and the figures to their content (setFirstColumnFitsContent,
+    // setFiguresFitContent).
     void fitWidths();
     // A width the grid gives a column itself: kept in the column list, not
     // taken as the width the column was given.
     void fitWidth(int column, int width);
-    int firstColumnContentWidth() const;
+    // The width a column needs for its title, its cells and its footer.
+    int contentWidth(int column) const;
     void followHeader(QHeaderView *header);
     void columnDragged(QHeaderView *header, int oldVisual, int newVisual);
     void syncCurrentFromRecordSet();
@@ -190,9 +208,11 @@ private:
     bool m_applyingLayout = false;
     bool m_fitting = false;
     bool m_fitFirst = false;
-    // The width column 1 was given, and whether the operator dragged it.
-    int m_firstGiven = 0;
-    bool m_firstDragged = false;
+    bool m_fitFigures = false;
+    // The width each column was given (setColumns, setColumnWidth), and the
+    // columns whose width the operator dragged since.
+    QList<int> m_given;
+    QSet<int> m_dragged;
     QList<QMetaObject::Connection> m_rsConnections;
     bool m_findEnabled = false;
     bool m_titleSort = true;

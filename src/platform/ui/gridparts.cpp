@@ -78,8 +78,17 @@ QSize MarkerHeader::sectionSizeFromContents(int logicalIndex) const
 {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     const int levels = levelCount();
-    if (levels > 1)
+    if (levels > 1) {
         size.setHeight(size.height() * levels);
+        // A title of levels needs the width of its own (last) level: the
+        // upper ones are bands across the columns that share them.
+        const QStringList own = levelsOf(logicalIndex);
+        if (own.size() > 1) {
+            const QFontMetrics metrics(font());
+            size.setWidth(size.width() - metrics.horizontalAdvance(own.join(QLatin1Char('|')))
+                          + metrics.horizontalAdvance(own.last()));
+        }
+    }
     return size;
 }
 
@@ -309,16 +318,40 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         return;
     }
     // The cell as usual without its figure, then the figure in the part
-    // shown when it reads whole there.
-    const QString figure = cell.text;
+    // shown: whole where it fits there, else cut with a trailing "…" that
+    // marks it so (its tooltip has it whole), never a blank cell.
+    QString figure = cell.text;
     cell.text.clear();
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
-    if (shown.isEmpty() || textWidth(cell, figure) > shown.width())
+    if (shown.isEmpty())
         return;
-    QStyleOptionViewItem part = option;
+    if (textWidth(cell, figure) > shown.width()) {
+        figure = cutFigure(figure, cell.font, shown.width() - textWidth(cell, QString()));
+        if (figure.isEmpty())
+            return;
+    }
+    QStyleOptionViewItem part = cell;
     part.rect = shown;
-    QStyledItemDelegate::paint(painter, part, index);
+    part.text = figure;
+    // Drawn as it stands: the style would cut it again to its own taste.
+    part.textElideMode = Qt::ElideNone;
+    style->drawControl(QStyle::CE_ItemViewItem, &part, painter, option.widget);
+}
+
+QString cutFigure(const QString &figure, const QFont &font, int width, const QPaintDevice *device)
+{
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const QString mark = u"…"_s;
+    if (metrics.horizontalAdvance(figure) <= width)
+        return figure;
+    if (metrics.horizontalAdvance(mark) > width)
+        return {};
+    // The longest start of the figure that leaves room for the mark.
+    qsizetype keep = figure.size();
+    while (keep > 0 && metrics.horizontalAdvance(figure.left(keep) + mark) > width)
+        --keep;
+    return figure.left(keep) + mark;
 }
 
 bool GridCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -397,9 +430,12 @@ FooterBar::Cell FooterBar::cellAt(int column, int x, int shownLeft, int shownRig
     const auto align = m_view->model()->data(m_view->model()->index(0, column), Qt::TextAlignmentRole);
     cell.alignment = (align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft) | Qt::AlignVCenter;
     cell.font = wholeTextFont(cell.wholeText, footerFont(), whole.width(), this);
-    // Painted only where it reads whole: in the part of the cell shown.
+    // Painted in the part of the cell shown: whole where it fits there,
+    // else cut with a trailing "…" (the tooltip has it whole).
     if (QFontMetricsF(cell.font, this).horizontalAdvance(cell.wholeText) <= cell.textArea.width())
         cell.text = cell.wholeText;
+    else
+        cell.text = cutFigure(cell.wholeText, cell.font, cell.textArea.width(), this);
     return cell;
 }
 

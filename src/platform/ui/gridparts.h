@@ -92,12 +92,18 @@ QFont legibleFont(const QFont &font, const QPaintDevice *device);
 // leading columns, less what lies under them.
 QRect shownPartOfCell(const QAbstractItemView *view, const QRect &cell);
 
+// `figure` in `width` pixels of `font` (measured on `device`): whole where it fits, else its
+// longest start followed by "…", which marks it cut ("-1,079,0…"); empty
+// where not even the mark fits.
+QString cutFigure(const QString &figure, const QFont &font, int width, const QPaintDevice *device = nullptr);
+
 // Paints the cells of a grid view and tells what a cell cuts off. A figure
 // (readsAsNumber) in a cell the view shows only in part, at its right edge
-// or under the frozen columns, is painted in the part shown when it fits
-// there whole, and not at all when it does not: its leading or trailing
-// digits alone would read as another figure. A text wider than the part of
-// its cell that shows has the whole text as its tooltip.
+// or under the frozen columns, is painted in the part shown: whole when it
+// fits there, else cut with a trailing "…" (cutFigure), never its leading
+// or trailing digits alone, which would read as another figure, and never
+// a blank cell. A text or figure wider than the part of its cell that
+// shows has the whole text as its tooltip.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -118,8 +124,8 @@ private:
 // the text needs more room: neededWidth), never clipped ("296,296.29" never
 // reads "96296.29"). A cell the view shows only in part (past its right
 // edge, or scrolled under the frozen columns) paints its text in the part
-// shown when it reads whole there, and nothing otherwise. Each cell's
-// tooltip is its whole text.
+// shown: whole when it reads whole there, else cut with a trailing "…"
+// (cutFigure). Each cell's tooltip is its whole text.
 class FooterBar : public QWidget {
     Q_OBJECT
 public:
@@ -132,7 +138,7 @@ public:
 
     // One cell as it is painted: its frame, the area its text is laid out
     // in (the part of the frame the view shows, less the margins), the text
-    // painted there (empty when it would not read whole), the whole text,
+    // painted there (cut with "…" when it would not read whole), the whole text,
     // and the font and alignment it is painted with.
     struct Cell {
         int column = 0;

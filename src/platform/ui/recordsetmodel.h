@@ -124,6 +124,11 @@ public:
     void setAmountFormat(const QString &format);
     const QString &amountFormat() const { return m_amountFormat; }
     bool isAmount(int modelColumn) const;
+    // Whether a bound model column shows numbers.
+    bool isNumeric(int modelColumn) const
+    {
+        return fieldIndexOf(modelColumn) >= 0 && m_numeric.at(modelColumn - 1) && !m_boolean.at(modelColumn - 1);
+    }
     // The format a model column shows its numbers in: its own, else the
     // amount format for an amount; empty for none.
     QString formatOf(int modelColumn) const;
