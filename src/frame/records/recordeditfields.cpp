@@ -164,7 +164,8 @@ void RecordEditForm::pickCodeFor(const QString &field)
     auto *picker = f ? m_ctx.windows.as<CodePicker>(f->picker) : nullptr;
     if (!picker || !box)
         return;
-    picker->move(box->mapToGlobal(QPoint(0, box->height())));
+    // Centred over the form, as every dialog opens (DialogPlacement): one
+    // put under its box would hang off the screen's bottom.
     picker->exec();
     if (!picker->isOk)
         return;

@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ namespace {
 bool isHiddenField(const QString &field)
 {
     const QString f = schemaName(field);
-    return f == QLatin1String("sid") || f == QLatin1String("opr");
+    return f == QLatin1String("sid") || f == QLatin1String("id") || f == QLatin1String("opr");
 }
 
 bool isFindKey(const QKeyEvent *event)
@@ -330,8 +331,13 @@ void DataGrid::applyColumnLayout()
     m_view->setColumnWidth(0, 40);
     m_view->setColumnHidden(0, !m_rowNumbers);
     const auto &cols = m_model->columns();
+    // A column opens no narrower than its title, so that no title is cut
+    // (转正后基本工资 in 80 pixels); the width given stays the column's own.
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     for (int i = 0; i < cols.size(); ++i) {
-        m_view->setColumnWidth(i + 1, cols.at(i).width);
+        const int title = header->fontMetrics().horizontalAdvance(cols.at(i).title) + titleMargin;
+        m_view->setColumnWidth(i + 1, std::max(cols.at(i).width, title));
         m_view->setColumnHidden(i + 1, !cols.at(i).visible);
     }
     m_view->setFrozenCount(m_frozen > 0 ? m_frozen + 1 : 0);
