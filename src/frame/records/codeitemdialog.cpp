@@ -160,6 +160,9 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     connect(cancelButton, &QPushButton::clicked, this, &CodeItemDialog::cancel);
     buttons->addWidget(cancelButton);
     column->addLayout(buttons);
+    // As large as the boxes of its mode need and not resizable: the window
+    // manager draws no resize handle under the buttons.
+    column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 CodeItemDialog::~CodeItemDialog() = default;
