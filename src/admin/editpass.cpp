@@ -112,9 +112,14 @@ void TfrmEditpass::formShow()
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
-    m_user->setCurrentIndex(-1);
+    // The operator signed in changes his own password most often: his name
+    // stands chosen and the old password is asked first.
+    m_user->setCurrentIndex(m_user->findText(m_ctx.dm.op.oprName));
     clearPasswords();
-    m_user->setFocus();
+    if (m_user->currentIndex() >= 0)
+        m_old->setFocus();
+    else
+        m_user->setFocus();
 }
 
 void TfrmEditpass::clearPasswords()
@@ -158,7 +163,7 @@ void TfrmEditpass::savePassword()
     case PasswordChange::Changed:
         prompt().message(u"密码修改成功！"_s, kCaption, Prompt::Icon::Information);
         clearPasswords();
-        m_user->setCurrentIndex(-1);
+        done(QDialog::Accepted);
         return;
     }
 }

@@ -23,12 +23,14 @@
 #include "platform/media/jpeg.h"
 #include "platform/text/apppaths.h"
 #include "platform/ui/binders.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/windowflags.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -246,6 +248,7 @@ void TfrmAddRenShi::FormShow()
         a->setEnabled(wired);
     showFirstPage();
     focusField(u"编号"_s);
+    handOver();
 }
 
 void TfrmAddRenShi::showFirstPage()
@@ -497,6 +500,7 @@ void TfrmAddRenShi::afterSave(SaveOutcome outcome)
     case SaveOutcome::FreshRow:
         showFirstPage();
         focusField(u"编号"_s);
+        handOver();
         break;
     case SaveOutcome::Saved:
         // The automatic number was used up by this save.
@@ -504,6 +508,7 @@ void TfrmAddRenShi::afterSave(SaveOutcome outcome)
         if (adding()) { // F3 started the next employee
             showFirstPage();
             focusField(u"编号"_s);
+            handOver();
         }
         break;
     case SaveOutcome::Nothing:
@@ -524,6 +529,32 @@ bool TfrmAddRenShi::hasPendingChanges() const
             return true;
     }
     return false;
+}
+
+QStringList TfrmAddRenShi::pendingValues() const
+{
+    QStringList values;
+    if (!m_archive || m_archive->recNo() == 0)
+        return values;
+    for (const QString &field : m_archive->fieldNames()) {
+        values << (m_archive->isBlobField(field) ? QString::number(qHash(m_archive->blob(field)))
+                                                  : shown(m_archive->value(field)));
+    }
+    return values;
+}
+
+void TfrmAddRenShi::handOver()
+{
+    m_handedOver = adding() ? pendingValues() : QStringList();
+}
+
+bool TfrmAddRenShi::dropsTyping() const
+{
+    if (!m_archive || !m_archive->isEditing())
+        return false;
+    // A new row counts as typed once it differs from the row handed over;
+    // a stored row once it differs from what is stored.
+    return adding() ? pendingValues() != m_handedOver : hasPendingChanges();
 }
 
 // Moving away from a row being edited: unchanged, it is left as it was;
@@ -646,8 +677,7 @@ void TfrmAddRenShi::selectPhoto()
 {
     if (!m_archive || m_archive->recNo() == 0)
         return;
-    const QString path = prompt().openFile(u"选择照片"_s, AppPaths::file(u"photo"_s),
-                                           u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"_s);
+    const QString path = prompt().openFile(u"选择照片"_s, AppPaths::file(u"photo"_s), photoFileFilter());
     if (!path.isEmpty())
         storePhotoFile(path);
 }
@@ -737,9 +767,11 @@ void TfrmAddRenShi::readIdCard()
 void TfrmAddRenShi::reject()
 {
     if (m_archive && m_archive->isEditing()) {
-        if (prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo,
-                         Prompt::Icon::Exclamation)
-            != Prompt::Answer::Yes)
+        // A row as the form handed it over closes without a question.
+        if (dropsTyping()
+            && prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo,
+                            Prompt::Icon::Exclamation)
+                != Prompt::Answer::Yes)
             return;
         m_archive->cancel();
     }

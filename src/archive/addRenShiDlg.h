@@ -163,6 +163,14 @@ private:
     void move(int how);
     bool leaveRow();
     bool hasPendingChanges() const;
+    // The pending row's values as the form shows them (a picture by its
+    // bytes' hash), to tell a new row the operator changed from one as the
+    // form handed it over (the proposed number, the starting values).
+    QStringList pendingValues() const;
+    // Notes the new row as handed over to the operator.
+    void handOver();
+    // Whether closing drops something the operator typed.
+    bool dropsTyping() const;
     void pickDateFor(QLineEdit *edit);
     // Puts a browsed row into editing, as the photo and attachment buttons do.
     void editRow();
@@ -199,6 +207,7 @@ private:
     NumberingState m_numbering;
     // The 身份证号 edit was typed into since its number was last derived.
     bool m_idTyped = false;
+    QStringList m_handedOver;
     QHash<QString, QWidget *> m_fields;
     QHash<QWidget *, QString> m_enterNext;
     QTabWidget *m_pages = nullptr;

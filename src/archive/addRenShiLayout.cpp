@@ -10,6 +10,7 @@
 #include "frame/records/fieldeditors.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/datagrid.h"
 
 #include <QComboBox>
@@ -290,7 +291,10 @@ QWidget *TfrmAddRenShi::buildBasicPage()
     }
     auto *health = captionLabel(48, u"健康状况："_s, u"健康状况"_s, page);
     health->hide();
-    static_cast<QLineEdit *>(fieldWidget(u"身份证号"_s))->setMaxLength(18);
+    auto *idNumber = static_cast<QLineEdit *>(fieldWidget(u"身份证号"_s));
+    idNumber->setMaxLength(18);
+    // All 18 characters in view, the check character X the widest.
+    showWhole(idNumber, u"00000000000000000X"_s);
     auto *number = static_cast<QLineEdit *>(fieldWidget(u"编号"_s));
     auto *name = static_cast<QLineEdit *>(fieldWidget(u"姓名"_s));
     number->setStyleSheet(u"color: blue; font-weight: bold; background: #F0F8FF;"_s);

@@ -13,7 +13,7 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
-#include "platform/media/jpeg.h"
+#include "platform/ui/picturefit.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
 #include "platform/ui/binders.h"
@@ -275,21 +275,13 @@ void ArchiveWindowBase::rowChanged()
         return;
     if (m_rs.recNo() == 0 || m_rs.state() == RecordSet::State::Insert) {
         m_nameBar->clear();
-        m_photo->clear();
-        m_photo->setText(u"没有照片"_s);
+        showFittedPicture(m_photo, {}, u"没有照片"_s);
         return;
     }
     m_curEmpNo = m_rs.value(u"编号"_s).toString();
     const QVariant name = m_rs.value(u"姓名"_s);
     m_nameBar->setText(name.isNull() ? QString() : u"【"_s + name.toString() + u"】"_s);
-    // Decoded no larger than the box needs: a large photo costs a thumbnail's memory.
-    const QImage image = Jpeg::decode(m_rs.blob(u"Image"_s), m_photo->size());
-    if (image.isNull()) {
-        m_photo->clear();
-        m_photo->setText(u"没有照片"_s);
-    } else {
-        m_photo->setPixmap(QPixmap::fromImage(image).scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+    showFittedPicture(m_photo, m_rs.blob(u"Image"_s), u"没有照片"_s);
     employeeChanged();
 }
 

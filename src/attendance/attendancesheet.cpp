@@ -217,13 +217,14 @@ void openAttendanceSheet(ShellContext &ctx, const QString &month, QWidget *opene
     }
     try {
         sheet->preload();
-        sheet->setListMode(ListMode::lmManage);
-        sheet->openList(u"select * from [考勤管理] "_s + whereDep(ctx.dm.op.depRight) + u" and [所属月份]="_s
-                        + sqlQuote(month) + u" order by 员工编号"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
+    sheet->setListMode(ListMode::lmManage);
+    // The month it was opened on stands chosen in 考勤月份, so the
+    // month-wide runs take it without asking.
+    sheet->sheet()->chooseMonth(month);
     sheet->setListCaption(u"考勤档案管理"_s);
     sheet->showModalOver(opener);
 }

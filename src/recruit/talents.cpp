@@ -11,6 +11,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/filedialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ QList<EditField> pages(bool withStatus)
     photo.pictureCaptions = {u"选择照片"_s, u"放大照片"_s, u"取消照片"_s, QString()};
     photo.pictureButtons = {u"choosePhotoButton"_s, u"zoomPhotoButton"_s, u"clearPhotoButton"_s};
     photo.pictureJpegOnly = true;
-    photo.pictureFilter = u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"_s;
+    photo.pictureFilter = photoFileFilter();
     QList<EditField> basicBoxes = {
         requiredField(box("姓名", "姓名："), u"姓名必须填写！"_s),
         sex,

@@ -568,10 +568,11 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
         db().exec(u"update [管理员] set [密码]=? where [用户名]=?"_s, {encryptStr(u"old"_s), name});
         script.clear();
         showActive(dialog);
-        EXPECT_EQ(users->currentIndex(), -1);
+        // The operator signed in stands chosen, the old password asked first.
+        EXPECT_EQ(users->currentText(), dm.op.oprName);
+        EXPECT_TRUE(child<QWidget>(dialog, "Edit1")->hasFocus());
         EXPECT_EQ(users->count(), 3);
-        if (!user.isEmpty())
-            users->setCurrentIndex(users->findText(user));
+        users->setCurrentIndex(user.isEmpty() ? -1 : users->findText(user));
         type("Edit1", QString::fromUtf8(c.old));
         type("Edit2", QString::fromUtf8(c.fresh));
         type("Edit3", QString::fromUtf8(c.confirm));
@@ -579,12 +580,13 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
 
         const bool changed = !*c.focus;
         expectOnly(QString::fromUtf8(c.message), u"提示"_s, changed ? Icon::Information : Icon::Exclamation);
-        EXPECT_TRUE(dialog->isVisible());
+        // A change closes the dialog once it is said; a refusal keeps it.
+        EXPECT_EQ(dialog->isVisible(), !changed);
         EXPECT_EQ(stored(name).toString(), encryptStr(QString::fromUtf8(c.storedAs)));
         if (changed) {
             for (const char *box : {"Edit1", "Edit2", "Edit3"})
                 EXPECT_TRUE(child<QLineEdit>(dialog, box)->text().isEmpty()) << box;
-            EXPECT_EQ(users->currentIndex(), -1);
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
         } else {
             EXPECT_TRUE(child<QWidget>(dialog, c.focus)->hasFocus());
             EXPECT_EQ(child<QLineEdit>(dialog, "Edit2")->text(), QString::fromUtf8(c.fresh)) << "boxes kept";

@@ -156,11 +156,9 @@ TEST_P(RecordForm, ShowRecordOpensAddingAndF3StartsTheNext)
         EXPECT_EQ(edit("录入日期")->text(), u"2024-05-06"_s);
         EXPECT_EQ(combo("外籍人士")->currentText(), u"否"_s);
         EXPECT_EQ(form->focusWidget(), field("编号"));
-        // Esc on the fresh row asks; Yes drops it and closes.
-        script.answer(Prompt::Answer::Yes);
+        // Esc on the fresh row, untouched, drops it and closes without a question.
         press(Qt::Key_Escape);
-        EXPECT_EQ(script.last().text, u"数据还没有保存，是否确定关闭窗口？"_s);
-        EXPECT_EQ(script.last().caption, u"确认"_s);
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u" / "_s).toStdString();
     });
     form->showRecord(rs);
     EXPECT_TRUE(driven);

@@ -171,6 +171,8 @@ TEST_P(AttendanceItems, TheItemDialogChecksInItsOrderAndContinues)
             EXPECT_EQ(qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->currentText(), u"平时录入项目"_s);
             EXPECT_FALSE(formulaButton(dialog)->isEnabled());
             EXPECT_EQ(dialog->focusWidget(), dialog->box(u"序号"_s));
+            // The proposed number is selected: the first key replaces it.
+            EXPECT_EQ(line(dialog, "序号")->selectedText(), u"1"_s);
         }
         // A computed type enables 计算公式; 取消退出 gives the fresh row up.
         qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->setCurrentIndex(1);

@@ -641,7 +641,8 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
     EXPECT_TRUE(shown);
 
     // 打开考勤信息 of the month window (the page's 考勤月份管理): that month of
-    // the scope, managed, no month chosen, no history line of its own.
+    // the scope, managed, the month chosen in 考勤月份 (the month-wide runs
+    // take it without asking), no history line of its own.
     auto *months = windows->as<TfrmKaoqinMonth>(u"TfrmKaoqinMonth"_s);
     ASSERT_NE(months, nullptr);
     shown = false;
@@ -655,7 +656,7 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
             EXPECT_EQ(l->windowTitle(), u"考勤档案管理"_s);
             EXPECT_TRUE(l->isManageMode());
             EXPECT_EQ(listed(l), QStringList{u"2024-04/1001"_s});
-            EXPECT_EQ(l->sheet()->selectedMonth(), QString());
+            EXPECT_EQ(l->sheet()->selectedMonth(), u"2024-04"_s);
             EXPECT_TRUE(l->grid()->isReadOnly()) << "a locked month";
             script.clear();
             click(l, "cardButton");

@@ -160,11 +160,14 @@ TEST_P(DaoRuWindow, TheLiveDatabaseFileIsNeitherChosenNorRead)
         child<QPushButton>(d, "Button1")->click();
         EXPECT_EQ(script.last().text, refused);
         EXPECT_EQ(d->ListView2()->topLevelItemCount(), 0);
-        // Typed into the box instead, the reader refuses it.
+        // Typed into the box instead, it is refused first, before the
+        // question whether to start: the refusal is all that is said.
         d->Edit1()->setText(live);
+        script.clear();
         script.answer(Prompt::Answer::Yes);
         child<QPushButton>(d, "BitBtn1")->click();
-        EXPECT_TRUE(script.last().text.contains(refused)) << script.last().text.toStdString();
+        EXPECT_EQ(script.texts(), QStringList{refused});
+        EXPECT_EQ(script.pendingAnswers(), 1) << "no question was asked";
         d->reject();
     });
     d->exec();

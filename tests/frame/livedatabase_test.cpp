@@ -20,11 +20,16 @@
 #include "platform/ui/scriptedprompt.h"
 #include "platform/workbook/workbookreader.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 #include <optional>
@@ -236,6 +241,58 @@ TEST(LiveDatabase, OnlyTheLiveFileAndItsCompanionsAreRefused)
     EXPECT_EQ(readBoundedFile(folder + u"/copy.db"_s, 64 * 1024 * 1024).status, BoundedFile::Status::Read);
     test.close();
     EXPECT_FALSE(LiveDatabase::isLive(file));
+}
+
+// Chosen in the program's file dialog (数据备份 saves over an existing file),
+// the live file is refused before the dialog asks whether to replace it: the
+// refusal is all the operator hears, and the dialog stays open for another
+// name. Opening refuses it the same way.
+TEST(LiveDatabase, TheFileDialogRefusesTheLiveFileBeforeAnyQuestion)
+{
+    TestDatabase test(Engine::Sqlite);
+    const QString file = test.sqliteFile();
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptSave, QFileDialog::AcceptOpen}) {
+        SCOPED_TRACE(int(mode));
+        ScriptedPrompt script;
+        const auto dialog = makeFileDialog(nullptr, u"数据备份"_s, file, u"所有文件 (*)"_s, mode);
+        dialog->show();
+        dialog->selectFile(file);
+        // A question of Qt's own would wait for an answer: noted and closed.
+        QStringList asked;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&asked] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    asked << box->text();
+                    box->reject();
+                }
+            }
+        });
+        watch.start(50);
+        // As the dialog's own button does.
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        watch.stop();
+        EXPECT_EQ(script.texts(), QStringList{kRefused + QDir::toNativeSeparators(file)});
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u" / "_s).toStdString();
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another choice";
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
+    expectFileStillShared(test, u"file dialog"_s);
+}
+
+// The file list's size column shows a size as the list writes it, whole.
+TEST(FileDialog, TheSizeColumnShowsEverySizeWhole)
+{
+    const auto dialog = makeFileDialog(nullptr, u"打开"_s, QString(), u"所有文件 (*)"_s, QFileDialog::AcceptOpen);
+    auto *list = dialog->findChild<QTreeView *>(u"treeView"_s);
+    ASSERT_NE(list, nullptr);
+    const int width = list->header()->sectionSize(ChineseFileListModel::Size);
+    for (const qint64 size : {qint64(354) * 1024 + 999, qint64(999) * 1024 * 1024 + 1000, qint64(5) * 1024 * 1024 * 1024 + 7})
+        EXPECT_GE(width, fileColumnWidth(list, QLocale().formattedDataSize(size)))
+            << QLocale().formattedDataSize(size).toStdString();
+    // The photo dialog's types read in Chinese.
+    EXPECT_FALSE(photoFileFilter().contains(u"Image"_s));
+    EXPECT_TRUE(photoFileFilter().startsWith(u"JPEG 图片文件 (*.jpg)"_s));
 }
 
 // The file dialog lists the database's folder, or starts on the database

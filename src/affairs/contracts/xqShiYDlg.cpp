@@ -118,6 +118,8 @@ TfrmxqShiY::TfrmxqShiY(QWidget *parent)
     connect(m_start, &QLineEdit::textChanged, this, &TfrmxqShiY::proposeEnd);
 
     resize(520, 420);
+    // Not resizable: the window manager draws no resize handle under the buttons.
+    fixDialogSize(this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/outputright.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -37,7 +38,7 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *pa
     : QDialog(parent)
     , m_ctx(ctx)
 {
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlags(withMaximiseButtonFlags());
     resize(1000, 640);
     setWindowState(Qt::WindowMaximized);
 

@@ -132,6 +132,9 @@ void TfrmDr::startImport()
         m_file->setFocus();
         return;
     }
+    // The live database is refused before the question, not after it.
+    if (prompt().refusedAsLive(path))
+        return;
     if (prompt().ask(u"【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？"_s,
                      kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         != Prompt::Answer::Yes)

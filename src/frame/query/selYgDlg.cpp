@@ -140,6 +140,8 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
     main->addLayout(right, 1);
     main->addLayout(far);
     resize(kWidth, kHeight);
+    // Not resizable: the window manager draws no resize handle under it.
+    fixDialogSize(this);
 
     connect(m_search, &QLineEdit::textChanged, this, &TfrmSelYg::Edit1Change);
     connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelYg::confirmPicks);

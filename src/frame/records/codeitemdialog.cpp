@@ -160,6 +160,9 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     connect(cancelButton, &QPushButton::clicked, this, &CodeItemDialog::cancel);
     buttons->addWidget(cancelButton);
     column->addLayout(buttons);
+    // As large as the boxes of its mode need and not resizable: the window
+    // manager draws no resize handle under the buttons.
+    column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 CodeItemDialog::~CodeItemDialog() = default;
@@ -173,8 +176,18 @@ void CodeItemDialog::showEvent(QShowEvent *event)
         for (const QString &column : std::as_const(m_spec.remembered))
             m_oldTexts.insert(column, text(column).trimmed());
     }
-    if (!m_spec.fields.isEmpty())
-        m_boxes.value(m_spec.fields.first().column)->setFocus();
+    focusFirstBox();
+}
+
+void CodeItemDialog::focusFirstBox()
+{
+    if (m_spec.fields.isEmpty())
+        return;
+    QWidget *box = m_boxes.value(m_spec.fields.first().column);
+    box->setFocus();
+    // A proposed number (序号) is selected: the first key typed replaces it.
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->selectAll();
 }
 
 void CodeItemDialog::loadRow()
@@ -348,8 +361,7 @@ void CodeItemDialog::save()
     }
     m_appendRow();
     loadRow();
-    if (!m_spec.fields.isEmpty())
-        m_boxes.value(m_spec.fields.first().column)->setFocus();
+    focusFirstBox();
 }
 
 void CodeItemDialog::saveAndExit()

@@ -174,6 +174,8 @@ private:
     bool store(bool exiting);
     // Refills the combos that follow the database, then shows the row.
     void loadRow();
+    // The focus on the first box, its text selected.
+    void focusFirstBox();
     // A new row's numbered boxes start with the next free number.
     void proposeNumbers();
     // Shows the boxes of the row's mode (adding or changing).

@@ -94,6 +94,8 @@ CodePicker::CodePicker(ShellContext &ctx, CodePickerSpec spec, QWidget *parent)
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
     connect(m_code, &QLineEdit::textChanged, this, &CodePicker::filterByCode);
     connect(m_name, &QLineEdit::textChanged, this, &CodePicker::filterByName);
+    // Not resizable: the window manager draws no resize handle under it.
+    fixDialogSize(this);
 }
 
 CodePicker::~CodePicker() = default;

@@ -4,7 +4,7 @@
 #include "recordpicture.h"
 
 #include "frame/shell/shellcontext.h"
-#include "platform/media/jpeg.h"
+#include "platform/ui/picturefit.h"
 #include "platform/ui/korvanapplication.h"
 
 #include <QHBoxLayout>
@@ -100,13 +100,7 @@ void ListPicture::refresh()
     if (!jpeg.isEmpty() && jpeg.constData() == m_shown.constData() && jpeg.size() == m_shown.size())
         return;
     m_shown = jpeg;
-    const QImage image = Jpeg::decode(jpeg, m_picture->contentsRect().size());
-    if (image.isNull()) {
-        m_picture->setText(m_module.pictureEmptyText);
-        return;
-    }
-    m_picture->setPixmap(QPixmap::fromImage(image).scaled(m_picture->contentsRect().size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
+    showFittedPicture(m_picture, jpeg, m_module.pictureEmptyText);
 }
 
 void ListPicture::zoom()

@@ -11,6 +11,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dialogplacement.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
@@ -164,7 +165,9 @@ void RecordEditForm::pickCodeFor(const QString &field)
     auto *picker = f ? m_ctx.windows.as<CodePicker>(f->picker) : nullptr;
     if (!picker || !box)
         return;
-    picker->move(box->mapToGlobal(QPoint(0, box->height())));
+    // Centred over the form, as the other dialogs open, and kept on the
+    // screen: one put under its box hung off the screen's bottom.
+    DialogPlacement::centre(picker, this);
     picker->exec();
     if (!picker->isOk)
         return;

@@ -6,6 +6,7 @@
 #include "frame/dm.h"
 #include "platform/db/db.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/dialogplacement.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -116,8 +117,12 @@ void TfrmAuto::loadWindowData()
 
 void TfrmAuto::showEvent(QShowEvent *event)
 {
-    if (m_ctx.windows.isCreated(u"TfrmMain"_s))
-        move(noticePosition(m_ctx.windows.window(u"TfrmMain"_s)->frameGeometry(), frameGeometry().size()));
+    // Placed by its frame, title bar included (known only once it has
+    // shown), and never past the screen's edge.
+    if (m_ctx.windows.isCreated(u"TfrmMain"_s)) {
+        const QPoint at = noticePosition(m_ctx.windows.window(u"TfrmMain"_s)->frameGeometry(), DialogPlacement::frameSize(this));
+        move(DialogPlacement::keptOnScreen(this, at));
+    }
     QDialog::showEvent(event);
     loadUnlessPreloaded();
     m_seconds->setText(QString::number(kSeconds));

@@ -44,6 +44,16 @@ constexpr std::array kPictures{
     KindPicture{ActionKind::Previous, "go-previous", "previous"},
     KindPicture{ActionKind::Next, "go-next", "next"},
     KindPicture{ActionKind::Last, "go-last", "last"},
+    KindPicture{ActionKind::Customize, "preferences-desktop", "customize"},
+    KindPicture{ActionKind::Renew, "appointment-new", "renew"},
+    KindPicture{ActionKind::Confirm, "emblem-default", "confirm"},
+    KindPicture{ActionKind::Probation, "appointment-soon", "probation"},
+    KindPicture{ActionKind::Terminate, "process-stop", "terminate"},
+    KindPicture{ActionKind::Restore, "edit-undo", "restore"},
+    KindPicture{ActionKind::Summarise, "view-statistics", "summarise"},
+    KindPicture{ActionKind::Clear, "edit-clear", "clear"},
+    KindPicture{ActionKind::Interface, "network-transmit-receive", "interface"},
+    KindPicture{ActionKind::Read, "edit-copy", "read"},
 };
 
 const KindPicture *pictureOf(ActionKind kind)
@@ -81,7 +91,13 @@ constexpr std::array kCaptionWords{
     CaptionWord{"帮助", ActionKind::Help},      CaptionWord{"确定", ActionKind::Ok},
     CaptionWord{"选中", ActionKind::Ok},       CaptionWord{"升序", ActionKind::Up},
     CaptionWord{"降序", ActionKind::Down},      CaptionWord{"公式", ActionKind::Calculate},
-    CaptionWord{"结构", ActionKind::Settings},
+    CaptionWord{"结构", ActionKind::Settings},  CaptionWord{"自定", ActionKind::Customize},
+    CaptionWord{"续签", ActionKind::Renew},     CaptionWord{"转正", ActionKind::Confirm},
+    CaptionWord{"试用", ActionKind::Probation}, CaptionWord{"解除", ActionKind::Terminate},
+    CaptionWord{"恢复", ActionKind::Restore},   CaptionWord{"汇总", ActionKind::Summarise},
+    CaptionWord{"清零", ActionKind::Clear},     CaptionWord{"接口", ActionKind::Interface},
+    CaptionWord{"读取", ActionKind::Read},      CaptionWord{"表头", ActionKind::Settings},
+    CaptionWord{"审批", ActionKind::Ok},        CaptionWord{"完成", ActionKind::Ok},
 };
 
 } // namespace

@@ -37,6 +37,17 @@ enum class ActionKind {
     Previous,
     Next,
     Last,
+    // The module actions of the archive, contract, attendance and salary windows.
+    Customize, // 自定界面
+    Renew,     // 合同续签
+    Confirm,   // 员工转正
+    Probation, // 转为试用
+    Terminate, // 解除合同
+    Restore,   // 恢复合同
+    Summarise, // 数据汇总
+    Clear,     // 数据清零
+    Interface, // 接口数据
+    Read,      // 读取数据
 };
 
 // The picture of `kind`: the desktop icon theme's icon of its freedesktop

@@ -13,6 +13,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Set on the button that closes its bar's window.
+constexpr char kClosesBar[] = "korvanClosesBar";
+
+// Where the bar's closing button stands in `row`; -1 without one.
+int closingButtonAt(const QBoxLayout *row)
+{
+    for (int i = 0; i < row->count(); ++i) {
+        const QWidget *w = row->itemAt(i)->widget();
+        if (w && w->property(kClosesBar).toBool())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption, const QSize &minimum)
 {
     auto *button = new QToolButton(bar);
@@ -24,8 +42,17 @@ QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString
     // A bar built from descriptions gives the described action's picture
     // afterwards; a bar built by hand keeps the one its caption names.
     button->setIconSize(QSize(kBarIconSize, kBarIconSize));
-    setActionIcon(button, actionForCaption(caption));
-    bar->layout()->addWidget(button);
+    const ActionKind kind = actionForCaption(caption);
+    setActionIcon(button, kind);
+    // 关闭窗口 ends every bar: a button added after it goes before it.
+    auto *row = qobject_cast<QBoxLayout *>(bar->layout());
+    const int closeAt = row && kind != ActionKind::Close ? closingButtonAt(row) : -1;
+    if (closeAt >= 0)
+        row->insertWidget(closeAt, button);
+    else
+        bar->layout()->addWidget(button);
+    if (kind == ActionKind::Close)
+        button->setProperty(kClosesBar, true);
     return button;
 }
 

@@ -20,7 +20,8 @@ inline constexpr int kBarIconSize = 24;
 
 // A flat button of a window's button bar, its caption under its picture
 // (the picture of the action its caption names: actionForCaption), added
-// to the end of the bar's layout.
+// to the end of the bar's layout, but before the bar's closing button
+// (关闭窗口, 退出, ...): that one ends every bar.
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption,
                           const QSize &minimum = QSize(63, 40));
 

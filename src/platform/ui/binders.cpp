@@ -1,8 +1,7 @@
 #include "binders.h"
 
 #include "columnboxes.h"
-
-#include "platform/media/jpeg.h"
+#include "picturefit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,14 +106,9 @@ public:
 protected:
     void show(const QVariant &) override
     {
-        const QImage image = recordSet()->recNo() > 0 ? Jpeg::decode(recordSet()->blob(field()), m_label->size()) : QImage();
-        if (image.isNull()) {
-            // A label may name what belongs there (property "emptyText").
-            m_label->clear();
-            m_label->setText(m_label->property("emptyText").toString());
-            return;
-        }
-        m_label->setPixmap(QPixmap::fromImage(image).scaled(m_label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // A label may name what belongs there (property "emptyText").
+        showFittedPicture(m_label, recordSet()->recNo() > 0 ? recordSet()->blob(field()) : QByteArray(),
+                          m_label->property("emptyText").toString());
     }
 
 private:

@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -129,4 +133,25 @@ bool refuseAtBox(QWidget *box, const std::optional<QString> &problem)
             line->selectAll();
     }
     return false;
+}
+
+int widthShowing(const QLineEdit *box, const QString &sample)
+{
+    // As QLineEdit sizes itself: the text, 2 pixels of its own on either
+    // side, the text and contents margins, then the frame the style draws.
+    const QMargins text = box->textMargins();
+    const QMargins contents = box->contentsMargins();
+    const int inner = box->fontMetrics().horizontalAdvance(sample) + 2 * 2 + text.left() + text.right()
+        + contents.left() + contents.right() + 1; // the cursor after the last character
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(inner, box->fontMetrics().height()), box).width();
+}
+
+void showWhole(QLineEdit *box, const QString &sample)
+{
+    box->setMinimumWidth(std::max(box->minimumWidth(), widthShowing(box, sample)));
 }

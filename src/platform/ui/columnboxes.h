@@ -53,3 +53,10 @@ bool columnBoxesStorable(const QList<ColumnBox> &boxes);
 // the exclamation icon, then the focus on the box with its text selected.
 // True when there is no problem.
 bool refuseAtBox(QWidget *box, const std::optional<QString> &problem);
+
+// The width `box` needs to show `sample` whole in its own font: the text's
+// advance, the box's text margins and its frame as the style draws it.
+int widthShowing(const QLineEdit *box, const QString &sample);
+// Makes `box` never narrower than widthShowing(box, sample): an ID number
+// or a report's title shows whole however its row is laid out.
+void showWhole(QLineEdit *box, const QString &sample);

@@ -35,7 +35,7 @@ namespace {
 bool isHiddenField(const QString &field)
 {
     const QString f = schemaName(field);
-    return f == QLatin1String("sid") || f == QLatin1String("opr");
+    return f == QLatin1String("sid") || f == QLatin1String("id") || f == QLatin1String("opr");
 }
 
 bool isFindKey(const QKeyEvent *event)
@@ -333,8 +333,17 @@ void DataGrid::applyColumnLayout()
     m_view->setColumnWidth(0, 40);
     m_view->setColumnHidden(0, !m_rowNumbers);
     const auto &cols = m_model->columns();
+    // A column opens no narrower than its own title line (the last band of
+    // a banded "奖励|加班|金额"; the bands above span several columns), so
+    // that no title is cut (转正后基本工资 in 80 pixels); the width given
+    // stays the column's own.
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     for (int i = 0; i < cols.size(); ++i) {
-        m_view->setColumnWidth(i + 1, cols.at(i).width);
+        int title = 0;
+        for (const QString &line : cols.at(i).title.section(QLatin1Char('|'), -1).split(QLatin1Char('\n')))
+            title = std::max(title, header->fontMetrics().horizontalAdvance(line) + titleMargin);
+        m_view->setColumnWidth(i + 1, std::max(cols.at(i).width, title));
         m_view->setColumnHidden(i + 1, !cols.at(i).visible);
     }
     m_view->setFrozenCount(m_frozen > 0 ? m_frozen + 1 : 0);

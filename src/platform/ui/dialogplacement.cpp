@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,35 @@ const QWidget *anchorOf(const QDialog *dialog)
 }
 
 } // namespace
+
+int titleBarHeight(const QWidget *window)
+{
+    if (window && window->isVisible() && window->frameGeometry().height() > window->height())
+        return window->frameGeometry().height() - window->height();
+    const QStyle *style = window ? window->style() : nullptr;
+    return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) + 8 : 32;
+}
+
+QSize DialogPlacement::frameSize(const QWidget *window)
+{
+    if (window->isVisible() && window->frameGeometry().size() != window->size())
+        return window->frameGeometry().size();
+    return window->size() + QSize(0, titleBarHeight(window));
+}
+
+QPoint DialogPlacement::keptOnScreen(const QWidget *window, QPoint frameTopLeft)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return frameTopLeft;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameSize(window);
+    frameTopLeft.setX(std::clamp(frameTopLeft.x(), available.left(),
+                                 std::max(available.left(), available.right() - frame.width() + 1)));
+    frameTopLeft.setY(std::clamp(frameTopLeft.y(), available.top(),
+                                 std::max(available.top(), available.bottom() - frame.height() + 1)));
+    return frameTopLeft;
+}
 
 void DialogPlacement::centre(QDialog *dialog, const QWidget *anchor)
 {

@@ -1,5 +1,7 @@
 #include "filedialog.h"
 
+#include "prompt.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -63,12 +65,17 @@ void fitFileColumns(QFileDialog *dialog)
     // as a database's or a workbook's reads whole from the start.
     widenTo(header, ChineseFileListModel::Modified, fileColumnWidth(list, u"0000-00-00 00:00"_s));
     widenTo(header, ChineseFileListModel::Type, fileColumnWidth(list, u"Excel 2007 电子表格"_s));
-    widenTo(header, ChineseFileListModel::Size, fileColumnWidth(list, u"999.9 MB"_s));
+    // Sizes as the list writes them (QLocale::formattedDataSize): the
+    // widest of three digits and two decimals in any unit.
+    const QLocale locale;
+    for (const qint64 size : {qint64(1023) * 1000, qint64(1023) * 1000 * 1024, qint64(1023) * 1000 * 1024 * 1024})
+        widenTo(header, ChineseFileListModel::Size, fileColumnWidth(list, locale.formattedDataSize(size)));
     // The types of the folder shown, once it is listed.
     const auto fitListed = [list, header] {
         const QAbstractItemModel *rows = list->model();
         const QModelIndex folder = list->rootIndex();
-        for (const int column : {int(ChineseFileListModel::Type), int(ChineseFileListModel::Modified)}) {
+        for (const int column : {int(ChineseFileListModel::Size), int(ChineseFileListModel::Type),
+                                 int(ChineseFileListModel::Modified)}) {
             for (int row = 0; row < rows->rowCount(folder); ++row)
                 widenTo(header, column, fileColumnWidth(list, rows->index(row, column, folder).data().toString()));
         }
@@ -111,6 +118,30 @@ QString NameOnlyIconProvider::type(const QFileInfo &info) const
     return info.suffix().isEmpty() ? u"文件"_s : info.suffix().toUpper() + u" 文件"_s;
 }
 
+QString photoFileFilter()
+{
+    return u"JPEG 图片文件 (*.jpg);;JPEG 图片文件 (*.jpeg)"_s;
+}
+
+namespace {
+
+class ProgramFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        // Before Qt's own accept, which asks whether to replace a file that
+        // is there: a live database is refused first, and only refused.
+        const QString chosen = selectedFiles().value(0);
+        if (!chosen.isEmpty() && prompt().refusedAsLive(chosen))
+            return;
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &caption, const QString &folder,
                                             const QString &filter, QFileDialog::AcceptMode mode)
 {
@@ -119,7 +150,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &capt
     // folder, and go to the operator's folder only once the name-only
     // provider is set.
     static QString lastFolder;
-    auto dialog = std::make_unique<QFileDialog>(parent, caption, QDir::rootPath(), filter);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<ProgramFileDialog>(parent, caption, QDir::rootPath(), filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     static NameOnlyIconProvider byName;
     dialog->setIconProvider(&byName);

@@ -36,9 +36,15 @@ public:
     QString type(const QFileInfo &info) const override;
 };
 
+// The filter of the dialogs that choose a photo.
+QString photoFileFilter();
+
 // A file dialog of the program (Qt's own, never the desktop's, so that it
 // speaks Chinese everywhere): opening or saving, starting in `folder` (a
-// file name in it is selected), listing by `filter`.
+// file name in it is selected), listing by `filter`. A live database file is
+// refused as it is chosen, before anything else is asked about it (the save
+// dialog's question whether to replace it): the dialog stays open for
+// another choice.
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &caption, const QString &folder,
                                             const QString &filter, QFileDialog::AcceptMode mode);
 

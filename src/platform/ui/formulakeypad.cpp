@@ -18,7 +18,7 @@ const Key kKeys[] = {
     {"Key7", "7", "7"},    {"Key8", "8", "8"},      {"Key9", "9", "9"},     {"KeyPlus", "+", "+"},
     {"Key4", "4", "4"},    {"Key5", "5", "5"},      {"Key6", "6", "6"},     {"KeyMinus", "-", "-"},
     {"Key1", "1", "1"},    {"Key2", "2", "2"},      {"Key3", "3", "3"},     {"KeyTimes", "*", "*"},
-    {"Key0", "0", "0"},    {"KeyPoint", "。", "."}, {"KeyEqual", "=", "="}, {"KeyDivide", "/", "/"},
+    {"Key0", "0", "0"},    {"KeyPoint", ".", "."},  {"KeyEqual", "=", "="}, {"KeyDivide", "/", "/"},
     {"KeyOpen", "(", "("}, {"KeyClose", ")", ")"},  {"KeyLess", "<", "<"},  {"KeyGreater", ">", ">"},
 };
 const Key kConditionKeys[] = {{"KeyQuote", "'", "'"}, {"KeyAnd", "并且", " and "}, {"KeyOr", "或者", " or "}};

@@ -71,11 +71,16 @@ QString Prompt::saveFile(const QString &caption, const QString &folder, const QS
 
 QString Prompt::unlessLive(const QString &chosen)
 {
-    const QString refused = LiveDatabase::refusal(chosen);
+    return refusedAsLive(chosen) ? QString() : chosen;
+}
+
+bool Prompt::refusedAsLive(const QString &path)
+{
+    const QString refused = LiveDatabase::refusal(path);
     if (refused.isEmpty())
-        return chosen;
+        return false;
     message(refused, u"提示"_s, Icon::Exclamation);
-    return {};
+    return true;
 }
 
 void DialogPrompt::message(const QString &text, const QString &caption, Icon icon)

@@ -32,6 +32,10 @@ public:
     // counts as cancelled, so nothing goes on to open or write it.
     QString openFile(const QString &caption, const QString &folder, const QString &filter);
     QString saveFile(const QString &caption, const QString &folder, const QString &filter);
+    // Refuses `path` with its message when it is a live database file (or
+    // one of its companions): true then. Asked before any question about
+    // the file, so the refusal is the first thing the operator hears.
+    bool refusedAsLive(const QString &path);
     // A colour picked starting from `initial`, or an invalid colour when cancelled.
     virtual QColor chooseColor(const QColor &initial) = 0;
 

@@ -1,5 +1,7 @@
 #include "scrollbody.h"
 
+#include "dialogplacement.h"
+
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -14,15 +16,6 @@ QScreen *screenOf(const QWidget *widget)
 {
     QScreen *screen = widget ? widget->screen() : nullptr;
     return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-// The title bar the window manager adds above a window's client area.
-int titleBarHeight(const QWidget *window)
-{
-    if (window && window->isVisible() && window->frameGeometry().height() > window->height())
-        return window->frameGeometry().height() - window->height();
-    const QStyle *style = window ? window->style() : nullptr;
-    return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) + 8 : 32;
 }
 
 } // namespace

@@ -18,6 +18,15 @@ inline void setWithoutCloseButton(QWidget *window, Qt::WindowFlags extra = {})
     window->setWindowFlags(withoutCloseButtonFlags(extra));
 }
 
+// The title bar of a dialog the operator may maximise: caption, maximise and
+// close buttons, all named, since a window manager draws only the buttons a
+// customised title bar names (a lone maximise hint loses the close button).
+inline Qt::WindowFlags withMaximiseButtonFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
 // A dialog with a dialog border: the size it was given (its layout's size
 // when it was given none), never less than its layout needs, and not
 // resizable, so the window manager draws no resize handle under its buttons.

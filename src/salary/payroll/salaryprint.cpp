@@ -6,6 +6,7 @@
 #include "platform/report/previewcall.h"
 #include "platform/text/textutil.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/datagrid.h"
 
 #include <QCheckBox>
@@ -164,6 +165,8 @@ void TfrmselPrintGz::prepare(SalaryPrintKind kind, const QString &set, const QSt
     m_set = set;
     const bool slips = kind == SalaryPrintKind::Slips;
     m_title->setText(SalaryPrint::title(kind, set, month));
+    // The title reads whole: the side column widens for it.
+    showWhole(m_title, m_title->text());
     setWindowTitle(slips ? u"打印工资条"_s : u"打印工资表"_s);
     findChild<QPushButton *>(u"BitBtn1"_s)->setVisible(!slips);
     findChild<QPushButton *>(u"BitBtn3"_s)->setVisible(slips);

@@ -30,7 +30,7 @@ namespace {
 TEST(ActionIcons, EveryKindHasOneIconItsThemeNameAndItsOwnPicture)
 {
     QSet<QString> names;
-    for (int k = static_cast<int>(ActionKind::Add); k <= static_cast<int>(ActionKind::Last); ++k) {
+    for (int k = static_cast<int>(ActionKind::Add); k <= static_cast<int>(ActionKind::Read); ++k) {
         const auto kind = static_cast<ActionKind>(k);
         SCOPED_TRACE(k);
         const QIcon icon = actionIcon(kind);
@@ -41,7 +41,7 @@ TEST(ActionIcons, EveryKindHasOneIconItsThemeNameAndItsOwnPicture)
         EXPECT_FALSE(actionThemeName(kind).isEmpty());
         names.insert(actionThemeName(kind));
     }
-    EXPECT_EQ(names.size(), static_cast<int>(ActionKind::Last));
+    EXPECT_EQ(names.size(), static_cast<int>(ActionKind::Read));
     EXPECT_TRUE(actionIcon(ActionKind::None).isNull());
     EXPECT_EQ(actionThemeName(ActionKind::Add), u"list-add"_s);
     EXPECT_EQ(actionThemeName(ActionKind::Close), u"window-close"_s);
@@ -62,6 +62,12 @@ TEST(ActionIcons, CaptionsNameTheirAction)
         {"关闭(&Q)", ActionKind::Close},     {"上移", ActionKind::Up},          {"下移", ActionKind::Down},
         {"开始统计", ActionKind::Chart},     {"隐藏部门", ActionKind::Tree},    {"显示部门", ActionKind::Tree},
         {"批量计算", ActionKind::Calculate}, {"部门编制(&B)", ActionKind::None}, {"100%", ActionKind::None},
+        // The modules' own actions.
+        {"自定界面", ActionKind::Customize}, {"合同续签", ActionKind::Renew},   {"员工转正", ActionKind::Confirm},
+        {"转为试用", ActionKind::Probation}, {"解除合同", ActionKind::Terminate}, {"恢复合同", ActionKind::Restore},
+        {"数据汇总", ActionKind::Summarise}, {"数据清零", ActionKind::Clear},   {"接口数据", ActionKind::Interface},
+        {"读取数据", ActionKind::Read},       {"表头管理", ActionKind::Settings}, {"审批计划", ActionKind::Ok},
+        {"招聘完成", ActionKind::Ok},
     };
     for (const auto &c : cases)
         EXPECT_EQ(actionForCaption(QString::fromUtf8(c.caption)), c.kind) << c.caption;
@@ -118,6 +124,66 @@ TEST_P(ToolbarIcons, EveryBarButtonShowsThePictureOfTheActionItsCaptionNames)
                             ActionKind::Refresh, ActionKind::Close, ActionKind::Up, ActionKind::Down, ActionKind::Tree,
                             ActionKind::Chart})
         EXPECT_TRUE(seen.contains(kind)) << static_cast<int>(kind);
+}
+
+// Over every registered window: 关闭窗口 (any closing button) ends each bar,
+// whatever order the bar was described or built in, and no button of a bar
+// shows its caption without a picture beside the pictured ones.
+TEST_P(ToolbarIcons, CloseEndsEveryBarAndEveryBarButtonHasAPicture)
+{
+    int bars = 0;
+    QStringList misplaced;
+    QStringList unpictured;
+    for (const QString &name : windows->names()) {
+        QWidget *top = windows->window(name);
+        if (!top)
+            continue;
+        for (QWidget *bar : top->findChildren<QWidget *>()) {
+            QList<QToolButton *> buttons;
+            for (QToolButton *b : barButtons(bar)) {
+                if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                    buttons << b;
+            }
+            if (buttons.size() < 2)
+                continue;
+            ++bars;
+            const QString where = name + u" "_s + bar->objectName() + u" "_s;
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                if (actionForCaption(buttons.at(i)->text()) == ActionKind::Close && i != buttons.size() - 1)
+                    misplaced << where + buttons.at(i)->text() + u" before "_s + buttons.last()->text();
+                if (buttons.at(i)->icon().isNull())
+                    unpictured << where + buttons.at(i)->objectName() + u" "_s + buttons.at(i)->text();
+            }
+        }
+    }
+    EXPECT_GT(bars, 100);
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(unpictured.isEmpty()) << unpictured.join(u"\n"_s).toStdString();
+    // The windows named by the operators, each button as its bar shows it.
+    const struct {
+        const char *window;
+        const char *button;
+        ActionKind kind;
+    } named[] = {
+        {"TfrmRenShiMan", "SpeedButton5", ActionKind::Customize}, {"TfrmHeTong", "SpeedButton5", ActionKind::Renew},
+        {"TfrmHeTong", "SpeedButton9", ActionKind::Confirm},      {"TfrmHeTong", "SpeedButton10", ActionKind::Probation},
+        {"TfrmHeTong", "SpeedButton13", ActionKind::Terminate},   {"TfrmHeTong", "SpeedButton12", ActionKind::Restore},
+        {"TfrmKaoQin", "summaryButton", ActionKind::Summarise},   {"TfrmKaoQin", "zeroButton", ActionKind::Clear},
+        {"TfrmGongzi", "SpeedButton10", ActionKind::Interface},   {"TfrmGongzi", "SpeedButton21", ActionKind::Clear},
+        {"TfrmGongzi", "SpeedButton3", ActionKind::Read},
+    };
+    for (const auto &n : named) {
+        SCOPED_TRACE(std::string(n.window) + " " + n.button);
+        auto *b = windows->window(QString::fromLatin1(n.window))->findChild<QToolButton *>(QString::fromLatin1(n.button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->icon().cacheKey(), actionIcon(n.kind).cacheKey());
+    }
+    // 关闭窗口 ends the contract list's bar, after 隐藏部门.
+    const QList<QToolButton *> contract = barButtons(windows->window(u"TfrmHeTong"_s)->findChild<QWidget *>(u"Image1"_s));
+    ASSERT_GE(contract.size(), 2);
+    EXPECT_EQ(contract.last()->text(), u"关闭窗口"_s);
+    EXPECT_EQ(contract.at(contract.size() - 2)->text(), u"隐藏部门"_s);
 }
 
 TEST_P(ToolbarIcons, CloseEndsTheBarsOfTheResignationAndRehireLists)
