@@ -112,14 +112,9 @@ void TfrmEditpass::formShow()
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
-    // The operator signed in changes his own password most often: his name
-    // stands chosen and the old password is asked first.
-    m_user->setCurrentIndex(m_user->findText(m_ctx.dm.op.oprName));
+    m_user->setCurrentIndex(-1);
     clearPasswords();
-    if (m_user->currentIndex() >= 0)
-        m_old->setFocus();
-    else
-        m_user->setFocus();
+    m_user->setFocus();
 }
 
 void TfrmEditpass::clearPasswords()
@@ -163,7 +158,7 @@ void TfrmEditpass::savePassword()
     case PasswordChange::Changed:
         prompt().message(u"密码修改成功！"_s, kCaption, Prompt::Icon::Information);
         clearPasswords();
-        done(QDialog::Accepted);
+        m_user->setCurrentIndex(-1);
         return;
     }
 }

@@ -32,11 +32,10 @@ enum class PasswordChange {
 PasswordChange changePassword(Db &db, const QString &user, const QString &oldPassword, const QString &newPassword,
                               const QString &confirmation);
 
-// The password change dialog (caption "密码修改"): it opens with the operator
-// signed in chosen; any operator of the list may be chosen, and knowing that
-// operator's old password allows the change. 确定修改 (BitBtn1) checks and
-// stores, and closes the dialog once "密码修改成功！" is said; 取消返回
-// (BitBtn2, also Esc) closes it without a change. The new and the confirming box take
+// The password change dialog (caption "密码修改"): any operator of the list
+// may be chosen; knowing that operator's old password allows the change.
+// 确定修改 (BitBtn1) checks and stores; the dialog stays open until 取消返回
+// (BitBtn2, also Esc). The new and the confirming box take
 // operatorPasswordLength() characters, and a password that cannot be stored
 // is refused at its box before anything is read.
 class TfrmEditpass : public QDialog {

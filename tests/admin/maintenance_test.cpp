@@ -568,11 +568,10 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
         db().exec(u"update [管理员] set [密码]=? where [用户名]=?"_s, {encryptStr(u"old"_s), name});
         script.clear();
         showActive(dialog);
-        // The operator signed in stands chosen, the old password asked first.
-        EXPECT_EQ(users->currentText(), dm.op.oprName);
-        EXPECT_TRUE(child<QWidget>(dialog, "Edit1")->hasFocus());
+        EXPECT_EQ(users->currentIndex(), -1);
         EXPECT_EQ(users->count(), 3);
-        users->setCurrentIndex(user.isEmpty() ? -1 : users->findText(user));
+        if (!user.isEmpty())
+            users->setCurrentIndex(users->findText(user));
         type("Edit1", QString::fromUtf8(c.old));
         type("Edit2", QString::fromUtf8(c.fresh));
         type("Edit3", QString::fromUtf8(c.confirm));
@@ -580,13 +579,12 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
 
         const bool changed = !*c.focus;
         expectOnly(QString::fromUtf8(c.message), u"提示"_s, changed ? Icon::Information : Icon::Exclamation);
-        // A change closes the dialog once it is said; a refusal keeps it.
-        EXPECT_EQ(dialog->isVisible(), !changed);
+        EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(stored(name).toString(), encryptStr(QString::fromUtf8(c.storedAs)));
         if (changed) {
             for (const char *box : {"Edit1", "Edit2", "Edit3"})
                 EXPECT_TRUE(child<QLineEdit>(dialog, box)->text().isEmpty()) << box;
-            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(users->currentIndex(), -1);
         } else {
             EXPECT_TRUE(child<QWidget>(dialog, c.focus)->hasFocus());
             EXPECT_EQ(child<QLineEdit>(dialog, "Edit2")->text(), QString::fromUtf8(c.fresh)) << "boxes kept";
