@@ -170,8 +170,9 @@ TEST_P(FirstWeek, TheNewEmployeeFormShowsTheWholeIdAndEscapeAsksOnlyAfterTyping)
     EXPECT_EQ(script.texts(), QStringList{u"数据还没有保存，是否确定关闭窗口？"_s});
 }
 
-// 选择物品 opens centred over 添加领用 and wholly on the screen.
-TEST_P(FirstWeek, TheItemPickerOpensCentredOnTheScreen)
+// 选择物品 opens under the 物品编号 box of 添加领用, or above it where the
+// screen has no room below, and wholly on the screen.
+TEST_P(FirstWeek, TheItemPickerOpensAtItsBoxOnTheScreen)
 {
     auto *list = windows->as<RecordListForm>(u"TfrmWupinLy"_s);
     ASSERT_NE(list, nullptr);
@@ -180,16 +181,20 @@ TEST_P(FirstWeek, TheItemPickerOpensCentredOnTheScreen)
     RecordEditForm *form = list->editForm();
     auto *picker = windows->as<CodePicker>(u"TfrmSelWp"_s);
     QRect pickerFrame;
-    QRect formFrame;
+    QRect boxArea;
     whenShown(form, [&] {
-        formFrame = frameOf(form);
+        auto *button = form->findChild<QAbstractButton *>(u"SpeedButton1"_s);
+        auto *box = button->parentWidget()->findChild<QLineEdit *>();
+        boxArea = QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
         whenShown(picker, [&] { pickerFrame = frameOf(picker); });
-        click(form, "SpeedButton1");
+        button->click();
     });
     list->addRecord();
     ASSERT_FALSE(pickerFrame.isEmpty());
     EXPECT_TRUE(screenRoom().contains(pickerFrame)) << pickerFrame.bottom();
-    EXPECT_LE((pickerFrame.center() - formFrame.center()).manhattanLength(), 40);
+    EXPECT_EQ(pickerFrame.left(), boxArea.left());
+    EXPECT_TRUE(pickerFrame.top() == boxArea.bottom() + 1 || pickerFrame.bottom() + 1 == boxArea.top())
+        << pickerFrame.top() << " " << pickerFrame.bottom() << " box " << boxArea.top() << "-" << boxArea.bottom();
 }
 
 // The start notice stands at the main window's lower right, its frame on the screen.

@@ -5,8 +5,10 @@
 
 #include "frame/records/codepicker.h"
 #include "frame/records/codetableeditor.h"
+#include "platform/ui/dialogplacement.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -196,7 +198,15 @@ TEST_P(WageCodeWindows, APickedProcessBringsItsPriceIntoABrowsedEntryAndLeavingT
             click(p, "SpeedButton4");
         });
         button->click();
-        EXPECT_EQ(at, code->mapToGlobal(QPoint(0, code->height()))) << "under the code box";
+        // Under the code box where the screen has room for it there, else
+        // moved onto the screen.
+        const QPoint under = code->mapToGlobal(QPoint(0, code->height()));
+        const QRect frame(at, DialogPlacement::frameSize(p));
+        const QRect room = p->screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(frame));
+        if (room.contains(QRect(under, frame.size()))) {
+            EXPECT_EQ(at, under) << "under the code box";
+        }
         EXPECT_EQ(rs.state(), RecordSet::State::Edit);
         EXPECT_EQ(code->text(), u"G2"_s);
         EXPECT_EQ(line(e, "DBEdit7")->text(), u"铣削"_s);

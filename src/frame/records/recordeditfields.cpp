@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -165,9 +166,16 @@ void RecordEditForm::pickCodeFor(const QString &field)
     auto *picker = f ? m_ctx.windows.as<CodePicker>(f->picker) : nullptr;
     if (!picker || !box)
         return;
-    // Centred over the form, as the other dialogs open, and kept on the
-    // screen: one put under its box hung off the screen's bottom.
-    DialogPlacement::centre(picker, this);
+    // Under its box, as a drop-down opens; above the box where the screen
+    // has no room below it, and wholly on the screen either way.
+    const QPoint under = box->mapToGlobal(QPoint(0, box->height()));
+    QPoint at = under;
+    if (const QScreen *screen = box->screen()) {
+        const int frameHeight = DialogPlacement::frameSize(picker).height();
+        if (under.y() + frameHeight > screen->availableGeometry().bottom() + 1)
+            at.setY(box->mapToGlobal(QPoint(0, 0)).y() - frameHeight);
+    }
+    picker->move(DialogPlacement::keptOnScreen(picker, at));
     picker->exec();
     if (!picker->isOk)
         return;
