@@ -143,7 +143,7 @@ public:
         clearScratch();
         insertDayCounts();
         QStringList sources = m_sources;
-        QVariantList binds = m_sourceValues;
+        QVariantList binds = membersBinds() + m_sourceValues;
         sources << u"select [员工编号],[工资金额],[顺序] from [工资临时表] where [opr]=?"_s;
         binds << m_opr;
 
@@ -183,7 +183,7 @@ public:
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
         execExplained(m_db,
-                      u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
+                      membersWith() + u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
                           + u" from (select m.[编号] as [rid],p.* from [工资管理] m "_s + (everyRow ? u"left join"_s : u"join"_s)
                           + u" (select "_s + perEmployee.join(QLatin1Char(',')) + u" from ("_s + sources.join(u" union all "_s)
                           + u") g group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
@@ -220,15 +220,26 @@ private:
         MemberRows rows;
     };
 
+    // The employees of the set's month, as the common table expression
+    // [members] every source's rows are restricted by; binds the month and
+    // the set. Found once for the statement: each source restricted by its
+    // own subquery walked the month's index again, which on the server holds
+    // an entry for every version of the month's rows that its updates left,
+    // until the table is vacuumed.
+    QString membersWith() const
+    {
+        return u"with [members] as materialized (select s.[员工编号] from [工资管理] s "
+                 "where s.[所属月份]=? and s.[工资帐套]=?) "_s;
+    }
+    QVariantList membersBinds() const { return {m_month, m_set}; }
+
     MemberRows memberRows(const Source &source) const
     {
         MemberRows rows;
         rows.sql = source.from + u" where "_s + (source.where.isEmpty() ? QString() : source.where + u" and "_s)
-            + source.employee
-            + u" in (select s.[员工编号] from [工资管理] s where s.[所属月份]=? and s.[工资帐套]=?)"_s
+            + source.employee + u" in (select [员工编号] from [members])"_s
             + (source.summed ? u" group by "_s + source.employee : QString());
         rows.binds = source.binds;
-        rows.binds << m_month << m_set;
         return rows;
     }
 
@@ -253,10 +264,10 @@ private:
         const SqlDialect dialect = m_db.dialect();
         for (const Gathered &g : std::as_const(m_gathered)) {
             const QVariant employee = m_db.scalar(
-                u"select g.[k] from (select "_s + g.employee + u" as [k],"_s + g.amount + u" as [a]"_s
+                membersWith() + u"select g.[k] from (select "_s + g.employee + u" as [k],"_s + g.amount + u" as [a]"_s
                     + g.rows.sql + u") g where "_s + dialect.outOfRange(dialect.round(u"g.[a]"_s, m_scratchScale), m_scratchScale)
                     + u" order by 1 limit 1"_s,
-                g.rows.binds, u"find the interface amount out of range"_s);
+                membersBinds() + g.rows.binds, u"find the interface amount out of range"_s);
             if (employee.isValid())
                 throw DbError(u"gather the interface amounts"_s,
                               u"取得工资接口数据失败，没有保存任何数据：工资项目【"_s + g.name + u"】（"_s + g.source
