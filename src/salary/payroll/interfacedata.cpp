@@ -143,7 +143,7 @@ public:
         clearScratch();
         insertDayCounts();
         QStringList sources = m_sources;
-        QVariantList binds = membersBinds() + m_sourceValues;
+        QVariantList binds = m_sourceValues;
         sources << u"select [员工编号],[工资金额],[顺序] from [工资临时表] where [opr]=?"_s;
         binds << m_opr;
 
@@ -167,7 +167,10 @@ public:
             }
             QString &value = values[p.column];
             const QString otherwise = p.everyRow.isEmpty() ? value : p.everyRow;
-            value = p.gathered ? u"case when x.[h%1]=1 then x.[a%1] else "_s.arg(p.place) + otherwise + u" end"_s : otherwise;
+            value = p.gathered ? u"case when x.[h%1]=1 then "_s.arg(p.place)
+                                     + m_db.dialect().readBack(u"x.[a%1]"_s.arg(p.place), m_scratchScale) + u" else "_s
+                                     + otherwise + u" end"_s
+                               : otherwise;
         }
         const SqlDialect dialect = m_db.dialect();
         QStringList sets;
@@ -183,7 +186,7 @@ public:
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
         execExplained(m_db,
-                      membersWith() + u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
+                      u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
                           + u" from (select m.[编号] as [rid],p.* from [工资管理] m "_s + (everyRow ? u"left join"_s : u"join"_s)
                           + u" (select "_s + perEmployee.join(QLatin1Char(',')) + u" from ("_s + sources.join(u" union all "_s)
                           + u") g group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
@@ -203,9 +206,11 @@ private:
         QString everyRow;
         bool gathered = true;
     };
-    // The rows of a source the run takes: those of the employees with a row
-    // of the set in the month, so that an amount of anyone else, whatever it
-    // is, plays no part; with its binds.
+    // The rows of a source that count: those of the employees with a row of
+    // the set in the month; with its binds. The explanation of an amount out
+    // of range looks only at them, as the run takes an amount as the scratch
+    // column keeps it only for the month's rows, so that an amount of anyone
+    // else, whatever it is, plays no part.
     struct MemberRows {
         QString sql; // from, where and group by
         QVariantList binds;
@@ -220,39 +225,39 @@ private:
         MemberRows rows;
     };
 
-    // The employees of the set's month, as the common table expression
-    // [members] every source's rows are restricted by; binds the month and
-    // the set. Found once for the statement: each source restricted by its
-    // own subquery walked the month's index again, which on the server holds
-    // an entry for every version of the month's rows that its updates left,
-    // until the table is vacuumed.
-    QString membersWith() const
-    {
-        return u"with [members] as materialized (select s.[员工编号] from [工资管理] s "
-                 "where s.[所属月份]=? and s.[工资帐套]=?) "_s;
-    }
-    QVariantList membersBinds() const { return {m_month, m_set}; }
-
     MemberRows memberRows(const Source &source) const
     {
         MemberRows rows;
         rows.sql = source.from + u" where "_s + (source.where.isEmpty() ? QString() : source.where + u" and "_s)
-            + source.employee + u" in (select [员工编号] from [members])"_s
+            + source.employee
+            + u" in (select s.[员工编号] from [工资管理] s where s.[所属月份]=? and s.[工资帐套]=?)"_s
             + (source.summed ? u" group by "_s + source.employee : QString());
         rows.binds = source.binds;
+        rows.binds << m_month << m_set;
         return rows;
     }
 
-    // Adds a select of (员工编号, amount as the scratch column stores it,
-    // 顺序) for the planned item `p` to the amounts the UPDATE reads.
+    // Adds a select of (员工编号, amount, 顺序) for the planned item `p` to
+    // the amounts the UPDATE reads.
     void gather(const Planned &p, const QString &name, const QString &source, const Source &from)
     {
-        const MemberRows rows = memberRows(from);
-        m_sources << u"select "_s + from.employee + u" as [员工编号],"_s
-                + m_db.dialect().readBack(from.amount, m_scratchScale) + u" as [工资金额],"_s + QString::number(p.place)
-                + u" as [顺序]"_s + rows.sql;
-        m_sourceValues << rows.binds;
-        m_gathered.append({name, source, from.employee, from.amount, rows});
+        // Every employee's amount as the source holds it, exact on the
+        // server whatever the column's type (a double would turn the union
+        // of all sources into doubles); the month's rows take those of their
+        // employees, each only then taken as the scratch column keeps it.
+        // Restricting each source to the month's employees instead walked
+        // the month's rows once per source (on the server its index holds an
+        // entry for every row version left until the table is vacuumed), and
+        // restricting them to one list of them made the server look each
+        // employee up in every source, a list of unknown size to it.
+        const QString amount
+            = m_db.engine() == Engine::Postgres ? u"cast("_s + from.amount + u" as numeric)"_s : from.amount;
+        m_sources << u"select "_s + from.employee + u" as [员工编号],"_s + amount + u" as [工资金额],"_s
+                + QString::number(p.place) + u" as [顺序]"_s + from.from
+                + (from.where.isEmpty() ? QString() : u" where "_s + from.where)
+                + (from.summed ? u" group by "_s + from.employee : QString());
+        m_sourceValues << from.binds;
+        m_gathered.append({name, source, from.employee, from.amount, memberRows(from)});
     }
     // Called when the gathering met an amount the scratch column cannot
     // hold: throws the refusal naming the first item, in 序号 order, with
@@ -264,10 +269,10 @@ private:
         const SqlDialect dialect = m_db.dialect();
         for (const Gathered &g : std::as_const(m_gathered)) {
             const QVariant employee = m_db.scalar(
-                membersWith() + u"select g.[k] from (select "_s + g.employee + u" as [k],"_s + g.amount + u" as [a]"_s
+                u"select g.[k] from (select "_s + g.employee + u" as [k],"_s + g.amount + u" as [a]"_s
                     + g.rows.sql + u") g where "_s + dialect.outOfRange(dialect.round(u"g.[a]"_s, m_scratchScale), m_scratchScale)
                     + u" order by 1 limit 1"_s,
-                membersBinds() + g.rows.binds, u"find the interface amount out of range"_s);
+                g.rows.binds, u"find the interface amount out of range"_s);
             if (employee.isValid())
                 throw DbError(u"gather the interface amounts"_s,
                               u"取得工资接口数据失败，没有保存任何数据：工资项目【"_s + g.name + u"】（"_s + g.source
