@@ -34,6 +34,10 @@
 //   held     工资计算 as the sheet runs it (the month held and its lock read
 //            inside the transaction) against the same run in a plain
 //            transaction.
+// Each is printed as the best and the median of the runs, of the wall time
+// and of the CPU time (this process's and, on the server, that of the two
+// connections' backends), ours against bare: on a machine shared with other
+// work the CPU time varies far less than the wall time.
 // Before the runs, the plan of the program's 工资计算 UPDATE and of the bare
 // one: SQLite's explain query plan, the server's EXPLAIN lines of its scans,
 // joins and indexes; again after the runs when it changed meanwhile.
@@ -80,6 +84,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -171,6 +177,85 @@ QString interfaceSource(int number)
         if (item.number == number)
             return QString::fromUtf8(item.source);
     return {};
+}
+
+// The CPU time the work of a run takes, in milliseconds: this process's
+// (every thread) and, on the server, that of the backends serving the
+// program's connection and the bare one (the server runs on this machine;
+// /proc/<pid>/schedstat counts each process's time on a CPU in
+// nanoseconds). On a machine shared with other work the CPU time varies far
+// less than the wall time.
+class CpuClock {
+public:
+    void watchBackend(qint64 pid) { m_backends.push_back(pid); }
+    double nowMs() const
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        double ms = double(ts.tv_sec) * 1000 + double(ts.tv_nsec) / 1e6;
+        for (qint64 pid : m_backends) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+            long long ns = 0;
+            if (stat >> ns)
+                ms += double(ns) / 1e6;
+        }
+        return ms;
+    }
+
+private:
+    std::vector<qint64> m_backends;
+};
+
+// Every run's wall and CPU time of both sides.
+struct Samples {
+    std::vector<double> oursWall, oursCpu, bareWall, bareCpu;
+};
+
+double bestOf(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A side's run: its wall time and its CPU time, both of its timed part.
+struct Timed {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs `bare` and then `ours`, in turns, `runs` times.
+Samples inTurns(int runs, const std::function<Timed(int)> &bare, const std::function<Timed(int)> &ours)
+{
+    Samples s;
+    for (int run = 0; run < runs; ++run) {
+        const Timed b = bare(run);
+        s.bareWall.push_back(b.wall);
+        s.bareCpu.push_back(b.cpu);
+        const Timed o = ours(run);
+        s.oursWall.push_back(o.wall);
+        s.oursCpu.push_back(o.cpu);
+    }
+    return s;
+}
+
+// "<what> wall: ours <best>/<median> ms bare <best>/<median> ms ratio
+// <best>/<median>; cpu: the same" on one line.
+void printSamples(Engine engine, const QString &what, const Samples &s)
+{
+    const auto part = [](const char *name, const std::vector<double> &ours, const std::vector<double> &bare) {
+        return QString::asprintf("%s ours %.1f/%.1f ms bare %.1f/%.1f ms ratio %.2f/%.2f", name, bestOf(ours), medianOf(ours),
+                                 bestOf(bare), medianOf(bare), bestOf(ours) / bestOf(bare), medianOf(ours) / medianOf(bare));
+    };
+    std::printf("%-8s %s (best/median of %d)\n           %s\n           %s\n", engine == Engine::Sqlite ? "sqlite" : "postgres",
+                what.toUtf8().constData(), int(s.oursWall.size()), qPrintable(part("wall:", s.oursWall, s.bareWall)),
+                qPrintable(part("cpu: ", s.oursCpu, s.bareCpu)));
+    std::fflush(stdout);
 }
 
 // The columns a run writes, as "[工资n]=0" each.
@@ -306,7 +391,10 @@ void fill(Db &db, int employees)
     }
     fillSources(db);
     tx.commit();
-    // The month's interface items as the sheet's 接口数据 leaves them.
+    // The month's interface items as the sheet's 接口数据 leaves them, after
+    // its statistics check (on the server, tables never analyzed plan the
+    // run's joins as if they were empty).
+    db.keepStatistics();
     SalaryInterface::run(db, kSet, kMonth, kOperator);
 }
 
@@ -847,6 +935,13 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
         throw std::runtime_error("a member has no attendance in the month");
     HeldConnection held(bench);
     QSqlDatabase &conn = held.conn();
+    CpuClock cpu;
+    if (engine == Engine::Postgres) {
+        cpu.watchBackend(db.scalar(u"select pg_backend_pid()"_s).toLongLong());
+        QSqlQuery q(conn);
+        checkBare(q.exec(u"select pg_backend_pid()"_s) && q.next(), q);
+        cpu.watchBackend(q.value(0).toLongLong());
+    }
     const ChainForm form = fastestForm(engine);
     const QString sql = bareSql(db, form);
     const QString ourSql = programStatement(db);
@@ -870,9 +965,11 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
     auto side = [&](const QList<int> &reset, const std::function<double()> &timed) {
         return [&, reset, timed](int) {
             resetMonth(db, reset);
+            const double from = cpu.nowMs();
             const double ms = timed();
+            const double used = cpu.nowMs() - from;
             check();
-            return ms;
+            return Timed{ms, used};
         };
     };
     if (forms) {
@@ -881,26 +978,26 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
             const QString formSql = bareSql(db, f);
             double best = 1e300;
             for (int run = 0; run < runs; ++run)
-                best = std::min(best, side(formulas, [&] { return bareCalculation(conn, formSql); })(run));
+                best = std::min(best, side(formulas, [&] { return bareCalculation(conn, formSql); })(run).wall);
             std::printf("%-8s bare 工资计算 of %d members as %s (%d characters): %.1f ms\n",
                         engine == Engine::Sqlite ? "sqlite" : "postgres", employees, formName(f), int(formSql.size()), best);
             std::fflush(stdout);
         }
     }
-    const BestTimes calculation = bestInTurns(runs, side(formulas, [&] { return bareCalculation(conn, sql); }),
-                                              side(formulas, [&] { return oursCalculation(db); }));
-    printResult(engine, u"工资计算 of %1 members:"_s.arg(employees), calculation);
-    const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(db, conn); }),
-                                                side(interfaceItems, [&] { return oursInterface(db); }));
-    printResult(engine, u"接口数据 of %1 members:"_s.arg(employees), interfaceData);
-    const BestTimes total = bestInTurns(
-        runs, side(both, [&] { return bareInterfaceRun(db, conn) + bareCalculation(conn, sql); }),
-        side(both, [&] { return oursInterface(db) + oursCalculation(db); }));
-    printResult(engine, u"接口数据+工资计算 of %1 members:"_s.arg(employees), total);
+    const Samples calculation = inTurns(runs, side(formulas, [&] { return bareCalculation(conn, sql); }),
+                                        side(formulas, [&] { return oursCalculation(db); }));
+    printSamples(engine, u"工资计算 of %1 members:"_s.arg(employees), calculation);
+    const Samples interfaceData = inTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(db, conn); }),
+                                          side(interfaceItems, [&] { return oursInterface(db); }));
+    printSamples(engine, u"接口数据 of %1 members:"_s.arg(employees), interfaceData);
+    const Samples total
+        = inTurns(runs, side(both, [&] { return bareInterfaceRun(db, conn) + bareCalculation(conn, sql); }),
+                  side(both, [&] { return oursInterface(db) + oursCalculation(db); }));
+    printSamples(engine, u"接口数据+工资计算 of %1 members:"_s.arg(employees), total);
     // The window's run holds the month and reads its lock inside the
     // transaction; measured against the same run in a bare transaction.
     const MonthTable months = SalaryMonths::table(kSet);
-    const BestTimes heldMonth = bestInTurns(
+    const Samples heldMonth = inTurns(
         runs, side(formulas, [&] {
             QElapsedTimer t;
             t.start();
@@ -917,7 +1014,7 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
                 throw std::runtime_error("the month is locked");
             return msSince(t);
         }));
-    printResult(engine, u"工资计算 holding the month (against a plain transaction) of %1 members:"_s.arg(employees), heldMonth);
+    printSamples(engine, u"工资计算 holding the month (against a plain transaction) of %1 members:"_s.arg(employees), heldMonth);
     // The server's autovacuum may have analyzed the tables meanwhile.
     const QStringList ourPlanAfter = planOf(db, conn, ourSql);
     if (ourPlanAfter != ourPlan)
@@ -948,11 +1045,11 @@ void printServerSettings()
 {
     BenchDatabase bench(Engine::Postgres);
     const Rows rows = bench.db().query(
-        u"select name,setting,coalesce(unit,'') from pg_settings where name in ('fsync','synchronous_commit',"
+        u"select name,current_setting(name) from pg_settings where name in ('fsync','synchronous_commit',"
           "'full_page_writes','wal_level','shared_buffers','work_mem','max_wal_size','checkpoint_timeout','jit') order by name"_s);
     QStringList settings;
     for (const QVariantList &r : rows.data)
-        settings << r.at(0).toString() + u"="_s + r.at(1).toString() + r.at(2).toString();
+        settings << r.at(0).toString() + u"="_s + r.at(1).toString();
     std::printf("postgres %s, %s\n", qPrintable(bench.db().scalar(u"select version()"_s).toString().section(u" "_s, 0, 1)),
                 qPrintable(settings.join(u", "_s)));
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -139,7 +140,11 @@ void fnStored(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (type == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const int scale = sqlite3_value_int(argv[1]);
-    const double bound = std::pow(10.0, kDecimalPrecision - scale);
+    // 10^(digits before the point), from a table for the columns' scales.
+    static constexpr double kBounds[] = {1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13};
+    static_assert(kDecimalPrecision == 19);
+    const double bound = scale >= 0 && scale < int(std::size(kBounds)) ? kBounds[scale]
+                                                                        : std::pow(10.0, kDecimalPrecision - scale);
     if (type == SQLITE_INTEGER) {
         const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
         if (double(n < 0 ? -n : n) < bound)

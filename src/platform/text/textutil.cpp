@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -145,11 +146,31 @@ bool isHalfWay(double value, std::string_view half, int integerDigits)
     return distance <= 4 * (std::nextafter(exact, HUGE_VAL) - exact);
 }
 
+// Whether `value` is already a whole number of units of its `decimals`-th
+// place: some text of at most `decimals` decimals reads back as `value` (its
+// units n, with n/10^decimals giving `value` again), so that its shortest
+// text has no more decimals either. Found without writing the value out:
+// a run stores every value of a month this way, most of them rounded by
+// their formula already.
+bool fitsDecimals(double value, int decimals)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals >= int(std::size(kPowers)))
+        return false;
+    // Exact as a double, as its units are below 2^53.
+    const double power = kPowers[decimals];
+    const double units = std::nearbyint(value * power);
+    return std::fabs(units) < 0x1p53 && units / power == value;
+}
+
 } // namespace
 
 double roundedToScale(double value, int decimals)
 {
     if (!std::isfinite(value) || decimals < 0)
+        return value;
+    if (fitsDecimals(value, decimals))
         return value;
     // The shortest decimal text that reads back as `value`, as the server
     // would have been given it; written without allocating, for the runs

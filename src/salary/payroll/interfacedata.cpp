@@ -167,7 +167,10 @@ public:
             }
             QString &value = values[p.column];
             const QString otherwise = p.everyRow.isEmpty() ? value : p.everyRow;
-            value = p.gathered ? u"case when x.[h%1]=1 then x.[a%1] else "_s.arg(p.place) + otherwise + u" end"_s : otherwise;
+            value = p.gathered ? u"case when x.[h%1]=1 then "_s.arg(p.place)
+                                     + m_db.dialect().readBack(u"x.[a%1]"_s.arg(p.place), m_scratchScale) + u" else "_s
+                                     + otherwise + u" end"_s
+                               : otherwise;
         }
         const SqlDialect dialect = m_db.dialect();
         QStringList sets;
@@ -203,9 +206,11 @@ private:
         QString everyRow;
         bool gathered = true;
     };
-    // The rows of a source the run takes: those of the employees with a row
-    // of the set in the month, so that an amount of anyone else, whatever it
-    // is, plays no part; with its binds.
+    // The rows of a source that count: those of the employees with a row of
+    // the set in the month; with its binds. The explanation of an amount out
+    // of range looks only at them, as the run takes an amount as the scratch
+    // column keeps it only for the month's rows, so that an amount of anyone
+    // else, whatever it is, plays no part.
     struct MemberRows {
         QString sql; // from, where and group by
         QVariantList binds;
@@ -232,16 +237,27 @@ private:
         return rows;
     }
 
-    // Adds a select of (员工编号, amount as the scratch column stores it,
-    // 顺序) for the planned item `p` to the amounts the UPDATE reads.
+    // Adds a select of (员工编号, amount, 顺序) for the planned item `p` to
+    // the amounts the UPDATE reads.
     void gather(const Planned &p, const QString &name, const QString &source, const Source &from)
     {
-        const MemberRows rows = memberRows(from);
-        m_sources << u"select "_s + from.employee + u" as [员工编号],"_s
-                + m_db.dialect().readBack(from.amount, m_scratchScale) + u" as [工资金额],"_s + QString::number(p.place)
-                + u" as [顺序]"_s + rows.sql;
-        m_sourceValues << rows.binds;
-        m_gathered.append({name, source, from.employee, from.amount, rows});
+        // Every employee's amount as the source holds it, exact on the
+        // server whatever the column's type (a double would turn the union
+        // of all sources into doubles); the month's rows take those of their
+        // employees, each only then taken as the scratch column keeps it.
+        // Restricting each source to the month's employees instead walked
+        // the month's rows once per source (on the server its index holds an
+        // entry for every row version left until the table is vacuumed), and
+        // restricting them to one list of them made the server look each
+        // employee up in every source, a list of unknown size to it.
+        const QString amount
+            = m_db.engine() == Engine::Postgres ? u"cast("_s + from.amount + u" as numeric)"_s : from.amount;
+        m_sources << u"select "_s + from.employee + u" as [员工编号],"_s + amount + u" as [工资金额],"_s
+                + QString::number(p.place) + u" as [顺序]"_s + from.from
+                + (from.where.isEmpty() ? QString() : u" where "_s + from.where)
+                + (from.summed ? u" group by "_s + from.employee : QString());
+        m_sourceValues << from.binds;
+        m_gathered.append({name, source, from.employee, from.amount, memberRows(from)});
     }
     // Called when the gathering met an amount the scratch column cannot
     // hold: throws the refusal naming the first item, in 序号 order, with

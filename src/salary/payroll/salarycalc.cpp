@@ -143,7 +143,9 @@ public:
             const QString target = u"["_s + column.section(QLatin1Char('.'), 1) + u"]"_s;
             const QString value = u"x."_s + alias(c.names.at(c.current.value(column.toLower())));
             sets << target + u"="_s + value;
-            changed << m_dialect.differs(u"[工资管理]."_s + target, value);
+            const QString stored = storedInChain() ? u"x."_s + alias(c.names.at(c.base.value(column.toLower())))
+                                                   : u"[工资管理]."_s + target;
+            changed << m_dialect.differs(stored, value);
         }
         // Only the rows whose values change are written: a month run again
         // unchanged writes nothing.
@@ -164,6 +166,20 @@ public:
     }
 
 private:
+    // Whether the write compares each computed value with the value the
+    // chain read from the month's row (carried to its end), rather than
+    // with the row it writes. On the server the UPDATE joins the chain to
+    // the month's rows by hashing one side: compared with the rows written,
+    // every written column of every row of the table goes into the hash,
+    // which spills to temporary files at 20,000 members (eight batches);
+    // compared within the chain, the rows written pass only their key and
+    // the hash stays in memory. A row another workstation changes while the
+    // statement waits for it is thus judged by the values it computed from,
+    // so a correction made meanwhile to a row the run leaves unchanged stays.
+    // The local file reads each row written by its key, the row's columns at
+    // hand.
+    bool storedInChain() const { return m_dialect.engine() == Engine::Postgres; }
+
     struct Name {
         QString alias;
         QString sql;         // its value: a column of the month's row, or a step's value
@@ -304,8 +320,14 @@ private:
                 c.names[n].lastUse = kEnd;
             c.names[c.baseName(u"#员工编号"_s, u"[工资管理].[员工编号]"_s)].lastUse = kEnd;
         } else {
-            for (const QString &column : std::as_const(c.written))
+            for (const QString &column : std::as_const(c.written)) {
                 c.names[c.current.value(column.toLower())].lastUse = kEnd;
+                if (storedInChain()) {
+                    const qsizetype dot = column.indexOf(QLatin1Char('.'));
+                    c.names[c.baseName(column, u"["_s + column.left(dot) + u"].["_s + column.mid(dot + 1) + u"]"_s)]
+                        .lastUse = kEnd;
+                }
+            }
         }
 
         QStringList tables{u"[工资管理]"_s};
