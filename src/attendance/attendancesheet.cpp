@@ -221,7 +221,7 @@ void openAttendanceSheet(ShellContext &ctx, const QString &month, QWidget *opene
         sheet->openList(u"select * from [考勤管理] "_s + whereDep(ctx.dm.op.depRight) + u" and [所属月份]="_s
                         + sqlQuote(month) + u" order by 员工编号"_s);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"打开考勤月份【%1】失败，列表是空的。"_s.arg(month));
         return;
     }
     sheet->setListCaption(u"考勤档案管理"_s);
