@@ -10,6 +10,7 @@
 #include "frame/dialogs/addBookTypeDlg.h"
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -29,11 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void showDbError(const DbError &e)
-{
-    KorvanApplication::showFailure(e);
-}
 
 void refuse(const QString &text)
 {
@@ -78,9 +74,10 @@ Departments::Fields typedFields(const TfrmAddBookType &dialog)
             .function = dialog.Memo1()->toPlainText()};
 }
 
-// The department dialog's write: a refusal or failure is said and the dialog
-// stays open with what was typed, a refused text's box taking the focus.
-PickerCall::Write writeFromDialog(TfrmAddBookType &dialog, const std::function<void()> &write)
+// The department dialog's write: a refusal or failure is said (a failure of
+// the database as `failed` names the action) and the dialog stays open with
+// what was typed, a refused text's box taking the focus.
+PickerCall::Write writeFromDialog(TfrmAddBookType &dialog, const QString &failed, const std::function<void()> &write)
 {
     try {
         write();
@@ -92,7 +89,7 @@ PickerCall::Write writeFromDialog(TfrmAddBookType &dialog, const std::function<v
                 dialog.box(f)->setFocus();
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failed);
     }
     return PickerCall::Write::Refused;
 }
@@ -289,7 +286,7 @@ void TfrmDepartSet::showCard()
         for (const QString &name : card.children)
             m_children->addItem(new QListWidgetItem(folder, name));
     } catch (const DbError &e) {
-        showDbError(e);
+        KorvanApplication::showFailure(e, failedRead(getNodePath(node), false));
     }
 }
 
@@ -322,6 +319,7 @@ void TfrmDepartSet::addDepartment(bool asChild)
     QTreeWidgetItem *node = selectedNode();
     if (!empty && !node)
         return;
+    const QString action = asChild ? u"增加下级部门"_s : u"增加同级部门"_s;
     if (!asChild && node) {
         try {
             if (Departments::isTopLevel(m_ctx.dm.db(), idOf(node))) {
@@ -329,12 +327,12 @@ void TfrmDepartSet::addDepartment(bool asChild)
                 return;
             }
         } catch (const DbError &e) {
-            showDbError(e);
+            KorvanApplication::showFailure(e, failedAction(action));
             return;
         }
     }
 
-    TfrmAddBookType *dialog = departmentDialog(asChild ? u"增加下级部门"_s : u"增加同级部门"_s);
+    TfrmAddBookType *dialog = departmentDialog(action);
     if (!dialog)
         return;
     dialog->Edit1()->setText(u"0"_s);
@@ -351,7 +349,7 @@ void TfrmDepartSet::addDepartment(bool asChild)
     bool parentGone = false;
     dialog->execWriting([&] {
         fields = typedFields(*dialog);
-        return writeFromDialog(*dialog, [&] {
+        return writeFromDialog(*dialog, failedAction(action + u"【"_s + fields.name + u"】"_s), [&] {
             try {
                 id = Departments::add(m_ctx.dm.db(), idOf(parentNode), fields);
             } catch (const RowRefused &e) {
@@ -361,7 +359,8 @@ void TfrmDepartSet::addDepartment(bool asChild)
         });
     });
     if (!dialog->isOk) {
-        if (parentGone && KorvanApplication::runShowingFailure([this] { loadWindowData(); }))
+        if (parentGone
+            && KorvanApplication::runShowingFailure([this] { loadWindowData(); }, failedRead(u"部门设置"_s, false)))
             showCard();
         return;
     }
@@ -384,11 +383,12 @@ void TfrmDepartSet::editDepartment()
     if (!node)
         return;
     const int id = idOf(node);
+    const QString failed = failedAction(u"修改部门【"_s + getNodePath(node) + u"】"_s);
     Departments::Fields stored;
     try {
         stored = Departments::readFields(m_ctx.dm.db(), id);
     } catch (const DbError &e) {
-        showDbError(e);
+        KorvanApplication::showFailure(e, failed);
         return;
     }
     TfrmAddBookType *dialog = departmentDialog(u"修改当前部门"_s);
@@ -404,7 +404,8 @@ void TfrmDepartSet::editDepartment()
     Departments::Fields saved;
     dialog->execWriting([&] {
         const Departments::Fields fields = typedFields(*dialog);
-        return writeFromDialog(*dialog, [&] { saved = Departments::modify(m_ctx.dm.db(), id, fields, stored); });
+        return writeFromDialog(*dialog, failed,
+                               [&] { saved = Departments::modify(m_ctx.dm.db(), id, fields, stored); });
     });
     if (!dialog->isOk)
         return;
@@ -430,7 +431,7 @@ void TfrmDepartSet::deleteDepartment()
             return;
         Departments::removeSubtree(m_ctx.dm.db(), id);
     } catch (const DbError &e) {
-        showDbError(e);
+        KorvanApplication::showFailure(e, failedDelete(u"删除部门【"_s + getNodePath(node) + u"】"_s));
         return;
     }
     // The card keeps showing the deleted department until another is chosen.
@@ -465,7 +466,8 @@ void TfrmDepartSet::moveAmongSiblings(int step)
         if (!Departments::swapSiblings(m_ctx.dm.db(), idOf(parentNode), idOf(node), shown.at(other)))
             return;
     } catch (const DbError &e) {
-        showDbError(e);
+        KorvanApplication::showFailure(
+            e, failedAction((step < 0 ? u"上移部门【"_s : u"下移部门【"_s) + getNodePath(node) + u"】"_s));
         return;
     }
     const QSignalBlocker quiet(m_tree);

@@ -27,9 +27,9 @@ namespace {
 
 const QString kCaption = u"提示"_s;
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 } // namespace
@@ -154,7 +154,7 @@ void TfrmDepartBz::formShow()
         // Nothing of an earlier showing stays: it may be another department's.
         positions.clear();
         posts.clear();
-        showDbError(e);
+        showDbError(e, u"读取部门编制失败，列表是空的。"_s);
     }
     m_positions->clear();
     m_positions->addItems(positions);
@@ -243,7 +243,7 @@ void TfrmDepartBz::save()
         // workstation's change of the other posts stays, and is listed.
         m_posts = saveEstablishment(m_ctx.dm.db(), m_departmentId, m_path->text(), m_posts, m_shown);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"保存部门编制失败，没有保存任何内容。"_s);
         return;
     }
     m_shown = m_posts;
@@ -280,7 +280,7 @@ void TfrmDepartBz::chooseDepartment()
         if (departmentId)
             posts = readEstablishment(m_ctx.dm.db(), *departmentId);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取部门编制失败，列表是空的。"_s);
         return;
     }
     if (!departmentId) {

@@ -110,7 +110,7 @@ void TfrmEditpass::formShow()
     try {
         m_user->addItems(loginUserNames(m_ctx.dm.db()));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【操作员】失败，列表是空的。"_s);
     }
     m_user->setCurrentIndex(-1);
     clearPasswords();
@@ -133,7 +133,7 @@ void TfrmEditpass::savePassword()
     try {
         verdict = changePassword(m_ctx.dm.db(), m_user->currentText(), m_old->text(), m_new->text(), m_confirm->text());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"修改密码失败，没有保存任何内容。"_s);
         return;
     }
     const auto refuse = [](const QString &text) { prompt().message(text, kCaption, Prompt::Icon::Exclamation); };

@@ -100,7 +100,7 @@ void TfrmHistory::showEvent(QShowEvent *event)
     try {
         loadUnlessPreloaded();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【历史操作记录】失败，列表是空的。"_s);
     }
 }
 
@@ -151,7 +151,7 @@ void TfrmHistory::deleteCurrent()
     try {
         deleteCurrentHistory(m_rs);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除历史操作记录失败，没有删除任何内容。"_s);
     }
 }
 
@@ -175,7 +175,7 @@ void TfrmHistory::deleteMarked()
     } catch (const DbError &e) {
         // Nothing was deleted: the same lines stay marked for another try.
         m_grid->setMarkedBookmarks(marks);
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"批量删除历史操作记录失败，没有删除任何内容。"_s);
         return;
     }
     m_grid->clearMarks();
@@ -192,7 +192,7 @@ void TfrmHistory::showAll()
     try {
         openList(historyListAll());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【历史操作记录】失败，列表是空的。"_s);
     }
 }
 

@@ -137,7 +137,7 @@ void TfrmHistoryFind::formShow()
         fillList(m_operator, historyOperators(db));
         fillList(m_department, historyDepartments(db));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取历史操作记录的操作员和部门失败，列表是空的。"_s);
     }
     m_query->setFocus();
 }
@@ -153,7 +153,7 @@ void TfrmHistoryFind::runQuery()
     try {
         viewer->openList(historyQuery(*asked));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"查询历史操作记录失败，列表是空的。"_s);
     }
 }
 

@@ -82,7 +82,7 @@ void TfrmInit::runInit()
     try {
         DataInit::run(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"数据初始化失败，数据库保持原样。"_s);
         return;
     }
     prompt().message(u"数据初始化成功！"_s, u"提示"_s, Prompt::Icon::Information);

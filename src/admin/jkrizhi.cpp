@@ -34,9 +34,9 @@ const QString kCaption = u"员工日志监控"_s;
 // The picture of the company node, which lists every employee.
 constexpr int kCompanyPicture = 2;
 
-void showError(const DbError &e)
+void showError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void TfrmJkrizhi::FormShow()
     try {
         fillTreeNodes(m_tree, WorkLog::monitorTree(m_ctx.dm.db(), m_ctx.dm.companyName));
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"读取【员工日志监控】的部门失败，列表是空的。"_s);
         return;
     }
     if (QTreeWidgetItem *company = m_tree->topLevelItem(0))
@@ -142,7 +142,7 @@ void TfrmJkrizhi::openList(const QString &sql)
     try {
         m_rs.open(sql);
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"读取【员工日志】失败，列表是空的。"_s);
     }
 }
 
@@ -154,7 +154,7 @@ void TfrmJkrizhi::startCount()
     try {
         WorkLog::markDay(m_ctx.dm.db(), *day);
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"统计员工日志失败，没有保存任何内容。"_s);
         return;
     }
     openList(WorkLog::everyoneSql());

@@ -37,9 +37,9 @@ const QString kHint = u"提示"_s;
 const QString kScopeColumn = u"部门权限"_s;
 const QString kFirstDepColumn = u"一级部门"_s;
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 void exclaim(const QString &text)
@@ -261,7 +261,7 @@ void TfrmManager::formShow()
     try {
         m_rs.open(operatorListSql());
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取【操作员】失败，列表是空的。"_s);
     }
 }
 
@@ -325,7 +325,7 @@ void TfrmManager::deleteOperator()
     try {
         m_rs.deleteCurrent();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"删除操作员失败，没有删除任何内容。"_s);
         return;
     }
     m_users->view()->setFocus();
@@ -348,7 +348,7 @@ void TfrmManager::saveChanges()
     try {
         outcome = saveOperator(m_rs, {.name = m_name->text(), .password = m_password->text(), .scope = m_scope->text()});
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"保存操作员失败，没有保存任何内容。"_s);
         return;
     }
     switch (outcome) {
@@ -425,7 +425,7 @@ void TfrmManager::useWholeCompany()
         m_rs.setValue(kScopeColumn, root);
         m_rs.setValue(kFirstDepColumn, root);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取公司的部门失败，部门权限没有改变。"_s);
     }
 }
 

@@ -37,9 +37,9 @@ void refuse(const QString &text)
     prompt().message(text, kCaption, Prompt::Icon::Exclamation);
 }
 
-void showError(const DbError &e)
+void showError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void TfrmSetYgPass::savePassword()
     try {
         employee = WorkLog::findEmployee(m_ctx.dm.db(), number);
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"设置员工密码失败，没有保存任何内容。"_s);
         return;
     }
     if (!employee) {
@@ -152,7 +152,7 @@ void TfrmSetYgPass::savePassword()
             return;
         }
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"设置员工密码失败，没有保存任何内容。"_s);
         return;
     }
     prompt().message(u"密码设置成功！"_s, kCaption, Prompt::Icon::Information);

@@ -2,6 +2,7 @@
 
 #include "frame/dialogs/keyfilters.h"
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/actionicons.h"
@@ -185,7 +186,7 @@ void TfrmSetTiXing::formShow()
     try {
         days = readReminderDays(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【提醒设置】失败，各项提醒天数是空的。"_s);
         return;
     }
     for (qsizetype i = 0; i < m_days.size(); ++i)
@@ -211,7 +212,7 @@ void TfrmSetTiXing::saveDays()
     try {
         saveReminderDays(m_ctx.dm.db(), days, m_shown);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"保存【提醒设置】"_s));
         return;
     }
     prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Information);

@@ -2,6 +2,7 @@
 
 #include "frame/dialogs/dialogrules.h"
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/pictures.h"
 #include "frame/shell/shellcontext.h"
@@ -36,6 +37,8 @@ namespace {
 using Reminders::Page;
 
 const QString kCaption = u"提醒"_s;
+// A count of the reminders that failed: the counts shown before stay.
+const QString kCountFailed = u"刷新统计没有完成，提醒项目的统计保持原样。"_s;
 // The background of the summary's rows with an odd record number.
 constexpr int kOddRowColour = 13106424;
 
@@ -225,7 +228,7 @@ void TfrmTixing::showEvent(QShowEvent *event)
     try {
         loadUnlessPreloaded();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, kCountFailed);
     }
     // Counted before the window showed (the launch protocol reads first), the
     // summary's current last row was scrolled into view as the grid appeared:
@@ -289,7 +292,8 @@ void TfrmTixing::refreshCounts()
     try {
         getTdata(verdict.date);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        // The counts shown before stay, with their records.
+        KorvanApplication::showFailure(e, kCountFailed);
     }
 }
 
@@ -323,7 +327,7 @@ void TfrmTixing::DataSource1DataChange()
         m_details.open(statement->sql, statement->binds);
     } catch (const DbError &e) {
         m_detailGrid->setColumnsFromFields();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedRead(item, false));
         return;
     }
     m_detailGrid->setColumnsFromFields();
@@ -388,7 +392,7 @@ void TfrmTixing::formClose()
     try {
         Reminders::setShowAtStart(m_ctx.dm.db(), again);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedAction(u"保存【下次启动软件时是否继续显示提醒】的选择"_s));
     }
 }
 

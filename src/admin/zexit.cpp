@@ -81,7 +81,7 @@ void TfrmZexit::unlockScreen()
         verdict = tryUnlock(m_ctx.dm.db(), m_ctx.dm.op.operatorKey, m_password->text());
     } catch (const DbError &e) {
         // The screen stays locked; the operator may try again.
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"解除锁定失败，屏幕仍然锁定。"_s);
         return;
     }
     switch (verdict) {

@@ -398,7 +398,7 @@ void TfrmZzjgt::dropBox(int id, int targetId)
         m_rows.post();
         outcome = moveDepartment(m_ctx.dm.db(), id, targetId);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"移动部门失败，没有保存任何内容。"_s);
         return;
     }
     if (outcome == MoveOutcome::IntoOwnSubtree) {
@@ -419,7 +419,7 @@ void TfrmZzjgt::dropBox(int id, int targetId)
         rebuildChart();
         m_rows.locate(kId, id);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"重新读取组织结构图失败，图中的部门可能不是最新的。"_s);
     }
     DataSource1DataChange();
 }

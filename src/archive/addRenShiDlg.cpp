@@ -24,6 +24,7 @@
 #include "platform/text/apppaths.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/windowflags.h"
 
@@ -239,7 +240,7 @@ void TfrmAddRenShi::FormShow()
         }
         initLabel(m_ctx.dm.db(), this);
     } catch (const DbError &e) {
-        prompt().message(toldMessage(e, u"读取下拉列表和标签失败。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+        KorvanApplication::showFailure(e, u"读取下拉列表和标签失败。"_s);
     }
     if (m_bindings)
         m_bindings->loadAll();
@@ -365,7 +366,7 @@ void TfrmAddRenShi::autoNumber()
         m_numbering.automatic = Numbering::getNum(m_ctx.dm.db());
         m_archive->setValue(u"编号"_s, m_numbering.automatic);
     } catch (const DbError &e) {
-        prompt().message(toldMessage(e, u"取得自动编号失败，编号没有改变。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+        KorvanApplication::showFailure(e, u"取得自动编号失败，编号没有改变。"_s);
     }
 }
 
@@ -384,7 +385,7 @@ void TfrmAddRenShi::autoGapNumber()
         if (gap == Numbering::getNum(m_ctx.dm.db()))
             m_numbering.gapFilled = false;
     } catch (const DbError &e) {
-        prompt().message(toldMessage(e, u"取得补号失败，编号没有改变。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+        KorvanApplication::showFailure(e, u"取得补号失败，编号没有改变。"_s);
     }
 }
 
@@ -406,7 +407,7 @@ void TfrmAddRenShi::initNumberValue()
     try {
         Numbering::initNum(m_ctx.dm.db());
     } catch (const DbError &e) {
-        prompt().message(toldMessage(e, u"编号值初始化失败，编号值没有改变。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+        KorvanApplication::showFailure(e, u"编号值初始化失败，编号值没有改变。"_s);
     }
 }
 
@@ -422,7 +423,7 @@ void TfrmAddRenShi::deriveTypedIdNumber()
     try {
         ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
     } catch (const DbError &e) {
-        prompt().message(toldMessage(e, u"根据身份证号填写资料失败，资料没有改变。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+        KorvanApplication::showFailure(e, u"根据身份证号填写资料失败，资料没有改变。"_s);
     }
 }
 
@@ -436,7 +437,7 @@ void TfrmAddRenShi::idNumberEnter()
     try {
         outcome = ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
     } catch (const DbError &e) {
-        prompt().message(toldMessage(e, u"根据身份证号填写资料失败，资料没有改变。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+        KorvanApplication::showFailure(e, u"根据身份证号填写资料失败，资料没有改变。"_s);
         return;
     }
     if (outcome == IdEnterOutcome::Refused) {
@@ -646,7 +647,7 @@ void TfrmAddRenShi::printCard(int which)
             requeryForPrint(*m_archive, true);
         } catch (const DbError &e) {
             setEnabled(true);
-            prompt().message(toldMessage(e, u"读取要打印的员工资料失败。"_s), u"提示"_s, Prompt::Icon::Exclamation);
+            KorvanApplication::showFailure(e, u"读取要打印的员工资料失败。"_s);
             return;
         }
         setEnabled(true);

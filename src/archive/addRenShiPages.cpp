@@ -31,9 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 const QString kKey = u"编号"_s;
@@ -124,7 +124,7 @@ bool TfrmAddRenShi::typedNumberIsOwn()
     try {
         other = anotherEmployeeNumbered(m_ctx.dm.db(), number, ownNumber());
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"检查员工编号失败，没有保存任何内容。"_s);
         return false;
     }
     if (!other)
@@ -146,7 +146,7 @@ void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
         else
             m_subRows->open(SubRecords::noRowsSql(table));
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取员工的相关记录失败，列表是空的。"_s);
         return;
     }
     m_subGrid->model()->setOddRowColor(winColor(m_ctx.dm.oddRowColor));
@@ -179,7 +179,7 @@ void TfrmAddRenShi::addSubRecord()
     } catch (const DbError &e) {
         if (rows.isEditing())
             rows.cancel();
-        showDbError(e);
+        showDbError(e, u"添加相关记录失败，没有保存任何内容。"_s);
         return;
     }
     // In the identity view the edit form stores exactly this one row or drops it.
@@ -209,7 +209,7 @@ void TfrmAddRenShi::editSubRecord()
         if (!rows.isEmpty())
             rows.edit();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"修改相关记录失败，没有保存任何内容。"_s);
         return;
     }
     if (rows.isEditing()) {
@@ -226,7 +226,7 @@ void TfrmAddRenShi::editSubRecord()
         m_subRows->refresh();
         m_subRows->locate(kKey, key);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"重新读取相关记录失败，列表可能不是最新的。"_s);
         return;
     }
     m_subGrid->autoFitColumns();
@@ -256,7 +256,7 @@ void TfrmAddRenShi::deleteSubRecord()
                 HistorySummary::rebuild(m_ctx.dm.db(), page->table, employee);
         });
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"删除相关记录失败，没有删除任何内容。"_s);
     }
 }
 

@@ -185,7 +185,7 @@ void ArchiveWindowBase::showGrid()
     try {
         applyGridLayout();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取人事档案的显示设置失败，列表保持原样。"_s);
     }
 }
 
@@ -218,7 +218,7 @@ void ArchiveWindowBase::open(const QString &sql, const QVariantList &binds)
     try {
         m_rs.open(sql, binds);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【人事档案】失败，列表是空的。"_s);
     }
 }
 
@@ -329,7 +329,7 @@ void ArchiveWindowBase::printTemplate(const ArchiveReport &report, const QString
             requeryForPrint(m_rs, report.requery == ArchiveReport::Requery::KeepCurrent);
         } catch (const DbError &e) {
             setEnabled(true);
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"读取要打印的员工记录失败，没有打印任何内容。"_s);
             return;
         }
         setEnabled(true);

@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
 using namespace Qt::StringLiterals;
@@ -188,7 +189,9 @@ EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QStrin
             return EmployeePost::NumberTaken;
         if (message)
             *message = toldMessage(e, employeeSaveFailure(storedNumber, number));
-        return EmployeePost::Failed;
+        const bool ownRefusal = dynamic_cast<const RowRefused *>(&e) || dynamic_cast<const ValueRefused *>(&e)
+                                || dynamic_cast<const TextRefused *>(&e);
+        return ownRefusal ? EmployeePost::Refused : EmployeePost::Failed;
     }
     return EmployeePost::Posted;
 }
@@ -252,7 +255,7 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
                 return SaveOutcome::Declined;
         }
     } catch (const DbError &e) {
-        refuse(toldMessage(e, employeeSaveFailure(storedNumber, number)));
+        KorvanApplication::showFailure(e, employeeSaveFailure(storedNumber, number));
         return SaveOutcome::Failed;
     }
 
@@ -295,8 +298,13 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
         refuse(kNumberTaken);
         return SaveOutcome::NumberTaken;
     }
-    if (posted == EmployeePost::Failed) {
+    if (posted == EmployeePost::Refused) {
         refuse(failure);
+        return SaveOutcome::Failed;
+    }
+    if (posted == EmployeePost::Failed) {
+        // A failure of the database, in the error box as every action's.
+        KorvanApplication::showError(failure);
         return SaveOutcome::Failed;
     }
 

@@ -55,6 +55,7 @@ IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number);
 enum class EmployeePost {
     Posted,      // stored, together with what `alongside` wrote
     NumberTaken, // refused by the engine: the number is another stored employee's
+    Refused,     // refused by the program's own check (a department outside the scope), told in `message`
     Failed,      // failed for another reason, told in `message`
 };
 

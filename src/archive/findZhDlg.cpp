@@ -29,9 +29,9 @@ namespace {
 
 const QString kCaption = u"提示"_s;
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void TfrmFindZh::fillColumns(QTreeWidget *list, const QString &table)
     try {
         columns = combined::columnList(m_ctx.dm.db(), table);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取【%1】的列失败，列表是空的。"_s.arg(table));
         return;
     }
     for (const QString &c : columns) {
@@ -123,7 +123,7 @@ void TfrmFindZh::rereadGrid()
         const QString sql = displayColumns().listSql(binds);
         m_display.open(sql, binds);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取显示的列失败，列表是空的。"_s);
     }
 }
 
@@ -146,7 +146,7 @@ void TfrmFindZh::clearAll()
     try {
         displayColumns().clear();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"清除显示的列失败，没有删除任何内容。"_s);
     }
     rereadGrid();
     m_pages->setCurrentIndex(0);
@@ -177,7 +177,7 @@ void TfrmFindZh::addColumns()
             break;
         }
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"加入显示的列失败，没有保存任何内容。"_s);
         return;
     }
     rereadGrid();
@@ -191,7 +191,7 @@ void TfrmFindZh::removeColumn()
         displayColumns().remove(
             {m_display.value(u"列名"_s).toString(), m_display.value(u"表"_s).toString()});
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"去掉显示的列失败，没有删除任何内容。"_s);
         return;
     }
     rereadGrid();
@@ -202,7 +202,7 @@ void TfrmFindZh::removeAllColumns()
     try {
         displayColumns().clear();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"清除显示的列失败，没有删除任何内容。"_s);
         return;
     }
     rereadGrid();
@@ -243,7 +243,7 @@ void TfrmFindZh::pageChanged(int index)
         }
         used = display.usedTables();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取显示的列失败，列表是空的。"_s);
         const QScopedValueRollback leaving(m_leavingPage, true);
         m_pages->setCurrentIndex(0);
         return;
@@ -282,7 +282,7 @@ void TfrmFindZh::chooseConditionColumn()
     try {
         choice = combined::valueChoice(m_ctx.dm.db(), m_table2->currentText(), column);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取可选的值失败，列表是空的。"_s);
         return;
     }
     if (choice.pickDepartment) {
@@ -358,7 +358,7 @@ bool TfrmFindZh::runAndShow(const QString &text, const QVariantList &values, boo
             combined::openQuery(m_result, text, values);
         }
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"综合查询失败，列表是空的。"_s);
         return false;
     }
     auto *result = m_ctx.windows.as<TfrmZhfind>(u"TfrmZhfind"_s);
@@ -380,7 +380,7 @@ std::optional<combined::BuiltQuery> TfrmFindZh::buildFromConditions()
     try {
         built = combined::buildQuery(m_ctx.dm.db(), displayColumns().rows(), m_conditions);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"生成综合查询失败，没有查询任何内容。"_s);
         return std::nullopt;
     }
     refreshConditionList();
@@ -417,7 +417,7 @@ void TfrmFindZh::saveCondition()
             return;
         }
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"保存查询条件失败，没有保存任何内容。"_s);
         return;
     }
     prompt().message(u"查询条件保存成功！"_s, kCaption, Prompt::Icon::Information);
@@ -438,7 +438,7 @@ void TfrmFindZh::openCondition()
         for (const QString &v : SavedConditions(m_ctx.dm.db()).combinedValues(name))
             values.append(v);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"打开查询条件失败，条件没有改变。"_s);
         return;
     }
     runAndShow(text, values, true);

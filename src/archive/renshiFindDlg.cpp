@@ -106,7 +106,7 @@ void TfrmRenshiFind::showEvent(QShowEvent *event)
     try {
         loadUnlessPreloaded();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取查询窗口的设置失败。"_s);
     }
 }
 

@@ -21,9 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void showError(const DbError &e)
+void showError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 QList<GridColumn> editorColumns()
@@ -123,7 +123,7 @@ void TfrmRenshiJm::reload()
     try {
         m_rs.open(RenshiJm::editSql());
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"读取【人事档案界面】失败，列表是空的。"_s);
     }
 }
 
@@ -142,7 +142,7 @@ void TfrmRenshiJm::applyBulk(RenshiJm::Bulk action)
     try {
         RenshiJm::applyToEveryRow(m_rs, action);
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"修改全部行失败，没有保存任何内容。"_s);
     }
 }
 
@@ -175,7 +175,7 @@ bool TfrmRenshiJm::canClose()
             try {
                 m_rs.post();
             } catch (const DbError &e) {
-                showError(e);
+                showError(e, u"保存【人事档案界面】失败，没有保存任何内容。"_s);
                 return false;
             }
         } else {
@@ -188,7 +188,7 @@ bool TfrmRenshiJm::canClose()
             return false;
         }
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"保存【人事档案界面】失败，没有保存任何内容。"_s);
         return false;
     }
     return true;

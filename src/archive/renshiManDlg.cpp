@@ -250,7 +250,7 @@ void TfrmRenShiMan::loadDetail()
     try {
         m_detail.open(s.sql, s.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取员工的相关记录失败，列表是空的。"_s);
         return;
     }
     QList<GridColumn> columns;
@@ -273,7 +273,7 @@ void TfrmRenShiMan::addEmployee()
     try {
         appendNewEmployee(m_rs);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"添加员工失败，没有保存任何内容。"_s);
         return;
     }
     form->showRecord(m_rs);
@@ -461,7 +461,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         const BatchModify::Fields fields = BatchModify::fieldLists(m_ctx.dm.db());
         builder->prepare(caption, fields.text, fields.number, fields.date);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"准备【%1】失败，没有修改任何内容。"_s.arg(caption));
         return false;
     }
     // The question and the update run before the builder closes: a refused

@@ -122,7 +122,7 @@ void TfrmRenShiMan::showEmployeeRecords(const EmployeeRecords &records)
     try {
         requeryForPrint(m_rs, true);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取要打印的员工记录失败，没有打印任何内容。"_s);
     }
 }
 
@@ -159,7 +159,7 @@ void TfrmRenShiMan::resetLayoutFiles()
     try {
         applyGridLayout();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取人事档案的显示设置失败，列表保持原样。"_s);
         return;
     }
     sayDone(u"操作成功！"_s);

@@ -35,7 +35,7 @@ void addNewEmployee(ShellContext &ctx)
         archive->ADOQuery1().open(u"select * from [人事档案] where [编号]='0'"_s);
         appendNewEmployee(archive->ADOQuery1());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"添加新员工失败，没有保存任何内容。"_s);
         return;
     }
     form->setWindowTitle(u"添加新员工"_s);
@@ -66,7 +66,7 @@ void birthdayLookup(ShellContext &ctx)
     try {
         ctx.dm.addHistory(u"进行【生日查询】"_s, u"成功"_s);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"生日查询失败，没有查询任何内容。"_s);
         return;
     }
     dialog->exec();
@@ -77,7 +77,7 @@ void birthdayLookup(ShellContext &ctx)
         browser->preload();
         browser->openQuery(statement->sql, statement->binds);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"生日查询失败，列表是空的。"_s);
         return;
     }
     browser->setWindowTitle(u"员工生日查询"_s);

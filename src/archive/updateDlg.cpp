@@ -184,7 +184,7 @@ void TfrmUpdate::chooseField(QComboBox *list)
     try {
         column = BatchModify::columnOfTitle(m_ctx.dm.db(), list->currentText());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取项目失败，条件没有改变。"_s);
         return;
     }
     if (!column) {
@@ -210,7 +210,7 @@ void TfrmUpdate::fillValueBox()
     try {
         choice = valueChoices(m_ctx.dm.db(), BuilderKind::Archive, curColName);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取可选的值失败，列表是空的。"_s);
     }
     if (choice.pickDepartment) {
         auto *picker = m_ctx.windows.as<TfrmDepart>(u"TfrmDepart"_s);

@@ -51,7 +51,7 @@ void queryAttendanceSheet(ShellContext &ctx)
         sheet->setListMode(ListMode::lmQuery);
         sheet->openList(u"select * from [考勤管理] "_s + *where + u" order by [所属月份] desc,员工编号"_s);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"考勤查询失败，列表是空的。"_s);
         return;
     }
     sheet->setListCaption(u"考勤档案查询"_s);

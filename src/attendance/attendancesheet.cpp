@@ -218,7 +218,7 @@ void openAttendanceSheet(ShellContext &ctx, const QString &month, QWidget *opene
     try {
         sheet->preload();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"打开考勤月份【%1】失败，列表是空的。"_s.arg(month));
         return;
     }
     sheet->setListMode(ListMode::lmManage);

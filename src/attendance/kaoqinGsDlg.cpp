@@ -121,7 +121,7 @@ void KaoqinGsDialog::loadItems()
         m_items = AttendanceFormula::readItems(m_db);
     } catch (const DbError &e) {
         // The editor still opens; without the list no name is translated.
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【考勤项目】失败，公式中的项目名称不能转换。"_s);
     }
     for (const AttendanceFormula::Item &item : std::as_const(m_items)) {
         auto *row = new QTreeWidgetItem(m_list, {item.name, QString::number(item.number)});

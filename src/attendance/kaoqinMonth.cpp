@@ -62,7 +62,7 @@ void TfrmKaoqinMonth::showSheet(const QString &month)
     try {
         openAttendanceSheet(context(), month, this);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"打开考勤月份【%1】失败，列表是空的。"_s.arg(month));
     }
 }
 

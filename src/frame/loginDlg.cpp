@@ -166,7 +166,7 @@ void TfrmLogin::formShow()
     try {
         m_users->addItems(loginUserNames(m_dm.db()));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【操作员】失败，列表是空的。"_s);
     }
     m_password->clear();
     m_users->setCurrentIndex(m_users->count() > 0 ? 0 : -1);
@@ -180,7 +180,7 @@ void TfrmLogin::logIn()
     try {
         verdict = ::logIn(m_dm, m_users->currentText(), m_password->text());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"登录失败，没有登录。"_s);
         return;
     }
     switch (verdict) {

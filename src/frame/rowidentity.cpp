@@ -30,6 +30,16 @@ QString failedOnRow(const QString &action, const RecordSet &rows)
     return failedAction(action, rowIdentity(rows));
 }
 
+QString failedDelete(const QString &action, const QString &identity)
+{
+    return action + (identity.isEmpty() ? QString() : u"（"_s + identity + u"）"_s) + u"失败，没有删除任何内容。"_s;
+}
+
+QString failedRead(const QString &what, bool kept)
+{
+    return u"读取【"_s + what + (kept ? u"】失败，列表保持原样。"_s : u"】失败，列表是空的。"_s);
+}
+
 QString importedValue(const RecordSet &row, const QString &field, const QString &cell, bool date1904)
 {
     if (row.fieldKind(field) != QLatin1String("date"))

@@ -15,6 +15,13 @@ QString rowIdentity(const RecordSet &rows);
 QString failedAction(const QString &action, const QString &identity = {});
 // The same for the current row of `rows`, named by rowIdentity.
 QString failedOnRow(const QString &action, const RecordSet &rows);
+// A delete the database refused:
+// "删除部门【销售部】失败，没有删除任何内容。"
+QString failedDelete(const QString &action, const QString &identity = {});
+// A list or window that could not be read, and what it shows now: what it
+// showed before (`kept`), or nothing:
+// "读取【考勤档案管理】失败，列表保持原样。"
+QString failedRead(const QString &what, bool kept);
 
 // A workbook cell as the imports store it in `field` of `row`: for a date
 // column a date in a form people type ("1990/3/7", "1990.3.7",

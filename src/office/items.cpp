@@ -94,7 +94,7 @@ void findByNumber(RecordListForm &list, const QString &number)
     KorvanApplication::runShowingFailure([&] {
         checkSearchText(u"find the items"_s, u"物品编号"_s, number, u"物品管理"_s, u"物品编号"_s);
         list.recordSet().open(u"select * from [物品管理] where [物品编号]=?"_s + kOrder, {number});
-    });
+    }, u"按物品编号查找失败，列表是空的。"_s);
 }
 
 void findByName(RecordListForm &list, const QString &name)
@@ -102,7 +102,7 @@ void findByName(RecordListForm &list, const QString &name)
     KorvanApplication::runShowingFailure([&] {
         checkSearchText(u"find the items"_s, u"物品名称"_s, name, u"物品管理"_s, u"物品名称"_s);
         list.recordSet().open(u"select * from [物品管理] where [物品名称] like ?"_s + kOrder, {u"%"_s + name + u"%"_s});
-    });
+    }, u"按物品名称查找失败，列表是空的。"_s);
 }
 
 GridSnapshot printSnapshot(const RecordSet &rows)

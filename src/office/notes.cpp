@@ -229,7 +229,7 @@ void TfrmJiShi::addNote()
     try {
         Notes::appendNote(m_notes);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"添加记事失败，没有保存任何内容。"_s);
     }
     m_subject->setFocus();
 }
@@ -256,7 +256,7 @@ void TfrmJiShi::deleteNote()
     try {
         m_notes.deleteCurrent();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除记事失败，没有删除任何内容。"_s);
     }
 }
 
@@ -272,7 +272,7 @@ void TfrmJiShi::queryNotes()
     try {
         Notes::openWhere(m_notes, *where);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"查询记事失败，列表是空的。"_s);
     }
 }
 
@@ -282,7 +282,7 @@ void TfrmJiShi::showAllNotes()
     try {
         Notes::openAll(m_notes);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【日常记事】失败，列表是空的。"_s);
     }
 }
 
@@ -314,7 +314,7 @@ void TfrmJiShi::saveNote()
     try {
         result = Notes::saveNote(m_notes);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存记事失败，没有保存任何内容。"_s);
         return;
     }
     if (result.outcome == Notes::Save::Outcome::Refused) {

@@ -80,7 +80,7 @@ void TfrmYb::searchColumn(const QString &column, const QString &text)
         Postcodes::search(m_places, column, text);
     } catch (const DbError &e) {
         m_places.close();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"查找区号邮编失败，列表是空的。"_s);
     }
 }
 

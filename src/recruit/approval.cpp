@@ -45,7 +45,7 @@ void approve(RecordListForm &list)
         if (rs.value(u"审批日期"_s).isNull())
             rs.setValue(u"审批日期"_s, DateText::date(Clock::today()));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"审批招聘计划失败，没有保存任何内容。"_s);
         return;
     }
     list.editForm()->prepare(RecordEditForm::View::Identity, u"审批招聘计划"_s);

@@ -319,7 +319,7 @@ EditSpec hiringWindow()
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
     plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
-        KorvanApplication::runShowingFailure([&] { RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
+        KorvanApplication::runShowingFailure([&] { RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); }, u"读取候选人失败，列表是空的。"_s);
     };
     EditField grid = inGroup(editField(u"candidateGrid"_s, {}, K::Grid, u"DBGridEh1"_s), picked);
     grid.rows = kCandidates;
@@ -453,7 +453,7 @@ void completePlan(RecordListForm &list)
     try {
         PlanStatus::setPlanStatus(rows.db(), plan, PlanStatus::Completed);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"完成招聘计划【%1】失败，没有保存任何内容。"_s.arg(plan));
         return;
     }
     prompt().message(u"设置成功！"_s, u"提示"_s, Prompt::Icon::Information);

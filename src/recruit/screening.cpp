@@ -93,7 +93,7 @@ EditSpec addWindow()
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
     plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
-        KorvanApplication::runShowingFailure([&] { openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
+        KorvanApplication::runShowingFailure([&] { openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); }, u"读取候选人失败，列表是空的。"_s);
     };
     EditField grid = inGroup(editField(u"candidateGrid"_s, {}, K::Grid, u"DBGridEh1"_s), group);
     grid.rows = kCandidates;
@@ -158,7 +158,7 @@ EditSpec editWindow()
     e.ownRowSets = {kTalent};
     e.buttons = {EditButton{.caption = u"人才详细信息(&D)"_s, .objectName = u"talentButton"_s,
                             .run = [](RecordEditForm &form) {
-                                KorvanApplication::runShowingFailure([&] { showTalent(form, form.list().recordSet().value(u"rcid"_s)); });
+                                KorvanApplication::runShowingFailure([&] { showTalent(form, form.list().recordSet().value(u"rcid"_s)); }, u"读取人才资料失败，没有显示人才资料。"_s);
                             }}};
     e.saveCaption = u"保存(&E)"_s;
     e.plainCancelCaption = u"取消(&C)"_s;

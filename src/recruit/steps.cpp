@@ -108,7 +108,7 @@ void showCandidate(RecordEditForm &form, const QString &candidates, const QStrin
     RecordSet *rows = form.ownRows(candidates);
     if (!rows || !rows->isOpen() || rows->isEmpty())
         return;
-    KorvanApplication::runShowingFailure([&] { showTalent(form, talentRows, rows->value(u"rcid"_s)); });
+    KorvanApplication::runShowingFailure([&] { showTalent(form, talentRows, rows->value(u"rcid"_s)); }, u"读取人才资料失败，没有显示人才资料。"_s);
 }
 
 RecordModule stepList(ShellContext &ctx, const Step &step)

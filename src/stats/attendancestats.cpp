@@ -63,7 +63,7 @@ GroupStatMember TfrmfenxiKaoqin::describe(TfrmfenxiKaoqin *self)
         try {
             self->m_items = attendanceAggregates(self->m_ctx.dm.db());
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"读取【考勤项目】失败，列表是空的。"_s);
         }
     };
     return m;

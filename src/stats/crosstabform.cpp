@@ -98,7 +98,7 @@ bool CrossTabForm::setStatistic(const QString &row, const QString &col)
         try {
             deps = departmentRows(m_ctx.dm.db(), row == kExpandedView);
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"读取部门失败，统计结果没有改变。"_s);
             return false;
         }
     }
@@ -157,7 +157,7 @@ void CrossTabForm::getGjData()
         });
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，列表是空的。"_s);
         return;
     }
     m_run = run;

@@ -206,7 +206,7 @@ void TfrmFenxi::buildTree()
             if (r.at(2).toBool() && !excluded.contains(r.at(1).toString()))
                 items << r.at(0).toString();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取统计项目失败，列表是空的。"_s);
     }
     for (const QString &text : items)
         new QTreeWidgetItem(simple, {text});
@@ -266,7 +266,7 @@ void TfrmFenxi::getData(const QString &item)
         });
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计【%1】失败，列表是空的。"_s.arg(item));
         return;
     }
     wait->setPosition(80);
@@ -285,7 +285,7 @@ void TfrmFenxi::dataSort(const QString &field, const QString &direction)
     try {
         recordSet().open(statTable().selectSql(u"[%1] %2,[sid]"_s.arg(field, direction)), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"排序统计结果失败，列表是空的。"_s);
     }
     drawCharts();
 }
@@ -324,7 +324,7 @@ ArchiveTotals showArchiveTotals(Db &db, QLabel *total, QLabel *average)
     try {
         totals = archiveTotals(db);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取人事档案的人数失败。"_s);
     }
     total->setText(u"员工总人数：%1"_s.arg(totals.total));
     average->setText(u"总平均年龄："_s + totals.average);

@@ -200,7 +200,7 @@ void TfrmFenxiBz::getData()
         });
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，列表是空的。"_s);
         return;
     }
     wait->setPosition(80);
@@ -240,7 +240,7 @@ void TfrmFenxiBz::DataSource1DataChange()
         m_positions.open(positionStaffSql(), {path});
         m_actual.open(actualStaffSql(m_ctx.dm.db().dialect(), path));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取部门【%1】的编制和实有人数失败，列表是空的。"_s.arg(path));
     }
 }
 

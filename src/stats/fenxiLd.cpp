@@ -160,7 +160,7 @@ void TfrmFenxiLd::runStat()
         });
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，列表是空的。"_s);
         return;
     }
     // A rate whose formula fails says so; the other is still computed.
@@ -187,7 +187,7 @@ void TfrmFenxiLd::editFormula(const QString &rate)
     try {
         formula = TurnoverFormula::read(db, rate);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【%1】的公式失败。"_s.arg(rate));
         return;
     }
     TfrmfenxiLdGs *dialog = editor();
@@ -199,7 +199,7 @@ void TfrmFenxiLd::editFormula(const QString &rate)
     try {
         TurnoverFormula::store(db, rate, dialog->formula());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存【%1】的公式失败，没有保存任何内容。"_s.arg(rate));
         return;
     }
     prompt().message(u"设置成功！"_s, u"提示"_s, Prompt::Icon::Information);

@@ -61,6 +61,6 @@ void TfrmFenxiWp::FormShow()
         recordSet().open(itemTypeTotalsSql());
     } catch (const DbError &e) {
         // The window stays open with an empty list.
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，列表是空的。"_s);
     }
 }

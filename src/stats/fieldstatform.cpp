@@ -239,7 +239,7 @@ void FieldStatForm::run(const QStringList &columns, const QString &label, const 
         rows = std::make_unique<RecordSet>(db);
         rows->open(statement.sql, statement.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，统计结果没有改变。"_s);
         return;
     }
     m_result = resultOf(*rows);

@@ -174,7 +174,7 @@ void GroupStatForm::runStat()
     try {
         part = m_member.prepare ? m_member.prepare() : GroupStatMember::Part{};
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，统计结果没有改变。"_s);
         return;
     }
     if (!part)
@@ -213,7 +213,7 @@ void GroupStatForm::runOwnStatement(const QString &from, const QString &to)
     try {
         statement = m_member.statement(from, to);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，统计结果没有改变。"_s);
         return;
     }
     if (!statement)
@@ -238,7 +238,7 @@ bool GroupStatForm::showResult(const GroupStatement &statement)
     try {
         rows->open(statement.sql, statement.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，统计结果没有改变。"_s);
         return false;
     }
     grid()->setRecordSet(rows.get());

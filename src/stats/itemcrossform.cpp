@@ -117,7 +117,7 @@ void ItemCrossForm::FormShow()
         m_shownLayout = layout;
         applyLayout(layout);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取统计项目失败，列表是空的。"_s);
     }
 }
 
@@ -148,7 +148,7 @@ void ItemCrossForm::runStat()
         wait->setPosition(80);
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，列表是空的。"_s);
         return;
     }
     m_run = run;
@@ -180,7 +180,7 @@ void ItemCrossForm::countByDepartment()
             return;
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"按部门统计失败，列表是空的。"_s);
         return;
     }
     if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(u"TfrmFenxibxBm"_s))
@@ -277,7 +277,7 @@ int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<GridCol
     try {
         recordSet().open(statement.sql, statement.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"统计失败，列表是空的。"_s);
         return QDialog::Rejected;
     }
     QList<GridColumn> columns{GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s,

@@ -67,7 +67,7 @@ QStringList TfrmfenxiLizhi::simpleItems()
             m_columns.insert(title, column);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取统计项目失败，列表是空的。"_s);
     }
     return items;
 }

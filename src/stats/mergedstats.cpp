@@ -122,7 +122,7 @@ GroupStatMember TfrmFenxiGzhb::describe(TfrmFenxiGzhb *self)
             for (const QString &set : salarySetNames(self->m_ctx.dm.db()))
                 self->m_available->addTopLevelItem(new QTreeWidgetItem(QStringList{set}));
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"读取【工资帐套】失败，列表是空的。"_s);
         }
     };
     return m;
@@ -264,7 +264,7 @@ void TfrmfenxiGzhbUn::addItem()
     try {
         item = salaryItemAggregate(m_ctx.dm.db(), m_sets->currentText(), m_items->currentText(), Kind::Sum);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资项目失败，没有加入任何项目。"_s);
         return;
     }
     if (!item) {

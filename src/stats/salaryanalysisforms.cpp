@@ -68,7 +68,7 @@ void fillSalaryItems(Db &db, const QString &set, QComboBox *items)
         for (const StatAggregate &item : salarySetAggregates(db, set, StatAggregate::Kind::Sum))
             items->addItem(item.caption);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资帐套【%1】的工资项目失败，列表是空的。"_s.arg(set));
     }
     items->setCurrentIndex(-1);
 }

@@ -100,7 +100,7 @@ void TfrmFenxiGz::chooseSet()
         else if (type == u"平均工资"_s)
             m_items = salarySetAggregates(m_ctx.dm.db(), set, Kind::Average);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资帐套【%1】的工资项目失败，列表是空的。"_s.arg(set));
     }
     closeResult();
 }
@@ -164,7 +164,7 @@ void TfrmfenxiGzXm::chooseSet()
         for (const StatAggregate &item : salarySetAggregates(m_ctx.dm.db(), m_sets->currentText(), Kind::Sum))
             m_items->addItem(item.caption);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资帐套【%1】的工资项目失败，列表是空的。"_s.arg(m_sets->currentText()));
     }
     m_items->setCurrentIndex(-1);
     closeResult();
@@ -177,7 +177,7 @@ void fillSalarySets(Db &db, QComboBox *sets)
     try {
         sets->addItems(salarySetNames(db));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资帐套】失败，列表是空的。"_s);
     }
     sets->setCurrentIndex(-1);
 }

@@ -4,6 +4,7 @@
 #include "frame/frame_fixture.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/records/refusal.h"
+#include "support/failingwrites.h"
 
 #include "admin/departSetDlg.h"
 #include "admin/departbz.h"
@@ -692,5 +693,72 @@ TEST_P(DepartmentEditor, TheEstablishmentDialogGetsTheDepartmentAndItsSaveRefres
 }
 
 KORVAN_ENGINES(DepartmentEditor);
+
+
+// Each action of the editor that the database does not take names itself
+// (and the department) in the first line of the error box, then the cause:
+// a trigger refusing every write, a read-only file, a server stopped. The
+// tree and the table stay as they were.
+TEST_P(DepartmentEditor, AFailedActionNamesItselfAndItsCause)
+{
+    db().exec(u"update [部门设置] set [分类号]='0'"_s);
+    struct Case {
+        const char *what;
+        const char *node;
+        const char *button;
+        bool dialog;    // the department dialog opens, and a new name is typed
+        bool readFirst; // the action reads before it asks or opens the dialog
+        const char *sentence;
+        const char *sentenceServerAway; // when the read before fails
+    };
+    const Case cases[] = {
+        {"增加同级", "总公司\\生产部\\一车间", "SpeedButton2", true, true,
+         "增加同级部门【新部门】失败，没有保存任何内容。", "增加同级部门失败，没有保存任何内容。"},
+        {"增加下级", "总公司\\生产部", "SpeedButton3", true, false, "增加下级部门【新部门】失败，没有保存任何内容。",
+         "增加下级部门【新部门】失败，没有保存任何内容。"},
+        {"修改部门", "总公司\\销售部", "SpeedButton4", true, true, "修改部门【总公司\\销售部】失败，没有保存任何内容。",
+         "修改部门【总公司\\销售部】失败，没有保存任何内容。"},
+        {"删除部门", "总公司\\销售部", "SpeedButton5", false, true, "删除部门【总公司\\销售部】失败，没有删除任何内容。",
+         "删除部门【总公司\\销售部】失败，没有删除任何内容。"},
+    };
+    open();
+    TfrmAddBookType *d = dialog();
+    for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ServerAway}) {
+        if (!FailingWrites::possibleOn(kind, engine()))
+            continue;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " failing as " + std::to_string(int(kind)));
+            clickNode(QString::fromUtf8(c.node));
+            const QString treeBefore = outline();
+            const int countBefore = departmentCount();
+            const bool away = kind == WriteFailure::ServerAway;
+            const bool opens = c.dialog && !(away && c.readFirst);
+            QStringList said;
+            {
+                FailingWrites failing(db(), u"部门设置"_s, kind);
+                script.clear();
+                if (!c.dialog && !away)
+                    script.answer(Prompt::Answer::Yes);
+                if (opens) {
+                    whenShown(d, [&] {
+                        typeInto(d->Edit2(), u"新部门"_s);
+                        child<QPushButton>(d, "BitBtn1")->click();
+                        said = script.texts();
+                        EXPECT_TRUE(d->isVisible()) << "the dialog stays open with what was typed";
+                        EXPECT_EQ(d->Edit2()->text(), u"新部门"_s);
+                        d->done(QDialog::Rejected);
+                    });
+                }
+                click(editor(), c.button);
+                if (!opens)
+                    said = script.texts();
+                expectToldFailure(script, QString::fromUtf8(away ? c.sentenceServerAway : c.sentence), kind);
+            }
+            EXPECT_EQ(said.size(), c.dialog || away ? 1 : 2) << said.join(u"|"_s).toStdString();
+            EXPECT_EQ(departmentCount(), countBefore);
+            EXPECT_EQ(outline(), treeBefore);
+        }
+    }
+}
 
 } // namespace

@@ -232,10 +232,13 @@ TEST_P(DictionaryEditor, ARefusedSaveSaysSoAndKeepsTheRowPending)
     click(editor, "SpeedButton1");
     rs.setValue(u"民族"_s, u"汉族"_s);
     click(editor, "SpeedButton2");
+    // The save of the named row and the database's cause, never a missing name.
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, u"项目名称不能为空！"_s);
-    EXPECT_EQ(script.last().caption, u"提示"_s);
-    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    const QStringList lines = script.last().text.split(u'\n');
+    EXPECT_EQ(lines.first(), u"保存民族【汉族】失败，没有保存任何内容。"_s);
+    EXPECT_TRUE(lines.last().contains(u"dictionary locked"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(rs.value(u"民族"_s).toString(), u"汉族"_s);
     EXPECT_EQ(stored(u"民族"_s).size(), 2);
@@ -254,16 +257,24 @@ TEST_P(DictionaryEditor, ChoosingANodeStoresThePendingRowFirst)
     EXPECT_EQ(editor->recordSet().table(), u"学历"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // A row the database refuses: the list closes and the database says why.
+    // A row the database refuses: the database says why, and the list stays
+    // with the row as typed until it is stored.
     click(editor, "SpeedButton1");
     editor->recordSet().setValue(u"学历"_s, u"本科"_s);
     DbRefusal refusal(db(), u"学历"_s, u"insert"_s, u"1=1"_s, u"dictionary locked"_s);
     clickNode(u"民族"_s);
     ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.last().text.startsWith(u"保存学历【本科】失败，没有保存任何内容。"_s)) << script.last().text.toStdString();
     EXPECT_TRUE(script.last().text.contains(u"dictionary locked"_s)) << script.last().text.toStdString();
     EXPECT_EQ(script.last().caption, u"错误"_s);
-    EXPECT_FALSE(editor->recordSet().isOpen());
+    EXPECT_EQ(editor->recordSet().table(), u"学历"_s);
+    EXPECT_EQ(editor->recordSet().state(), RecordSet::State::Insert);
+    EXPECT_EQ(editor->recordSet().value(u"学历"_s).toString(), u"本科"_s);
     EXPECT_TRUE(stored(u"学历"_s).isEmpty());
+    refusal.lift();
+    clickNode(u"民族"_s);
+    EXPECT_EQ(stored(u"学历"_s), QStringList{u"本科"_s});
+    EXPECT_EQ(editor->recordSet().table(), u"民族"_s);
 }
 
 TEST_P(DictionaryEditor, DeleteAsksFirst)
@@ -282,7 +293,7 @@ TEST_P(DictionaryEditor, DeleteAsksFirst)
     EXPECT_EQ(stored(u"民族"_s), QStringList{u"O'Brien族"_s});
 }
 
-TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
+TEST_P(DictionaryEditor, ClosingStoresAPendingRowDropsANamelessOneAndAsksForARefusedOne)
 {
     clickNode(u"民族"_s);
     click(editor, "SpeedButton1");
@@ -292,7 +303,8 @@ TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
     EXPECT_EQ(stored(u"民族"_s).last(), u"汉族"_s);
 
     // A nameless row is refused: 保存 says so, and closing drops it without
-    // a word, as it drops a row the database refuses.
+    // a word; a row the database refuses is told, and dropped once the
+    // operator says so.
     editor->show();
     clickNode(u"民族"_s);
     click(editor, "SpeedButton1");
@@ -306,9 +318,17 @@ TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
     DbRefusal refusal(db(), u"民族"_s, u"insert"_s, u"1=1"_s, u"dictionary locked"_s);
     click(editor, "SpeedButton1");
     editor->recordSet().setValue(u"民族"_s, u"壮族"_s);
+    script.answer(Prompt::Answer::No);
+    click(editor, "SpeedButton4");
+    ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u'|').toStdString();
+    EXPECT_TRUE(script.shown().first().text.startsWith(u"保存民族【壮族】失败，没有保存任何内容。"_s));
+    EXPECT_EQ(script.last().text, CodeTableEditor::kDropOnClose);
+    EXPECT_TRUE(editor->isVisible()) << "No keeps the window open on the row";
+    EXPECT_EQ(editor->recordSet().value(u"民族"_s).toString(), u"壮族"_s);
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
     click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(stored(u"民族"_s).mid(2), QStringList{u"汉族"_s});
 }
 

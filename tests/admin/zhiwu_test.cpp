@@ -107,8 +107,11 @@ TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
     RecordSet &rs = editor->recordSet();
     rs.setValue(u"职务"_s, u"文员"_s);
     click(editor, "SpeedButton5");
-    EXPECT_EQ(script.last().text, u"职务必须填写！"_s);
-    EXPECT_EQ(script.last().caption, u"提示"_s);
+    // The save of the named row and the database's cause, never a missing name.
+    const QStringList lines = script.last().text.split(u'\n');
+    EXPECT_EQ(lines.first(), u"保存职务【文员】失败，没有保存任何内容。"_s);
+    EXPECT_TRUE(lines.last().contains(u"posts locked"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(rs.value(u"职务"_s).toString(), u"文员"_s);
     // Enter does not start another row over the refused one.
@@ -177,7 +180,7 @@ TEST_P(PositionList, DeleteAsksFirst)
     EXPECT_EQ(stored(), QStringList{u"主管"_s});
 }
 
-TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
+TEST_P(PositionList, ClosingStoresAPendingRowDropsANamelessOneAndAsksForARefusedOne)
 {
     click(editor, "SpeedButton4");
     editor->recordSet().setValue(u"职务"_s, u"文员"_s);
@@ -197,14 +200,17 @@ TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(stored(), (QStringList{u"经理"_s, u"主管"_s, u"文员"_s}));
 
-    // A row the database refuses goes without a word.
+    // A row the database refuses is told, and dropped once the operator says so.
     editor->show();
     DbRefusal refusal(db(), u"职务"_s, u"insert"_s, u"1=1"_s, u"posts locked"_s);
     click(editor, "SpeedButton4");
     editor->recordSet().setValue(u"职务"_s, u"司机"_s);
+    script.answer(Prompt::Answer::Yes);
     click(editor, "SpeedButton12");
+    ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u'|').toStdString();
+    EXPECT_TRUE(script.shown().first().text.startsWith(u"保存职务【司机】失败，没有保存任何内容。"_s));
+    EXPECT_EQ(script.last().text, CodeTableEditor::kDropOnClose);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(stored().size(), 3);
 }
 

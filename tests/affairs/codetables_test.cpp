@@ -13,6 +13,7 @@
 #include "platform/report/previewcall.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/failingwrites.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
 
@@ -462,6 +463,82 @@ TEST_P(CodeTables, TheAffairsPagesOpenTheirEditorsWithAHistoryLine)
         EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {QString::fromUtf8(c.history)}).toInt(), 1);
     }
     EXPECT_NE(windows->as<CodeTableEditor>(u"TfrmSetTbType"_s), nullptr) << "the level editor exists, with no entry";
+}
+
+
+// A save the database does not take (a trigger refusing the row, a read-only
+// file, a server stopped) is told as the save of the named row with its
+// cause, never as a missing name; the row stays as typed, and closing asks
+// before it drops the row.
+TEST_P(CodeTables, ASaveTheDatabaseDoesNotTakeIsToldAndTheRowKept)
+{
+    clearShippedKinds(db());
+    struct Case {
+        const char *window;
+        const char *table;
+        const char *title; // what the message calls a row
+    };
+    const Case cases[] = {{"TfrmSetHtType", "合同类型", "合同类型"}, {"TfrmSetkh", "考核项目", "考核项目"}};
+    for (const Case &c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        for (const WriteFailure kind : {WriteFailure::Refused, WriteFailure::ReadOnlyFile, WriteFailure::ServerAway}) {
+            if (!FailingWrites::possibleOn(kind, engine()))
+                continue;
+            SCOPED_TRACE(std::string(c.window) + " failing as " + std::to_string(int(kind)));
+            const QString name = u"劳动合同%1"_s.arg(int(kind));
+            CodeTableEditor *e = open(c.window);
+            if (QTreeWidget *tree = e->tree())
+                e->chooseNode(tree->topLevelItem(0)->child(0));
+            RecordSet &rs = e->recordSet();
+            click(e, "SpeedButton1");
+            rs.setValue(table, name);
+            const QStringList before = rows(c.table, {table});
+            {
+                FailingWrites failing(db(), table, kind);
+                script.clear();
+                click(e, "SpeedButton2");
+                ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"|"_s).toStdString();
+                expectToldFailure(script, u"保存%1【%2】失败，没有保存任何内容。"_s.arg(QString::fromUtf8(c.title), name),
+                                  kind);
+                EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+                EXPECT_EQ(rs.value(table).toString(), name) << "the row stays as typed";
+
+                // Closing tells the failure again and asks; No keeps the
+                // window open on the row.
+                script.clear();
+                script.answer(Prompt::Answer::No);
+                click(e, "SpeedButton4");
+                ASSERT_EQ(script.shown().size(), 2) << script.texts().join(u"|"_s).toStdString();
+                EXPECT_EQ(script.shown().at(0).caption, u"错误"_s);
+                EXPECT_EQ(script.last().text, CodeTableEditor::kDropOnClose);
+                EXPECT_TRUE(e->isVisible());
+                EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+                EXPECT_EQ(rs.value(table).toString(), name);
+            }
+            EXPECT_EQ(rows(c.table, {table}), before) << "nothing was stored";
+            // Once the database takes it, the close stores the row as typed.
+            script.clear();
+            click(e, "SpeedButton4");
+            EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+            EXPECT_FALSE(e->isVisible());
+            EXPECT_EQ(rows(c.table, {table}), before + QStringList{name});
+        }
+
+        // Yes drops the row the database refused, and the window closes.
+        CodeTableEditor *e = open(c.window);
+        if (QTreeWidget *tree = e->tree())
+            e->chooseNode(tree->topLevelItem(0)->child(0));
+        click(e, "SpeedButton1");
+        e->recordSet().setValue(table, u"被拒绝"_s);
+        const QStringList before = rows(c.table, {table});
+        FailingWrites failing(db(), table, WriteFailure::Refused);
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(e, "SpeedButton4");
+        EXPECT_TRUE(script.texts().contains(CodeTableEditor::kDropOnClose)) << script.texts().join(u"|"_s).toStdString();
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(rows(c.table, {table}), before);
+    }
 }
 
 } // namespace

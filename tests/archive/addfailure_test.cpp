@@ -58,8 +58,8 @@ TEST_P(AddFailure, TheSaveSaysTheRealCauseAndKeepsWhatWasTyped)
         {"a refusal of the row", "A00007", WriteFailure::Refused, {sentence}},
         {"a read-only file", "A00007", WriteFailure::ReadOnlyFile, {sentence}},
         {"a lost connection", "A00007", WriteFailure::ConnectionLost,
-         {sentence, u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s}},
-        {"a server stopped", "A00007", WriteFailure::ServerAway, {sentence, kServerAway}},
+         {sentence, kConnectionLostAdvice}},
+        {"a server stopped", "A00007", WriteFailure::ServerAway, {sentence, kServerAwayAdvice}},
         {"a number the engine refused", "A00001", std::nullopt, {u"员工编号输入重复！请重新输入！"_s}},
     };
     for (const Case &c : cases) {
@@ -74,7 +74,9 @@ TEST_P(AddFailure, TheSaveSaysTheRealCauseAndKeepsWhatWasTyped)
             failing.emplace(db(), u"人事档案"_s, *c.failure);
         press(Qt::Key_F4);
         ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(script.last().caption, u"提示"_s);
+        // A failure of the database is an error; the engine's refusal of
+        // the number is the operator's to correct.
+        EXPECT_EQ(script.last().caption, c.failure ? u"错误"_s : u"提示"_s);
         const QStringList lines = shownLines();
         EXPECT_EQ(lines.mid(0, c.first.size()), c.first) << script.last().text.toStdString();
         if (c.failure) {
@@ -108,7 +110,7 @@ TEST_P(AddFailure, AnAutomaticNumberSavedOnABusyFileSaysTheFileIsBusy)
     press(Qt::Key_F4);
     ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shownLines(), (QStringList{u"添加新员工（员工编号：A00007）失败，没有保存任何内容。"_s,
-                                         u"数据库文件正被其他用户或程序锁定，请稍后重试。"_s,
+                                         kLockedFileAdvice,
                                          u"数据库信息：database is locked"_s}))
         << script.last().text.toStdString();
     EXPECT_EQ(employeeCount(), 1) << "only the other workstation's employee";

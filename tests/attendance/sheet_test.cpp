@@ -673,4 +673,51 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
     EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 1) << "the page's line only";
 }
 
+
+// 全部记录 on a list that cannot be read (its table gone, the server
+// stopped) says which list could not be read and that it is empty now, with
+// the cause; once it can be read again the same click lists the rows.
+TEST_P(AttendanceSheetWindow, AListThatCannotBeReadSaysSo)
+{
+    RecordListForm *l = sheet();
+    // Captioned as the navigator's entry opens it.
+    l->setListCaption(u"考勤档案管理"_s);
+    l->show();
+    const QString sentence = u"读取【考勤档案管理】失败，列表是空的。"_s;
+    click(l, "showAllButton");
+    const QStringList all = listed(l);
+    ASSERT_FALSE(all.isEmpty());
+    {
+        db().exec(u"alter table [考勤管理] rename to [考勤管理旧]"_s);
+        script.clear();
+        click(l, "showAllButton");
+        db().exec(u"alter table [考勤管理旧] rename to [考勤管理]"_s);
+        ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"|"_s).toStdString();
+        EXPECT_EQ(script.last().caption, u"错误"_s);
+        const QStringList lines = script.last().text.split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << script.last().text.toStdString();
+        EXPECT_EQ(lines.first(), sentence);
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << lines.last().toStdString();
+        EXPECT_TRUE(listed(l).isEmpty());
+    }
+    if (FailingWrites::possibleOn(WriteFailure::ServerAway, engine())) {
+        click(l, "showAllButton");
+        ASSERT_EQ(listed(l), all);
+        {
+            FailingWrites failing(db(), u"考勤管理"_s, WriteFailure::ServerAway);
+            script.clear();
+            click(l, "showAllButton");
+            ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"|"_s).toStdString();
+            expectToldFailure(script, sentence, WriteFailure::ServerAway);
+            EXPECT_EQ(script.last().text.count(u"没有保存任何内容"_s), 0) << script.last().text.toStdString();
+        }
+        EXPECT_TRUE(listed(l).isEmpty());
+    }
+    script.clear();
+    click(l, "showAllButton");
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(listed(l), all);
+    l->hide();
+}
+
 } // namespace

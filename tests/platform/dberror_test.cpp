@@ -1,6 +1,11 @@
 // A failure of the engine told in the operator's words, its own text kept as
-// a readable detail.
+// a readable detail; a failure that escapes a handler, as its control's action.
 #include "platform/db/dberror.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +55,11 @@ TEST(EngineFailure, ToldAsTheActionAndTheRowWithTheEnginesTextAsDetail)
         {"a refusal", EngineError::Cause::Refused, QString()},
         {"a lost connection", EngineError::Cause::ConnectionLost,
          u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。\n"_s},
-        {"a locked file", EngineError::Cause::LockedFile, u"数据库文件正被其他用户或程序锁定，请稍后重试。\n"_s},
+        {"a locked file", EngineError::Cause::LockedFile,
+         u"数据库文件正被其他用户或程序锁定，等待5秒后仍未解除；请稍后重试。\n"_s},
+        // The sentence says already that nothing was saved.
+        {"a server stopped", EngineError::Cause::ServerAway,
+         u"无法连接数据库服务器；请稍后重试，或请系统管理员检查数据库服务器是否在运行。\n"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +108,24 @@ TEST(EngineFailure, WhatTheOperatorIsToldOfAFailure)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(toldMessage(c.failure, sentence), c.told);
     }
+}
+
+
+// A failure that escapes a button's handler is told as the failure of the
+// button's action; one that no control set off, in the general words.
+TEST(EngineFailure, AnEscapedFailureIsToldAsTheControlsAction)
+{
+    ScriptedPrompt script;
+    QPushButton button(u"增加下级(&N)"_s);
+    QObject::connect(&button, &QPushButton::clicked, [] {
+        throw EngineError(u"save the row"_s, u"refused"_s, u"refused by test"_s, EngineError::Cause::Refused);
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_EQ(script.last().text, u"【增加下级】没有完成，没有保存任何内容。\n数据库信息：refused by test"_s);
+    EXPECT_EQ(KorvanApplication::actionFailed(QString()), KorvanApplication::kUnnamedActionFailed);
 }
 
 } // namespace

@@ -194,7 +194,7 @@ TEST_F(ServerConnection, AServerThatCannotBeReachedIsToldAsTheActionsFailure)
         EXPECT_EQ(lines.last(), u"数据库信息："_s + readableDetail(engine->engineText()));
         const QString told = toldMessage(e, u"保存员工档案失败。"_s);
         EXPECT_EQ(told.split(QLatin1Char('\n')),
-                  (QStringList{u"保存员工档案失败。"_s, kServerAway, u"数据库信息："_s + readableDetail(engine->engineText())}));
+                  (QStringList{u"保存员工档案失败。"_s, kServerAwayAdvice, u"数据库信息："_s + readableDetail(engine->engineText())}));
         EXPECT_FALSE(told.contains(u"Is the server running"_s)) << told.toStdString();
     }
     for (auto it = ports.cbegin(); it != ports.cend(); ++it)

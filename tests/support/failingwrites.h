@@ -106,9 +106,9 @@ inline void expectToldFailure(const ScriptedPrompt &script, const QString &sente
     const QStringList lines = text.split(QLatin1Char('\n'));
     QStringList first{sentence};
     if (kind == WriteFailure::ConnectionLost)
-        first << QStringLiteral("与数据库服务器的连接已断开；下一次操作会重新连接，请重试。");
+        first << kConnectionLostAdvice;
     if (kind == WriteFailure::ServerAway)
-        first << kServerAway;
+        first << kServerAwayAdvice;
     EXPECT_EQ(lines.mid(0, first.size()), first) << text.toStdString();
     EXPECT_EQ(lines.size(), first.size() + 1) << text.toStdString();
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << text.toStdString();

@@ -130,10 +130,10 @@ void actOnCurrent(RecordListForm &list, const StateChange &change, const QString
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, sentence);
         if (dynamic_cast<const RowRefused *>(&e))
-            KorvanApplication::runShowingFailure([&rs] { rs.refresh(); });
+            KorvanApplication::runShowingFailure([&rs] { rs.refresh(); }, u"重新读取合同列表失败，列表是空的。"_s);
         return;
     }
-    KorvanApplication::runShowingFailure([&rs] { rs.refresh(); });
+    KorvanApplication::runShowingFailure([&rs] { rs.refresh(); }, u"重新读取合同列表失败，列表是空的。"_s);
     say(done);
 }
 

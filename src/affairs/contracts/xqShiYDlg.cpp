@@ -4,6 +4,7 @@
 #include "contractterms.h"
 
 #include "frame/records/recordservices.h"
+#include "frame/rowidentity.h"
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
@@ -225,7 +226,7 @@ void TfrmxqShiY::saveRenewal()
     try {
         Contracts::renew(m_contracts->db(), m_scope, m_key, input);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedOnRow(u"【%1】"_s.arg(caption), *m_contracts));
         return;
     }
     m_done = true;
@@ -233,7 +234,8 @@ void TfrmxqShiY::saveRenewal()
         m_contracts->refresh();
     } catch (const DbError &e) {
         // The renewal is saved; only the list could not be read again.
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(
+            e, u"【%1】已经保存，但合同列表没有重新读取，列表中仍是续签前的内容。"_s.arg(caption));
     }
     prompt().message(u"【%1】成功！"_s.arg(caption), kHint, Prompt::Icon::Information);
     accept();

@@ -148,7 +148,7 @@ void TfrmAddpxjh::showEvent(QShowEvent *event)
         for (const QVariantList &row : plans.data)
             m_plan->addItem(row.at(0).toString());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【培训计划】失败，列表是空的。"_s);
     }
     m_plan->setCurrentIndex(-1);
     m_plan->setEditText(QString());
@@ -187,7 +187,7 @@ void TfrmAddpxjh::planChosen()
         m_chosenPlan = plan.trimmed();
         m_participants.open(u"select * from [培训计划人员] where [所属计划]=? order by [编号]"_s, {m_chosenPlan});
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取培训计划【%1】的人员失败，列表是空的。"_s.arg(plan.trimmed()));
     }
     m_result->setFocus();
 }
@@ -202,7 +202,7 @@ void TfrmAddpxjh::removeParticipant()
     try {
         m_participants.deleteCurrent();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除培训计划人员失败，没有删除任何内容。"_s);
     }
 }
 
@@ -247,7 +247,7 @@ void TfrmAddpxjh::save()
         PlanAdd::addParticipants(m_ctx.dm.db(), m_ctx.dm.op.depRight, entry);
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"加入培训计划失败，没有保存任何内容。"_s);
         return;
     }
     prompt().message(u"添加成功！"_s, u"提示"_s, Prompt::Icon::Information);

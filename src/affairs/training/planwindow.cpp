@@ -47,9 +47,9 @@ const QString kEditing = u"当前培训计划正在编辑状态，请先按【�
 // The background of the box that must be filled in.
 const QString kRequiredTint = u"background: #FFF3D6;"_s;
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 QList<GridColumn> planColumns()
@@ -331,7 +331,7 @@ void TfrmPxjh::showEvent(QShowEvent *event)
             initZd(m_ctx.dm, box, table);
         }
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取下拉列表失败，列表是空的。"_s);
     }
     showAllPlans();
     m_bindings->loadAll();
@@ -373,7 +373,7 @@ void TfrmPxjh::followPlan(bool force)
         m_followed = plan;
     } catch (const DbError &e) {
         m_participants.close();
-        showDbError(e);
+        showDbError(e, u"读取培训计划【%1】的人员失败，列表是空的。"_s.arg(plan));
     }
 }
 
@@ -385,7 +385,7 @@ void TfrmPxjh::addPlan()
     try {
         TrainingPlans::appendPlan(m_plans);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"添加培训计划失败，没有保存任何内容。"_s);
     }
     m_name->setFocus();
 }
@@ -412,7 +412,7 @@ void TfrmPxjh::deletePlan()
     try {
         TrainingPlans::deletePlan(m_plans);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"删除培训计划失败，没有删除任何内容。"_s);
     }
     followPlan(true);
 }
@@ -423,7 +423,7 @@ void TfrmPxjh::showAllPlans()
     try {
         TrainingPlans::openPlans(m_plans);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取【培训计划】失败，列表是空的。"_s);
     }
     followPlan(true);
 }
@@ -473,7 +473,7 @@ void TfrmPxjh::savePlan()
     try {
         result = TrainingPlans::savePlan(m_plans);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"保存培训计划失败，没有保存任何内容。"_s);
         return;
     }
     using Outcome = TrainingPlans::PlanSave::Outcome;
@@ -535,7 +535,7 @@ void TfrmPxjh::addParticipants()
         TrainingPlans::addParticipants(db, m_ctx.dm.op.depRight, plan, operatorName);
         wait.setPosition(wait.maximum());
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"加入培训计划【%1】的人员失败，没有保存任何内容。"_s.arg(plan));
     }
     followPlan(true);
 }
@@ -552,7 +552,7 @@ void TfrmPxjh::deleteParticipant()
     try {
         TrainingPlans::deleteParticipant(m_participants);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"删除培训计划人员失败，没有删除任何内容。"_s);
     }
 }
 
@@ -568,7 +568,7 @@ void TfrmPxjh::deleteAllParticipants()
     try {
         TrainingPlans::deleteAllParticipants(m_ctx.dm.db(), plan);
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"删除培训计划【%1】的全部人员失败，没有删除任何内容。"_s.arg(plan));
     }
     followPlan(true);
 }

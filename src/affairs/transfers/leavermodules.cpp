@@ -343,7 +343,7 @@ void addRehire(RecordListForm &list, const std::shared_ptr<qint64> &leaver)
     } catch (const DbError &e) {
         if (rs.state() == RecordSet::State::Insert)
             rs.cancel();
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"办理员工复职失败，没有保存任何内容。"_s);
         return;
     }
     list.editForm()->prepare(RecordEditForm::View::Identity, u"添加员工复职"_s);

@@ -153,7 +153,7 @@ void TfrmSelLzyg::formShow()
     try {
         listLeavers(m_rs, m_dm.op.depRight);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取离职员工失败，列表是空的。"_s);
     }
     m_search->setFocus();
 }
@@ -166,7 +166,7 @@ void TfrmSelLzyg::Edit1Change()
     try {
         searchLeavers(m_rs, m_dm.op.depRight, m_search->text());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"查找离职员工失败，列表是空的。"_s);
     }
 }
 

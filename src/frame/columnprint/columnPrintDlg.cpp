@@ -151,7 +151,7 @@ void TfrmSelPrint::formShow()
             try {
                 rows = m_setup.listRows(m_ctx.dm.db());
             } catch (const DbError &e) {
-                KorvanApplication::showFailure(e);
+                KorvanApplication::showFailure(e, u"读取要打印的记录失败，列表是空的。"_s);
             }
         }
         QList<QTreeWidgetItem *> items;

@@ -3,6 +3,7 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/windowflags.h"
@@ -20,6 +21,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCaption = u"提示"_s;
+
+// A failure of the engine in the error box, told as `sentence` (a failure
+// told at its row already keeps its words); the import's own refusals (a
+// bad cell, a file) in their words, as the import's messages.
+void showImportFailure(const DbError &e, const QString &sentence)
+{
+    if (dynamic_cast<const EngineError *>(&e))
+        KorvanApplication::showFailure(e, sentence);
+    else
+        prompt().message(e.message(), kCaption, Prompt::Icon::Exclamation);
+}
 
 QTreeWidget *listView(const char *name, const QStringList &headings, QWidget *parent)
 {
@@ -89,7 +101,7 @@ void TfrmDaoRu::showEvent(QShowEvent *event)
         for (const DaoRu::Column &c : DaoRu::columns(m_dm.db(), m_target))
             m_columns->addTopLevelItem(new QTreeWidgetItem(QStringList{c.title, c.name}));
     } catch (const DbError &e) {
-        prompt().message(e.message(), kCaption, Prompt::Icon::Exclamation);
+        showImportFailure(e, u"读取可导入的列失败，列表是空的。"_s);
     }
 }
 
@@ -147,7 +159,7 @@ void TfrmDaoRu::startImport()
         wait.setPosition(0);
         outcome = DaoRu::importRows(m_dm.db(), m_target, m_dm.op.depRight, *m_book, [&wait](int row) { wait.setPosition(row); });
     } catch (const DbError &e) {
-        prompt().message(e.message(), kCaption, Prompt::Icon::Exclamation);
+        showImportFailure(e, u"导入数据失败，没有保存任何内容。"_s);
         return;
     }
     prompt().message(outcome.text(), kCaption, outcome.ok() ? Prompt::Icon::Information : Prompt::Icon::Exclamation);

@@ -125,7 +125,7 @@ void TfrmDepart::showtw()
     try {
         loadDepTree(m_dm, m_tree);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【部门设置】失败，部门树是空的。"_s);
     }
 }
 

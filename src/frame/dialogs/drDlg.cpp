@@ -90,7 +90,7 @@ void TfrmDr::formShow()
     try {
         m_columns->setPlainText(importColumns(m_dm.db(), m_tabName).join(QLatin1Char('\n')));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【%1】的列失败。"_s.arg(m_tabName));
     }
 }
 
@@ -152,7 +152,7 @@ void TfrmDr::startImport()
         result = importRows(m_dm.db(), m_tabName, m_dm.op.depRight, *m_book,
                             [&wait](int row) { wait.setPosition(row); });
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"导入【%1】失败，没有保存任何内容。"_s.arg(m_tabName));
         return;
     }
     if (result.ok)

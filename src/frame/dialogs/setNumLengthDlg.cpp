@@ -108,7 +108,7 @@ void TfrmSetNumLength::formShow()
     try {
         texts = readNumberFormat(m_dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【编号设置】失败。"_s);
     }
     m_width->setText(texts.width);
     m_prefix->setText(texts.prefix);
@@ -133,7 +133,7 @@ void TfrmSetNumLength::save()
     try {
         saveNumberFormat(m_dm.db(), verdict, m_shownCounter);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存【编号设置】失败，没有保存任何内容。"_s);
         return;
     }
     prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Exclamation);

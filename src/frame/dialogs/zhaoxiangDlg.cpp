@@ -139,7 +139,7 @@ void TfrmZhaoxiang::savePersonPhoto()
             rows->edit();
         rows->setValue(m_target.blobField, jpeg);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存照片失败，没有保存任何内容。"_s);
     }
 }
 

@@ -20,9 +20,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kFindCaption = u"提示"_s;
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 } // namespace
 
@@ -73,7 +73,7 @@ void TfrmZhtj::showEvent(QShowEvent *event)
     try {
         m_list.open(SavedConditions::listSql());
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取【保存的查询条件】失败，列表是空的。"_s);
     }
     GridColumn name;
     name.field = u"条件名称"_s;
@@ -110,7 +110,7 @@ void TfrmZhtj::deleteCondition()
         SavedConditions(m_dm.db()).remove(m_list.value(u"sid"_s).toLongLong());
         m_list.refresh();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"删除查询条件失败，没有删除任何内容。"_s);
     }
 }
 
@@ -203,7 +203,7 @@ void Tfrmfind::acceptQuery()
         refuse(e.message(), m_memo);
         return;
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"查询失败，列表没有改变。"_s);
         return;
     }
     lastWhere = whereStr;
@@ -237,7 +237,7 @@ void Tfrmfind::saveCondition()
             return;
         }
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"保存查询条件失败，没有保存任何内容。"_s);
         return;
     }
     prompt().message(u"查询条件保存成功！"_s, kFindCaption, Prompt::Icon::Information);
@@ -258,7 +258,7 @@ void Tfrmfind::openCondition()
             return;
         }
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"打开查询条件失败，条件没有改变。"_s);
         return;
     }
     m_memo->setPlainText(text);

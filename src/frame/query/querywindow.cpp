@@ -252,7 +252,7 @@ void QueryBuilderWindow::chooseField(QComboBox *list)
     try {
         column = columnOfPick(list, list->currentText().trimmed());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取项目失败，条件没有改变。"_s);
         return;
     }
     if (!column)
@@ -276,7 +276,7 @@ void QueryBuilderWindow::fillValueBox(const QString &column)
     try {
         choice = valueChoices(m_dm.db(), m_kind, column);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取可选的值失败，列表是空的。"_s);
     }
     if (choice.pickDepartment) {
         const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;

@@ -26,9 +26,9 @@ namespace {
 
 const QString kCaption = u"提示"_s;
 
-void showDbError(const DbError &e)
+void showDbError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 QLabel *countLabel(QWidget *parent, const char *name, const QColor &colour)
@@ -172,7 +172,7 @@ void TfrmSelYg::formShow()
         loadDepTree(m_dm, m_tree);
         m_picks.open();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取部门和已选择的员工失败，列表是空的。"_s);
     }
     m_foundGrid->setColumns(identityColumns("编号", "姓名"));
     m_pickedGrid->setColumns(identityColumns("员工编号", "员工姓名"));
@@ -208,7 +208,7 @@ void TfrmSelYg::Edit1Change()
     try {
         m_picks.search(m_search->text());
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"查找员工失败，列表是空的。"_s);
     }
     countFound();
 }
@@ -236,7 +236,7 @@ void TfrmSelYg::queryEmployees()
     try {
         m_finder.prepareArchive();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"准备员工查询失败，没有查询任何内容。"_s);
         return;
     }
     m_finder.exec();
@@ -247,7 +247,7 @@ void TfrmSelYg::queryEmployees()
         const bool sorted = m_finder.whereStr != m_finder.lastWhere;
         m_picks.showQuery(m_finder.whereStr + (sorted ? QString() : u" order by [编号]"_s));
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"查询员工失败，列表是空的。"_s);
     }
     countFound();
 }
@@ -264,7 +264,7 @@ void TfrmSelYg::add(bool all)
         else
             m_picks.addCurrent();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, (all ? u"选择全部员工失败，已选择的员工没有改变。"_s : u"选择当前员工失败，已选择的员工没有改变。"_s));
     }
     countPicked();
 }
@@ -284,7 +284,7 @@ void TfrmSelYg::removeEmployee()
     try {
         m_picks.removeCurrent();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"去掉当前选择的员工失败，已选择的员工没有改变。"_s);
     }
     countPicked();
 }
@@ -294,7 +294,7 @@ void TfrmSelYg::removeAll()
     try {
         m_picks.removeAll();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"去掉全部选择的员工失败，已选择的员工没有改变。"_s);
     }
     countPicked();
 }
@@ -305,7 +305,7 @@ void TfrmSelYg::confirmPicks()
     try {
         any = m_picks.reopenPicked();
     } catch (const DbError &e) {
-        showDbError(e);
+        showDbError(e, u"读取已选择的员工失败，没有选择任何员工。"_s);
         return;
     }
     countPicked();

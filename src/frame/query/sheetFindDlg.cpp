@@ -216,7 +216,7 @@ void SheetFindDialog::fillValueBox()
     try {
         choice = valueChoices(m_dm.db(), BuilderKind::Sheet, findField, m_spec.monthsSql);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取可选的值失败，列表是空的。"_s);
     }
     if (choice.pickDepartment) {
         const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;
@@ -238,7 +238,7 @@ void SheetFindDialog::chooseNumberField()
     try {
         column = SheetQuery::itemColumn(m_dm.db(), m_spec, m_numberField->currentText().trimmed());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取项目失败，条件没有改变。"_s);
         return;
     }
     if (!column) {

@@ -108,7 +108,7 @@ void SheetUpdateDialog::chooseItem()
     try {
         column = SheetQuery::itemColumn(m_dm.db(), m_spec, m_item->currentText().trimmed());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取项目失败，没有改变任何内容。"_s);
         return;
     }
     if (!column) {

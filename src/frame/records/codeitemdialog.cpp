@@ -3,6 +3,8 @@
 #include "fieldeditors.h"
 #include "recordactions.h"
 
+#include "frame/rowidentity.h"
+
 #include "platform/db/recordset.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/binders.h"
@@ -204,7 +206,7 @@ void CodeItemDialog::loadRow()
             combo->addItems(items);
         } catch (const DbError &e) {
             // The items read before stay.
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, failedRead(f.column, true));
         }
     }
     proposeNumbers();
@@ -225,7 +227,7 @@ void CodeItemDialog::proposeNumbers()
             if (const auto next = nextNumber(m_rows, f.column, f.proposeUpTo))
                 m_rows.setValue(f.column, *next);
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, failedRead(f.column, false));
         }
     }
 }
@@ -335,8 +337,10 @@ bool CodeItemDialog::store(bool exiting)
         }
     } catch (const DbError &e) {
         // The row stays pending for the operator to correct.
-        if (!posting || m_spec.refusedMessage.isEmpty()) {
-            KorvanApplication::showFailure(e);
+        // The member's words are for a value the engine found taken; any
+        // other failure names the dialog's action and says its cause.
+        if (!posting || m_spec.refusedMessage.isEmpty() || !dynamic_cast<const DuplicateKey *>(&e)) {
+            KorvanApplication::showFailure(e, failedAction(windowTitle()));
             return false;
         }
         refuse(m_spec.refusedMessage, m_spec.refusedFocus);

@@ -111,7 +111,7 @@ void CodePicker::listAll()
     try {
         m_rs.open(CodePicking::allRowsSql(m_spec));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【%1】失败，列表是空的。"_s.arg(m_spec.table));
     }
 }
 
@@ -121,7 +121,7 @@ void CodePicker::filterBy(const QString &column, const QString &text)
         checkSearchText(u"filter the codes"_s, column, text, m_spec.table, column);
         m_rs.open(CodePicking::filterSql(m_spec, column), {CodePicking::filterPattern(text)});
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"查找【%1】失败，列表是空的。"_s.arg(m_spec.table));
     }
 }
 

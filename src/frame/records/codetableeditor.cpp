@@ -4,6 +4,7 @@
 #include "platform/ui/barbutton.h"
 
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/schema.h"
 #include "platform/report/previewcall.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -24,19 +26,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void showError(const DbError &e)
-{
-    KorvanApplication::showFailure(e);
-}
-
-// A save that failed on the way to the server rather than by its refusal: a
-// lost connection, a server out of reach, a busy file, or an answer lost
-// after the server may have stored the row. Told as what it is, never as a
-// missing name.
-bool lostConnection(const DbError &e)
+// A refusal by the engine itself (a constraint, a trigger), as against a
+// failure on the way to it (a lost connection, a server out of reach, a busy
+// file) or a check of the program.
+bool refusedByEngine(const DbError &e)
 {
     const auto *engine = dynamic_cast<const EngineError *>(&e);
-    return engine && engine->cause() != EngineError::Cause::Refused;
+    return engine && engine->cause() == EngineError::Cause::Refused;
 }
 
 QString bracketed(const QString &name)
@@ -281,7 +277,7 @@ void CodeTableEditor::showTable()
                                                            : u" order by [%1]"_s.arg(m_rs.keyFields().first());
         m_rs.open(u"select * from [%1]"_s.arg(m_spec.table) + order);
     } catch (const DbError &e) {
-        showError(e);
+        KorvanApplication::showFailure(e, failedRead(m_spec.caption, m_rs.isOpen()));
     }
 }
 
@@ -294,7 +290,7 @@ void CodeTableEditor::showTree()
             m_spec.retitle(m_ctx.dm.db(), m_spec.groups);
         } catch (const DbError &e) {
             // The titles read before stay.
-            showError(e);
+            KorvanApplication::showFailure(e, failedRead(m_spec.caption, true));
         }
     }
     rebuildTree();
@@ -308,7 +304,7 @@ void CodeTableEditor::showTree()
             m_tree->setCurrentItem(groupItem->child(list));
     } catch (const DbError &e) {
         m_rs.close();
-        showError(e);
+        KorvanApplication::showFailure(e, failedRead(m_spec.groups.at(group).lists.at(list).title, false));
     }
 }
 
@@ -329,27 +325,40 @@ void CodeTableEditor::chooseNode(QTreeWidgetItem *item)
 {
     if (!item)
         return;
+    // A nameless row is refused like any other: dropped without a word. A
+    // row the database did not store stays, with its list.
+    m_rs.updateRecord();
+    if (m_rs.isEditing() && hasEmptyName())
+        m_rs.cancel();
+    if (m_rs.isEditing() && !postPending(false) && m_rs.isEditing()) {
+        markLastList();
+        return;
+    }
+    QTreeWidgetItem *groupItem = item->parent();
+    if (!groupItem) {
+        m_rs.close();
+        m_lastList = {-1, -1};
+        return;
+    }
+    const int group = m_tree->indexOfTopLevelItem(groupItem);
+    const int list = item->data(0, ListRole).toInt();
+    m_lastList = {group, list};
     try {
-        // A nameless row is refused like any other: dropped without a word.
-        m_rs.updateRecord();
-        if (m_rs.isEditing() && hasEmptyName())
-            m_rs.cancel();
-        if (m_rs.isEditing())
-            m_rs.post();
-        QTreeWidgetItem *groupItem = item->parent();
-        if (!groupItem) {
-            m_rs.close();
-            m_lastList = {-1, -1};
-            return;
-        }
-        const int group = m_tree->indexOfTopLevelItem(groupItem);
-        const int list = item->data(0, ListRole).toInt();
-        m_lastList = {group, list};
         openList(m_spec.groups.at(group).lists.at(list));
     } catch (const DbError &e) {
         m_rs.close();
-        showError(e);
+        KorvanApplication::showFailure(e, failedRead(m_spec.groups.at(group).lists.at(list).title, false));
     }
+}
+
+void CodeTableEditor::markLastList()
+{
+    const auto [group, list] = m_lastList;
+    QTreeWidgetItem *groupItem = group < 0 ? nullptr : m_tree->topLevelItem(group);
+    if (!groupItem)
+        return;
+    const QSignalBlocker quiet(m_tree);
+    m_tree->setCurrentItem(groupItem->child(list));
 }
 
 void CodeTableEditor::openList(const CodeTableList &list)
@@ -402,24 +411,52 @@ bool CodeTableEditor::postPending(bool checkName)
         prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
         return false;
     }
-    try {
-        if (lacksRequired() || (checkName && hasEmptyName()))
-            throw DbError(u"save the code"_s, m_spec.saveMessage);
-        m_rs.post();
-    } catch (const DbError &e) {
-        if (lostConnection(e)) {
-            showError(e);
-            // A row the server may have stored is not stored again by a
-            // later move or the close.
-            if (outcomeUnknown(e))
-                m_rs.cancel();
-            return false;
-        }
-        // Whatever the database refused, the message names the name column.
+    if (lacksRequired() || (checkName && hasEmptyName())) {
         prompt().message(m_spec.saveMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return false;
     }
+    try {
+        m_rs.post();
+    } catch (const DbError &e) {
+        // A nameless row the engine refused lacks its name; any other
+        // failure is told as what it is, naming the save and the row.
+        if (refusedByEngine(e) && (hasEmptyName() || lacksRequired()))
+            prompt().message(m_spec.saveMessage, u"提示"_s, Prompt::Icon::Exclamation);
+        else
+            KorvanApplication::showFailure(e, saveFailure());
+        // A row the server may have stored is not stored again by a later
+        // move or the close; any other stays as it was typed.
+        if (outcomeUnknown(e))
+            m_rs.cancel();
+        return false;
+    }
     return true;
+}
+
+QString CodeTableEditor::rowTitle() const
+{
+    const QString column = currentNameColumn();
+    if (m_spec.kind == CodeTableSpec::Kind::DictionaryTree) {
+        const auto [group, list] = m_lastList;
+        if (group >= 0)
+            return m_spec.groups.at(group).lists.at(list).title;
+    }
+    for (const GridColumn &c : std::as_const(m_spec.columns))
+        if (c.field == column && !c.title.isEmpty())
+            return c.title;
+    return column.isEmpty() ? m_spec.caption : column;
+}
+
+QString CodeTableEditor::rowName() const
+{
+    const QString column = currentNameColumn();
+    const QString name = column.isEmpty() || !m_rs.hasField(column) ? QString() : m_rs.value(column).toString().trimmed();
+    return name.isEmpty() ? QString() : u"【"_s + name + u"】"_s;
+}
+
+QString CodeTableEditor::saveFailure() const
+{
+    return failedAction(u"保存"_s + rowTitle() + rowName());
 }
 
 bool CodeTableEditor::holdsNothingTyped() const
@@ -464,7 +501,7 @@ void CodeTableEditor::addCode()
     } catch (const DbError &e) {
         if (m_rs.isEditing())
             m_rs.cancel();
-        showError(e);
+        KorvanApplication::showFailure(e, failedAction(u"添加"_s + rowTitle()));
         return;
     }
     if (m_spec.kind == CodeTableSpec::Kind::ListDialog) {
@@ -514,10 +551,11 @@ void CodeTableEditor::deleteCode()
         && prompt().ask(m_spec.deleteQuestion, u"删除确认"_s, Prompt::Buttons::YesNo, m_spec.deleteIcon)
                != Prompt::Answer::Yes)
         return;
+    const QString action = u"删除"_s + rowTitle() + rowName();
     try {
         m_rs.deleteCurrent();
     } catch (const DbError &e) {
-        showError(e);
+        KorvanApplication::showFailure(e, failedDelete(action));
     }
 }
 
@@ -544,21 +582,25 @@ void CodeTableEditor::closeWindow()
     close();
 }
 
-void CodeTableEditor::postOnClose()
+bool CodeTableEditor::postOnClose()
 {
     m_rs.updateRecord();
     if (!m_rs.isEditing())
-        return;
-    try {
-        // A row without its name is no row: it is dropped, never stored.
-        if (holdsNothingTyped() || hasEmptyName() || lacksRequired())
-            throw DbError(u"save the code"_s, m_spec.saveMessage);
-        m_rs.post();
-    } catch (const DbError &e) {
-        if (lostConnection(e))
-            showError(e);
+        return true;
+    // A row without its name is no row: it is dropped, never stored.
+    if (holdsNothingTyped() || hasEmptyName() || lacksRequired()) {
         m_rs.cancel();
+        return true;
     }
+    if (postPending(false))
+        return true;
+    // Told already; a row the server may have stored is gone from the grid.
+    if (!m_rs.isEditing())
+        return true;
+    if (prompt().ask(kDropOnClose, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Question) != Prompt::Answer::Yes)
+        return false;
+    m_rs.cancel();
+    return true;
 }
 
 void CodeTableEditor::purgeEmpty()
@@ -570,7 +612,7 @@ void CodeTableEditor::purgeEmpty()
         for (const QString &statement : std::as_const(m_spec.closeStatements))
             m_ctx.dm.db().exec(statement);
     } catch (const DbError &e) {
-        showError(e);
+        KorvanApplication::showFailure(e, failedAction(u"关闭【"_s + m_spec.caption + u"】时整理记录"_s));
     }
 }
 
@@ -579,8 +621,8 @@ void CodeTableEditor::done(int result)
     // Every way out (the button, Esc, the close box) keeps what was typed
     // when it can be stored; the list-and-dialog kind's dialog has stored or
     // given up its row already.
-    if (m_rs.isOpen() && m_spec.kind != CodeTableSpec::Kind::ListDialog)
-        postOnClose();
+    if (m_rs.isOpen() && m_spec.kind != CodeTableSpec::Kind::ListDialog && !postOnClose())
+        return;
     if ((m_spec.purgeEmptyOnClose && !m_spec.nameColumn.isEmpty()) || !m_spec.closeStatements.isEmpty())
         purgeEmpty();
     QDialog::done(result);

@@ -166,6 +166,9 @@ public:
     CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget *parent = nullptr);
     ~CodeTableEditor() override;
 
+    // Asked on closing when the pending row could not be saved.
+    static inline const QString kDropOnClose = QStringLiteral("当前记录没有保存，是否放弃这条记录并关闭窗口？");
+
     const CodeTableSpec &spec() const { return m_spec; }
     RecordSet &recordSet() { return m_rs; }
     DataGrid *grid() const { return m_grid; }
@@ -186,7 +189,9 @@ public Q_SLOTS:
     // the current row (a new row, without the member's values, when the
     // table is empty).
     void editCode();
-    // 保存: stores a pending row; a failure shows the save message and keeps it.
+    // 保存: stores a pending row; a missing name shows the save message, a
+    // failure of the database names the save, the row and the cause; the
+    // row stays as typed.
     void saveCode();
     // 删除: the current row after the question.
     void deleteCode();
@@ -228,9 +233,20 @@ private:
     // addCode put into it, Null or ''.
     bool holdsNothingTyped() const;
     void applyNewRow();
-    // Closing: a pending row is saved, or dropped when it cannot be:
-    // silently when refused, with the failure told when the connection failed.
-    void postOnClose();
+    // Closing: a pending row is saved; a nameless one is dropped without a
+    // word. A row the database did not store is told, and dropped only when
+    // the operator answers kDropOnClose with Yes; false: the window stays
+    // open with the row.
+    bool postOnClose();
+    // The name of the rows on show ("合同类型", the list's title in the
+    // dictionary tree) and the pending row's name ("【劳动合同】", empty
+    // when it has none), for the messages.
+    QString rowTitle() const;
+    QString rowName() const;
+    // "保存合同类型【劳动合同】失败，没有保存任何内容。"
+    QString saveFailure() const;
+    // The tree marks the list the grid shows.
+    void markLastList();
     // Closing: the empty rows deleted (when asked), then the close statements.
     void purgeEmpty();
     // Enter in the grid: the next cell, or a new row.

@@ -440,7 +440,7 @@ void PictureEditor::zoom()
     try {
         RecordPicture::zoom(*m_windows, RecordPicture::ofCurrentRow(*m_shownRows, m_column), true);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取照片失败，没有显示照片。"_s);
     }
 }
 
@@ -456,7 +456,7 @@ void PictureEditor::clear()
         m_bindings->setPicture(m_field, QByteArray());
         changed();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"清除照片失败，照片没有改变。"_s);
     }
 }
 
@@ -467,6 +467,6 @@ void PictureEditor::open()
     try {
         RecordPicture::open(RecordPicture::ofCurrentRow(*m_rows, m_field));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取照片失败，没有打开照片。"_s);
     }
 }

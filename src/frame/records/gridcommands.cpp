@@ -36,7 +36,7 @@ void deleteMarkedRows(DataGrid *grid, RecordSet &rows, QWidget *parent, const Af
     } catch (const DbError &e) {
         // Nothing was deleted: the same rows stay marked for another try.
         grid->setMarkedBookmarks(marks);
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"批量删除所选记录失败，没有删除任何内容。"_s);
         return;
     }
     grid->clearMarks();

@@ -94,7 +94,7 @@ void ListDetail::follow()
     m_label->setFullText(rs.value(detail.labelColumn).toString());
     KorvanApplication::runShowingFailure([&] {
         m_rows->open(detail.sql, {rs.value(detail.keyColumn)});
-    });
+    }, u"读取明细记录失败，明细列表是空的。"_s);
 }
 
 AfterWrite ListDetail::guard() const
@@ -128,7 +128,7 @@ void ListDetail::add()
         if (detail.newRowDefaults)
             detail.newRowDefaults(*m_rows, m_list.recordSet());
         appended = true;
-    });
+    }, u"添加明细记录失败，没有保存任何内容。"_s);
     if (!appended)
         return;
     m_edit->prepare(RecordEditForm::View::Identity, detail.addEditCaption);
@@ -152,7 +152,7 @@ void ListDetail::remove()
                      Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
-    KorvanApplication::runShowingFailure([this] { RecordActions::deleteCurrent(*m_rows, guard()); });
+    KorvanApplication::runShowingFailure([this] { RecordActions::deleteCurrent(*m_rows, guard()); }, u"删除明细记录失败，没有删除任何内容。"_s);
 }
 
 void ListDetail::setManageMode(bool manage)
@@ -197,7 +197,7 @@ void ListDetail::followPages()
         if (closed)
             continue;
         const DetailPage &page = m_module.detailPages.at(qsizetype(i));
-        KorvanApplication::runShowingFailure([&] { rows.open(page.sql, {rs.value(page.keyColumn)}); });
+        KorvanApplication::runShowingFailure([&] { rows.open(page.sql, {rs.value(page.keyColumn)}); }, u"读取明细记录失败，明细列表是空的。"_s);
     }
 }
 

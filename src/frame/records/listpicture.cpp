@@ -108,10 +108,10 @@ void ListPicture::zoom()
     const RecordSet &rs = m_list.recordSet();
     if (m_module.pictureColumn.isEmpty() || rs.recNo() == 0 || rs.state() == RecordSet::State::Insert)
         return;
-    KorvanApplication::runShowingFailure([this] { RecordPicture::zoom(m_list.context().windows, currentPicture(), false); });
+    KorvanApplication::runShowingFailure([this] { RecordPicture::zoom(m_list.context().windows, currentPicture(), false); }, u"读取照片失败，没有显示照片。"_s);
 }
 
 void ListPicture::open()
 {
-    KorvanApplication::runShowingFailure([this] { RecordPicture::open(currentPicture()); });
+    KorvanApplication::runShowingFailure([this] { RecordPicture::open(currentPicture()); }, u"读取照片失败，没有打开照片。"_s);
 }

@@ -289,7 +289,7 @@ bool postPendingRow(RecordSet &rs)
         rs.post();
         return true;
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存正在修改的行失败，没有保存任何内容。"_s);
         return false;
     }
 }

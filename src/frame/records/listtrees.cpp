@@ -191,7 +191,7 @@ void ListTrees::filterUnscopedDep(QTreeWidgetItem *node)
             m_list.reopen(RecordActions::allRows(m_module));
         else
             m_list.reopen(RecordActions::departmentRows(m_module, getNodePath(node)));
-    });
+    }, m_list.readFailure());
 }
 
 void ListTrees::filterUnscopedCat(QTreeWidgetItem *node)
@@ -204,7 +204,7 @@ void ListTrees::filterUnscopedCat(QTreeWidgetItem *node)
             m_list.reopen(RecordActions::allRows(m_module));
         else
             m_list.reopen(RecordActions::categoryRows(m_module, node->parent()->text(0), node->text(0)));
-    });
+    }, m_list.readFailure());
 }
 
 QString ListTrees::withinMonth(const QString &order) const
@@ -228,7 +228,7 @@ void ListTrees::filterDep(QTreeWidgetItem *node)
         } catch (const DepOutsideScope &) {
             prompt().message(u"无权操作！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         }
-    });
+    }, m_list.readFailure());
 }
 
 void ListTrees::filterCat(QTreeWidgetItem *node)
@@ -240,7 +240,7 @@ void ListTrees::filterCat(QTreeWidgetItem *node)
         KorvanApplication::runShowingFailure([&] {
             if (const auto rows = m_module.tree->click(*node, filterText()))
                 m_list.reopen(*rows);
-        });
+        }, m_list.readFailure());
         return;
     }
     if (m_module.noEmployee) {
@@ -249,7 +249,7 @@ void ListTrees::filterCat(QTreeWidgetItem *node)
         if (node && node->data(0, kCategoryListsAllRole).toBool())
             m_list.showAllRows();
         else if (const QString column = node ? node->data(0, kCategoryColumnRole).toString() : QString(); !column.isEmpty())
-            KorvanApplication::runShowingFailure([&] { m_list.reopen(RecordActions::categoryRows(m_module, column, node->text(0))); });
+            KorvanApplication::runShowingFailure([&] { m_list.reopen(RecordActions::categoryRows(m_module, column, node->text(0))); }, m_list.readFailure());
         return;
     }
     if (m_module.unscoped)
@@ -274,7 +274,7 @@ void ListTrees::filterCat(QTreeWidgetItem *node)
         }
         if (const auto sql = filterCatSql(dm, m_module.table, order, node))
             m_list.reopen({*sql});
-    });
+    }, m_list.readFailure());
 }
 
 std::optional<QString> ListTrees::childCondition(const QTreeWidgetItem *node) const
@@ -307,7 +307,7 @@ void ListTrees::chooseFilter(const QString &filter)
         m_list.showAllRows();
         return;
     }
-    KorvanApplication::runShowingFailure([&] { m_list.reopen(m_module.tree->filterRows(filter)); });
+    KorvanApplication::runShowingFailure([&] { m_list.reopen(m_module.tree->filterRows(filter)); }, m_list.readFailure());
 }
 
 void ListTrees::toggleShown()

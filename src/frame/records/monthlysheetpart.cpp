@@ -195,7 +195,7 @@ void MonthlySheetPart::chooseMonth(const QString &month)
     KorvanApplication::runShowingFailure([&] {
         m_list.reopen(ListStatement{u"select * from [%1] "_s.arg(m_module.table)
                                     + whereDep(m_list.context().dm.op.depRight) + monthFilter(m_module.keyOrder)});
-    });
+    }, m_list.readFailure());
 }
 
 void MonthlySheetPart::readLock()
@@ -278,7 +278,7 @@ bool MonthlySheetPart::runMonthWide(const MonthRun &run)
         wait.setMaximum(100);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e, failed);
-        KorvanApplication::runShowingFailure([&] { chooseMonth(month); });
+        KorvanApplication::runShowingFailure([&] { chooseMonth(month); }, m_list.readFailure());
         return false;
     }
     chooseMonth(month);

@@ -99,7 +99,7 @@ void MonthsWindow::showMonth()
     try {
         listed = table->list(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取月份失败，列表是空的。"_s);
         return;
     }
     for (const MonthListing &m : std::as_const(listed))

@@ -193,7 +193,7 @@ void RecordEditForm::pickCodeFor(const QString &field)
             f->lookupDone(*this, rs, chosen);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"选择【%1】失败，没有填入任何内容。"_s.arg(field));
         return;
     }
     // The box the pick leads to is there to be typed into: what it holds is
@@ -255,7 +255,7 @@ void RecordEditForm::lookUp(const QString &field)
         if (f->lookupDone)
             f->lookupDone(*this, rs, chosen);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"查找【%1】失败，没有填入任何内容。"_s.arg(field));
     }
 }
 

@@ -480,7 +480,7 @@ void RecordEditForm::leaveField(const QString &field)
     try {
         f->onLeave(m_ctx.dm.db(), rs, editState());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"根据【%1】填写其他项目失败，其他项目没有改变。"_s.arg(field));
     }
 }
 
@@ -653,7 +653,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
                 fillFromStatement(combo, f.itemsSql);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取下拉列表失败，列表是空的。"_s);
     }
     resetTicks();
     m_bindings->loadAll();
@@ -678,7 +678,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
         try {
             m_spec.onShow(*this);
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"打开【%1】时读取数据失败。"_s.arg(windowTitle()));
         }
     }
     refreshEnabled();

@@ -407,7 +407,7 @@ void RecordEditForm::saveContinue()
         try {
             m_spec.afterContinue(*this);
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"保存后准备下一条记录失败，窗口中的内容没有清空。"_s);
         }
     }
     refreshEnabled();

@@ -11,6 +11,7 @@
 #include "recordservices.h"
 
 #include "frame/dm.h"
+#include "frame/rowidentity.h"
 #include "frame/query/easyfind.h"
 #include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
@@ -179,7 +180,7 @@ bool RecordListForm::storeRowOnClose()
         m_rs.post();
         return true;
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, failedOnRow(u"关闭窗口时保存正在修改的"_s + m_module.recordName, m_rs));
     }
     // A sheet's row that cannot be stored is dropped only when the operator
     // says so, as the edit windows ask; otherwise the sheet stays open on the
@@ -193,6 +194,13 @@ bool RecordListForm::storeRowOnClose()
 void RecordListForm::openList(const QString &sql)
 {
     reopen({sql});
+}
+
+QString RecordListForm::readFailure() const
+{
+    // A list that could not be read is closed: the grid is empty. The list
+    // is named as its window is ("考勤档案管理").
+    return failedRead(windowTitle().isEmpty() ? m_module.table : windowTitle(), false);
 }
 
 void RecordListForm::reopen(const ListStatement &statement)
@@ -286,14 +294,15 @@ void RecordListForm::showAllRows()
         KorvanApplication::runShowingFailure([this] {
             reopen({u"select * from [%1] "_s.arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
                     + m_sheet->monthFilter(m_module.listOrder)});
-        });
+        }, readFailure());
         return;
     }
     if (m_module.unscoped) {
-        KorvanApplication::runShowingFailure([this] { reopen(RecordActions::allRows(m_module)); });
+        KorvanApplication::runShowingFailure([this] { reopen(RecordActions::allRows(m_module)); }, readFailure());
         return;
     }
-    KorvanApplication::runShowingFailure([this] { reopen({RecordActions::scopedList(m_module, m_ctx.dm.op.depRight)}); });
+    KorvanApplication::runShowingFailure([this] { reopen({RecordActions::scopedList(m_module, m_ctx.dm.op.depRight)}); },
+                                         readFailure());
 }
 
 void RecordListForm::elseQuery()
@@ -304,11 +313,12 @@ void RecordListForm::elseQuery()
     try {
         condition = askQuery(m_module.queryTitle);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"打开【%1】的查询条件失败，列表保持原样。"_s.arg(m_module.table));
         return;
     }
     if (condition)
-        KorvanApplication::runShowingFailure([&] { reopen({RecordActions::selectFrom(m_module) + *condition}); });
+        KorvanApplication::runShowingFailure([&] { reopen({RecordActions::selectFrom(m_module) + *condition}); },
+                                             readFailure());
 }
 
 void RecordListForm::easyQuery()
@@ -321,7 +331,9 @@ void RecordListForm::easyQuery()
         return;
     if (const auto problem = easyFindProblem(answer->first, answer->second))
         return prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
-    KorvanApplication::runShowingFailure([&] { reopen(RecordActions::easyFindRows(m_module, m_ctx.dm.op.depRight, answer->first, answer->second)); });
+    KorvanApplication::runShowingFailure(
+        [&] { reopen(RecordActions::easyFindRows(m_module, m_ctx.dm.op.depRight, answer->first, answer->second)); },
+        readFailure());
 }
 
 void RecordListForm::addRecord()
@@ -334,7 +346,7 @@ void RecordListForm::addRecord()
             if (m_module.newRowDefaults)
                 m_module.newRowDefaults(m_rs);
             appended = true;
-        });
+        }, failedAction(m_module.addEditCaption));
         if (!appended)
             return;
         m_edit->prepare(RecordEditForm::View::Identity, m_module.addEditCaption);
@@ -361,7 +373,7 @@ void RecordListForm::addRecord()
                 m_rs.setValue(employee->fields.at(i), employee->values.at(i));
         }
         appended = true;
-    });
+    }, failedAction(m_module.addEditCaption));
     if (!appended)
         return;
     m_edit->prepare(m_module.singleEmployeeAdd ? RecordEditForm::View::Identity : RecordEditForm::View::Picked,
@@ -408,7 +420,8 @@ void RecordListForm::deleteOne()
                      Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
-    KorvanApplication::runShowingFailure([this] { RecordActions::deleteCurrent(m_rs, m_module.afterWrite); });
+    KorvanApplication::runShowingFailure([this] { RecordActions::deleteCurrent(m_rs, m_module.afterWrite); },
+                                         failedDelete(u"删除当前"_s + m_module.recordName, rowIdentity(m_rs)));
 }
 
 void RecordListForm::deleteMarked()

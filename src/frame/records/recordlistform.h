@@ -59,6 +59,8 @@ public:
 
     // Closes the list and opens it again on `statement`.
     void reopen(const ListStatement &statement);
+    // What a failed reading of the list says: "读取【考勤档案管理】失败，列表是空的。"
+    QString readFailure() const;
     // The module's guard over the current row; a refusal is said and gives false.
     bool passesGuard();
 

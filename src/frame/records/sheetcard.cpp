@@ -247,7 +247,7 @@ void SheetCardForm::showItems()
     try {
         items = SheetCard::items(m_ctx.dm.db(), m_sheet, m_group);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取卡片中的项目失败，卡片是空的。"_s);
         return;
     }
     // A typed value the row cannot hold is named by its item, as labelled here.
@@ -271,7 +271,7 @@ void SheetCardForm::saveRow()
     try {
         m_rows->post();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存当前行失败，没有保存任何内容。"_s);
     }
 }
 

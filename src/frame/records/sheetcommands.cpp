@@ -57,7 +57,7 @@ void modifyQueried(RecordListForm &list, const SheetQuerySpec &spec, const Sheet
     try {
         list.openList(u"select * from [%1] "_s.arg(spec.table) + where + kAllOrder);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【%1】失败，列表是空的。"_s.arg(spec.table));
         return;
     }
     const QString scope = list.context().dm.op.depRight;
@@ -79,7 +79,7 @@ void querySheet(RecordListForm &list, const SheetSpecOf &specOf)
     try {
         list.openList(u"select * from [%1] "_s.arg(spec.table) + *where + kAllOrder);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【%1】失败，列表是空的。"_s.arg(spec.table));
     }
 }
 

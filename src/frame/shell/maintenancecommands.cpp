@@ -100,7 +100,7 @@ void upgradeDatabase(Db &db)
     try {
         upgradeSchemaColumns(db);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"升级软件失败，数据库保持原样。"_s);
         return;
     }
     prompt().message(u"升级完毕！"_s, u"提示"_s, Prompt::Icon::Information);

@@ -91,7 +91,7 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
         if (!entry.history.isEmpty())
             dm.addHistory(entry.history, u"成功"_s);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"打开【%1】失败，没有保存任何内容。"_s.arg(entry.caption));
         return OpenOutcome::Failed;
     }
 

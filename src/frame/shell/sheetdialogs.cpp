@@ -40,7 +40,7 @@ std::optional<QString> askSheetCondition(ShellContext &ctx, const SheetQuerySpec
     try {
         builder->prepare(spec);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"准备查询条件失败，没有查询任何内容。"_s);
         return std::nullopt;
     }
     builder->exec();
@@ -66,7 +66,7 @@ bool runSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QS
     try {
         dialog->prepare(spec, caption);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"准备【%1】失败，没有修改任何内容。"_s.arg(caption));
         return false;
     }
     dialog->execWriting([&] { return write(dialog->accepted); });

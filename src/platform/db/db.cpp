@@ -150,13 +150,6 @@ PGconn *pgConnection(const QSqlDatabase &db)
 
 const QString kLostInTransaction = u"与数据库服务器的连接已断开，本次操作已全部撤销，没有保存任何内容；下一次操作会重新连接，请重试。"_s;
 
-// How long a statement on the local file waits for another connection's lock.
-constexpr int kBusyTimeoutSeconds = 5;
-
-const QString kLockedFile =
-    u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。"_s
-        .arg(kBusyTimeoutSeconds);
-
 // How long the wait for another connection's lock tries every millisecond,
 // and the longest sleep between tries after that.
 constexpr qint64 kEagerRetryMs = 40;

@@ -28,6 +28,12 @@ EngineError::EngineError(const QString &purpose, const QString &message, const Q
 }
 
 const QString kServerAway = u"无法连接数据库服务器，没有保存任何内容；请稍后重试，或请系统管理员检查数据库服务器是否在运行。"_s;
+const QString kLockedFile =
+    u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。"_s.arg(kBusyTimeoutSeconds);
+
+const QString kConnectionLostAdvice = u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s;
+const QString kLockedFileAdvice = u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；请稍后重试。"_s.arg(kBusyTimeoutSeconds);
+const QString kServerAwayAdvice = u"无法连接数据库服务器；请稍后重试，或请系统管理员检查数据库服务器是否在运行。"_s;
 
 const QString kCommitUnknown =
     u"提交时与数据库服务器的连接断开，无法确认本次操作是否已经保存；请在服务器恢复后先核对再操作。"_s;
@@ -49,13 +55,13 @@ EngineError EngineError::toldAs(const QString &sentence) const
     case Cause::OutcomeUnknown:
         break;
     case Cause::ConnectionLost:
-        text += u"\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s;
+        text += u"\n"_s + kConnectionLostAdvice;
         break;
     case Cause::LockedFile:
-        text += u"\n数据库文件正被其他用户或程序锁定，请稍后重试。"_s;
+        text += u"\n"_s + kLockedFileAdvice;
         break;
     case Cause::ServerAway:
-        text += u"\n"_s + kServerAway;
+        text += u"\n"_s + kServerAwayAdvice;
         break;
     }
     const QString detail = readableDetail(m_engineText);

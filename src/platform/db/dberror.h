@@ -30,6 +30,16 @@ private:
 // What the operator is told of a server that cannot be reached: nothing was
 // saved, and what to do about it.
 extern const QString kServerAway;
+// How long a statement on the local file waits for another connection's lock.
+inline constexpr int kBusyTimeoutSeconds = 5;
+// What the operator is told of the local file another connection holds
+// longer than kBusyTimeoutSeconds: nothing was saved, and what to do.
+extern const QString kLockedFile;
+// The line after an action's own sentence (EngineError::toldAs), which has
+// said already what became of the action: what went wrong and what to do.
+extern const QString kConnectionLostAdvice;
+extern const QString kLockedFileAdvice;
+extern const QString kServerAwayAdvice;
 // What the operator is told when the connection was lost while the server
 // had a COMMIT, or a write outside a transaction, and its answer never came:
 // the server may have done it or not, so nothing is said to be saved or not

@@ -6,8 +6,12 @@
 
 #include "platform/db/dberror.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -21,12 +25,51 @@ KorvanApplication::KorvanApplication(int &argc, char **argv)
     installEventFilter(new DialogPlacement(this));
 }
 
+namespace {
+
+// The action an event sets off, as its control names it ("增加下级(&N)" is
+// "增加下级"): a click or key on a button, a chosen menu entry, an
+// action's shortcut. Empty for any other event.
+QString actionSetOff(QObject *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return {};
+    }
+    QString text;
+    if (const auto *button = qobject_cast<QAbstractButton *>(receiver))
+        text = button->text();
+    else if (const auto *menu = qobject_cast<QMenu *>(receiver))
+        text = menu->activeAction() ? menu->activeAction()->text() : QString();
+    else if (const auto *action = qobject_cast<QAction *>(receiver))
+        text = action->text();
+    static const QRegularExpression mnemonic(u"\\(&.\\)$"_s);
+    text.remove(mnemonic);
+    text.remove(u'&');
+    return text.trimmed();
+}
+
+} // namespace
+
+QString KorvanApplication::actionFailed(const QString &action)
+{
+    return action.isEmpty() ? kUnnamedActionFailed : u"【"_s + action + u"】没有完成，没有保存任何内容。"_s;
+}
+
 bool KorvanApplication::notify(QObject *receiver, QEvent *event)
 {
+    const QString action = actionSetOff(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        showFailure(e);
+        // A handler that did not tell its own failure: told as the failure
+        // of the control's action.
+        showFailure(e, actionFailed(action));
     } catch (const std::exception &e) {
         showError(u"操作没有完成：程序内部出错。\n错误信息："_s + QString::fromLocal8Bit(e.what()));
     }

@@ -35,6 +35,10 @@ public:
     // and the handler goes on. False when it failed.
     static bool runShowingFailure(const std::function<void()> &work, const QString &sentence = kUnnamedActionFailed);
 
+    // The sentence of a failure that escaped the handler of `action` (a
+    // button's or menu entry's text): "【刷新统计】没有完成，没有保存任何内容。";
+    // kUnnamedActionFailed when no control set it off.
+    static QString actionFailed(const QString &action);
     // The sentence of a failure of the engine where no action is named.
     static inline const QString kUnnamedActionFailed = QStringLiteral("数据库操作没有完成，没有保存任何内容。");
 };

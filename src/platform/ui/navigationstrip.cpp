@@ -70,7 +70,7 @@ bool NavigationStrip::move(RecordNavigation::Move how)
         if (!RecordNavigation::move(*m_rows, how))
             return false;
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"移动到其他记录前保存当前记录失败，没有保存任何内容。"_s);
         return false;
     }
     Q_EMIT moved();

@@ -202,7 +202,7 @@ void TfrmBank::FormShow()
         fillList(m_set, m_ctx.dm.db().query(u"select [工资帐套] from [工资帐套] order by [sid]"_s, {},
                                             u"list the salary sets"_s));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资帐套】失败，列表是空的。"_s);
     }
 }
 
@@ -217,7 +217,7 @@ void TfrmBank::chooseSet()
         fillList(m_item, db.query(u"select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {set},
                                   u"list the items of the salary set"_s));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资帐套【%1】的月份和工资项目失败，列表是空的。"_s.arg(set));
         return;
     }
     m_month->setFocus();
@@ -256,7 +256,7 @@ bool TfrmBank::preview()
         }
         m_list.open(BankList::listSql(), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"生成银行报盘数据失败，没有保存任何内容。"_s);
         return false;
     }
     const QList<BankListColumn> columns = BankList::columns(s);

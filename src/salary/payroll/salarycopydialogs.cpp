@@ -152,7 +152,7 @@ void TfrmGongziRead::fill()
             m_items->addTopLevelItem(row);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资项目】失败，列表是空的。"_s);
     }
 }
 
@@ -302,7 +302,7 @@ void TfrmGongziReadElse::fill()
         m_sourceSet->setCurrentIndex(-1);
         fillItems(m_targetItem, itemsOf(m_db, m_set));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资帐套】和【工资项目】失败，列表是空的。"_s);
     }
 }
 
@@ -318,7 +318,7 @@ void TfrmGongziReadElse::ComboBox1Change()
         m_sourceMonth->setCurrentIndex(-1);
         fillItems(m_sourceItem, itemsOf(m_db, set));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资帐套【%1】的月份和工资项目失败，列表是空的。"_s.arg(set));
     }
     m_sourceMonth->setFocus();
 }

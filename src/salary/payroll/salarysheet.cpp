@@ -270,7 +270,7 @@ void printSheet(RecordListForm &list, SalaryPrintKind kind)
         try {
             list.recordSet().post();
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"打印前保存正在修改的工资行失败，没有保存任何内容。"_s);
             return;
         }
     }
@@ -511,7 +511,7 @@ void openSalarySheet(ShellContext &ctx, ListMode mode)
         if (mode == ListMode::lmManage)
             ctx.dm.addHistory(u"进入【工资档案管理】"_s, u"成功"_s);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资档案】失败，列表是空的。"_s);
         return;
     }
     const char *suffix = mode == ListMode::lmManage ? "管理" : mode == ListMode::lmQuery ? "查询" : "报表";
@@ -530,7 +530,7 @@ void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month
     try {
         sheet->preload();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"打开工资帐套【%1】的工资表失败，列表是空的。"_s.arg(set));
         return;
     }
     sheet->setListMode(ListMode::lmManage);

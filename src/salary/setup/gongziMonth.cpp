@@ -74,7 +74,7 @@ void TfrmGongziMonth::showEvent(QShowEvent *event)
         for (const QVariantList &row : sets.data)
             m_sets->addItem(row.at(0).toString());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资帐套】失败，列表是空的。"_s);
     }
     m_sets->setCurrentIndex(-1);
     MonthsWindow::showEvent(event);
@@ -95,7 +95,7 @@ void TfrmGongziMonth::chooseSet(int index)
         try {
             unlocked = dialog && unlockSalarySet(context().dm.db(), *dialog, set);
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"打开工资帐套【%1】失败，没有保存任何内容。"_s.arg(set));
         }
         if (!unlocked)
             m_sets->setCurrentIndex(-1);

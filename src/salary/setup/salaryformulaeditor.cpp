@@ -162,7 +162,7 @@ void SalaryFormulaEditor::ShowList()
         m_names = SalaryFormula::readNames(m_db, set());
     } catch (const DbError &e) {
         // The editor still opens; without the lists no name is translated.
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资项目】失败，公式中的项目名称不能转换。"_s);
     }
     for (int page = 0; page < 2; ++page) {
         for (const auto &[name, number] : std::as_const(m_names.salary))
@@ -219,7 +219,7 @@ void SalaryFormulaEditor::save()
         else
             saveRow();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存计算公式失败，没有保存任何内容。"_s);
         return;
     }
     if (!o.ok) {

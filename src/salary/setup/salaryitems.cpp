@@ -36,9 +36,9 @@ const QString kTaxInterface = u"所得税接口"_s;
 // The largest 序号: a salary row has the columns 工资1..工资60.
 constexpr int kMaxNumber = 60;
 
-void showError(const DbError &e)
+void showError(const DbError &e, const QString &sentence)
 {
-    KorvanApplication::showFailure(e);
+    KorvanApplication::showFailure(e, sentence);
 }
 
 bool exists(Db &db, const QString &sql, const QVariantList &binds)
@@ -226,7 +226,7 @@ void SalaryItemsWindow::showEvent(QShowEvent *event)
     try {
         m_sets.open(u"select * from [工资帐套] order by [sid]"_s);
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"读取【工资帐套】失败，列表是空的。"_s);
     }
     loadItems();
 }
@@ -244,7 +244,7 @@ void SalaryItemsWindow::loadItems()
     try {
         m_items.open(u"select * from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"_s, {set});
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"读取工资帐套【%1】的工资项目失败，列表是空的。"_s.arg(set));
     }
     loadFormulas();
 }
@@ -260,7 +260,7 @@ void SalaryItemsWindow::loadFormulas()
     try {
         m_formulas.open(u"select * from [工资计算公式] where [gsid]=? order by [sid]"_s, {m_items.value(u"id"_s)});
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"读取【工资计算公式】失败，列表是空的。"_s);
     }
 }
 
@@ -305,7 +305,7 @@ void SalaryItemsWindow::addItem()
     } catch (const DbError &e) {
         if (m_items.isEditing())
             m_items.cancel();
-        showError(e);
+        showError(e, u"添加工资项目失败，没有保存任何内容。"_s);
         return;
     }
     showItemDialog(u"添加工资项目"_s);
@@ -330,7 +330,7 @@ void SalaryItemsWindow::deleteItem()
     try {
         deleteSalaryItem(m_ctx.dm.db(), m_items.value(u"id"_s).toLongLong());
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"删除工资项目失败，没有删除任何内容。"_s);
         return;
     }
     loadItems();
@@ -367,7 +367,7 @@ void SalaryItemsWindow::openFormulaEditor(const QString &what, bool adding)
             m_formulas.edit();
         }
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, (adding ? u"添加计算公式失败，没有保存任何内容。"_s : u"修改计算公式失败，没有保存任何内容。"_s));
         return;
     }
     editor->setRow(m_formulas, m_sets.value(u"工资帐套"_s).toString(), m_items.value(u"工资项目"_s).toString());
@@ -390,6 +390,6 @@ void SalaryItemsWindow::deleteFormula()
     try {
         m_formulas.deleteCurrent();
     } catch (const DbError &e) {
-        showError(e);
+        showError(e, u"删除计算公式失败，没有删除任何内容。"_s);
     }
 }

@@ -70,7 +70,7 @@ bool removeSet(CodeTableEditor &editor)
     try {
         deleteSalarySet(rows.db(), name);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除工资帐套【%1】失败，没有删除任何内容。"_s.arg(name));
         return false;
     }
     return true;

@@ -159,7 +159,7 @@ void TfrmGongziOpen::showEvent(QShowEvent *event)
         for (const QVariantList &row : sets.data)
             m_list->addTopLevelItem(new QTreeWidgetItem({row.at(0).toString()}));
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资帐套】失败，列表是空的。"_s);
     }
 }
 
@@ -184,7 +184,7 @@ void TfrmGongziOpen::openSet()
             if (!dialog || !unlockSalarySet(m_db, *dialog, set))
                 return;
         } catch (const DbError &e) {
-            KorvanApplication::showFailure(e);
+            KorvanApplication::showFailure(e, u"打开工资帐套【%1】失败，没有保存任何内容。"_s.arg(set));
             return;
         }
     }

@@ -105,7 +105,7 @@ void TfrmSetGzztYG::showEvent(QShowEvent *event)
     try {
         m_sets.open(u"select * from [工资帐套] order by [sid]"_s);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【工资帐套】失败，列表是空的。"_s);
     }
     loadMembers();
 }
@@ -123,7 +123,7 @@ void TfrmSetGzztYG::loadMembers()
     try {
         m_members.open(u"select * from [工资帐套员工] where [工资帐套]=? order by [员工编号],[sid]"_s, {set});
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取工资帐套【%1】的人员失败，列表是空的。"_s.arg(set));
     }
 }
 
@@ -146,7 +146,7 @@ void TfrmSetGzztYG::addMembers()
         WaitWindow wait(this);
         SalaryMembers::addPicked(m_ctx.dm.db(), m_ctx.dm.op.depRight, m_sets.value(kSet).toString(), m_ctx.dm.op.oprName);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"添加工资帐套人员失败，没有保存任何内容。"_s);
         return;
     }
     loadMembers();
@@ -164,7 +164,7 @@ void TfrmSetGzztYG::removeMember()
     try {
         RecordActions::deleteCurrent(m_members);
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"删除工资帐套人员失败，没有删除任何内容。"_s);
     }
 }
 

@@ -110,7 +110,7 @@ void TaxThresholdDialog::showEvent(QShowEvent *event)
     try {
         text = taxThresholdText(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"读取【个人所得税起征额】失败。"_s);
     }
     m_edit->setText(text);
     m_edit->setFocus();
@@ -128,7 +128,7 @@ void TaxThresholdDialog::save()
         saveTaxThreshold(m_ctx.dm.db(), text);
     } catch (const DbError &e) {
         // The settings row stays as it was.
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"保存【个人所得税起征额】失败，没有保存任何内容。"_s);
         m_edit->setFocus();
         return;
     }
