@@ -19,7 +19,6 @@
 #include "stats/statwindows.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QTableView>
@@ -238,8 +237,6 @@ TEST_P(DepartmentColumn, EachDepartmentPrintAtTheRestoredSizeShowsEveryPathWhole
             if (!text.contains(path))
                 missing << path;
         EXPECT_EQ(missing, QStringList()) << text.toStdString();
-        if (qEnvironmentVariableIsSet("KEEP_PDF"))
-            QFile::copy(pdf, u"/tmp/prints-"_s + QString::fromLatin1(p.window) + u".pdf"_s);
         EXPECT_FALSE(text.contains(u"…"_s));
     }
 }

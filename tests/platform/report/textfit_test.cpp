@@ -328,6 +328,43 @@ TEST(TextFit, SingleTextsAndNarrowBoxes)
     }
 }
 
+// LineMeasure, which tables lay their columns out by: a text fits the box
+// width it reports and no box a little narrower, whatever its characters
+// (Chinese, digits, kerned Latin pairs, characters outside the basic
+// plane); a text broken for a narrower box keeps every character, each of
+// its lines fitting that box.
+TEST(TextFit, LineMeasureFitsTextsToTheWidthTheyNeed)
+{
+    const QString texts[] = {
+        kEast,
+        u"330106198803150012"_s,
+        u"AVAVAVAV WAVE Tokyo"_s,
+        u"总公司\\华东区域市场营销与品牌推广中心15\\渠道拓展与大客户管理二组"_s,
+        u"𠀋𠀌𠀍 生僻字"_s,
+        u"i"_s,
+    };
+    for (const FontSpec &font : {FontSpec(), FontSpec{u"宋体"_s, 12, true}, FontSpec{u"Arial"_s, 7}}) {
+        LineMeasure measure(font);
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString() + " " + std::to_string(font.size));
+            const double width = measure.boxWidth(text);
+            EXPECT_TRUE(measure.fits(text, width));
+            EXPECT_FALSE(measure.fits(text, width - 0.5));
+            EXPECT_EQ(fittedText(text, font, QSizeF(width - 2 * kTextInsetX, 10), false), text);
+            EXPECT_EQ(measure.brokenText(text, width), text);
+            const QString broken = measure.brokenText(text, width / 2 + 2 * kTextInsetX);
+            QString joined = broken;
+            joined.remove(QLatin1Char('\n'));
+            QString spaceless = text;
+            spaceless.remove(QLatin1Char(' '));
+            joined.remove(QLatin1Char(' '));
+            EXPECT_EQ(joined, spaceless);
+            for (const QString &line : broken.split(QLatin1Char('\n')))
+                EXPECT_TRUE(measure.fits(line, width / 2 + 2 * kTextInsetX)) << line.toStdString();
+        }
+    }
+}
+
 TEST(TextFit, LineBreaksBecomeBlanksInACellOfOneLine)
 {
     const struct {
