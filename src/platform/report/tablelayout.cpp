@@ -257,7 +257,6 @@ QString columnFooterText(const TableColumn &column, const ReportData &data, cons
 
 namespace {
 
-
 // The pages of a table template over rows, laid out for their paper: each
 // column as wide as its widest value (footer included) needs to print whole
 // on one line, never narrower than the template makes it; a text column
@@ -280,91 +279,40 @@ public:
         , m_rows(printedRows(m_tpl, *m_data))
         , m_measure(m_tpl.table.bodyFont)
     {
-        const ReportData &rows = *m_data;
         const QList<TableColumn> &columns = m_tpl.table.columns;
         const bool withFooter = std::any_of(columns.begin(), columns.end(),
                                             [](const TableColumn &c) { return c.footer != ColumnFooter::None; });
         m_lines = static_cast<int>(m_rows.size()) + (withFooter ? 1 : 0);
         m_area = m_tpl.page.printable().adjusted(0, 0, 0, -m_frame.footerHeight());
-        const double across = m_tpl.page.printable().width();
+        m_oneLine = std::max(m_tpl.table.rowHeight, m_tpl.table.bodyFont.lineHeight());
 
-        QList<ReportField> fields;
-        QList<bool> numeric;
-        QStringList footers;
-        QList<bool> numericFooters;
+        Cells cells;
         for (const TableColumn &c : columns) {
-            fields.append(rows.resolveField(c.field));
-            numeric.append(fields.last().numeric);
-            const QString footer = withFooter ? columnFooterText(c, rows, m_rows) : QString();
+            cells.fields.append(m_data->resolveField(c.field));
+            cells.numeric.append(cells.fields.last().numeric);
+            const QString footer = withFooter ? columnFooterText(c, *m_data, m_rows) : QString();
             // A grid's footer comes as text: its sums print whole too.
-            footers.append(footer);
-            numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
-                                  || (c.footer == ColumnFooter::Text && readsAsNumber(footer)));
+            cells.footers.append(footer);
+            cells.numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
+                                        || (c.footer == ColumnFooter::Text && readsAsNumber(footer)));
         }
-
-        // Each column widened to its widest value, up to its limit.
-        QList<TableColumn> widened = columns;
-        QList<double> limits;
-        for (qsizetype i = 0; i < widened.size(); ++i) {
-            TableColumn &c = widened[i];
-            const double limit = numeric.at(i) ? across : std::max(c.width, across / 2);
-            limits.append(limit);
-            const auto widen = [&](const QString &text) {
-                if (c.width < limit && !m_measure.fits(text, c.width))
-                    c.width = std::min(limit, m_measure.boxWidth(text));
-            };
-            for (int r : std::as_const(m_rows))
-                widen(oneLineText(rows.fieldText(r, fields.at(i), c.format)));
-            if (!footers.at(i).isEmpty()) {
-                widen(oneLineText(footers.at(i)));
-                // A sum wider than even a text column's limit: as wide as its
-                // smallest legible size needs (textfit.h).
-                if (numericFooters.at(i))
-                    c.width = std::max(c.width, legibleNumberWidth(footers.at(i), m_tpl.table.bodyFont));
-            }
-        }
-
-        // The lines that hold a text longer than its column's limit are as
-        // high as its lines need.
         QList<int> wrapping;
-        for (qsizetype i = 0; i < widened.size(); ++i)
-            if (!numeric.at(i) && widened.at(i).width >= limits.at(i) - 1e-9)
-                wrapping.append(int(i));
-        const double oneLine = std::max(m_tpl.table.rowHeight, m_tpl.table.bodyFont.lineHeight());
-        if (!wrapping.isEmpty()) {
-            const auto lineHeight = [&](const std::function<QString(int)> &text) {
-                double height = oneLine;
-                for (int i : std::as_const(wrapping)) {
-                    const QString t = oneLineText(text(i));
-                    const double width = widened.at(i).width;
-                    if (!m_measure.fits(t, width))
-                        height = std::max(height, wrappedBoxHeight(m_measure.brokenText(t, width),
-                                                                   m_tpl.table.bodyFont, width));
-                }
-                return height;
-            };
-            m_heights.reserve(m_lines);
-            for (int r : std::as_const(m_rows))
-                m_heights.append(lineHeight([&](int i) { return rows.fieldText(r, fields.at(i), widened.at(i).format); }));
-            if (withFooter)
-                m_heights.append(lineHeight([&](int i) { return numericFooters.at(i) ? QString() : footers.at(i); }));
-            if (std::all_of(m_heights.cbegin(), m_heights.cend(), [&](double h) { return h == oneLine; }))
-                m_heights.clear();
-        }
-        m_oneLine = oneLine;
+        const QList<TableColumn> widened = widenedColumns(cells, wrapping);
+        m_heights = lineHeights(cells, widened, wrapping, withFooter);
 
-        const QList<QList<int>> groups = columnGroupIndexes(widened, across, m_tpl.table.keyColumns);
+        const QList<QList<int>> groups =
+            columnGroupIndexes(widened, m_tpl.page.printable().width(), m_tpl.table.keyColumns);
         for (const QList<int> &indexes : groups) {
             auto group = std::make_unique<Group>();
             for (int i : indexes)
                 group->columns.append(widened.at(i));
             group->painter = std::make_unique<TablePainter>(m_tpl.table, group->columns, m_tpl.page.printable().left());
             for (int i : indexes) {
-                group->fields.append(fields.at(i));
-                group->numeric.append(numeric.at(i));
-                group->numericFooters.append(numericFooters.at(i));
+                group->fields.append(cells.fields.at(i));
+                group->numeric.append(cells.numeric.at(i));
+                group->numericFooters.append(cells.numericFooters.at(i));
                 if (withFooter)
-                    group->footerTexts.append(footers.at(i));
+                    group->footerTexts.append(cells.footers.at(i));
             }
             m_groups.push_back(std::move(group));
         }
@@ -413,6 +361,76 @@ private:
         QList<bool> numericFooters;
         QStringList footerTexts;
     };
+
+    // What each column holds: its field, whether its values and its
+    // footer are numbers, its footer text.
+    struct Cells {
+        QList<ReportField> fields;
+        QList<bool> numeric;
+        QStringList footers;
+        QList<bool> numericFooters;
+    };
+
+    // The template's columns, each widened to its widest value and footer,
+    // a number column up to the page across, a text column up to half of
+    // it (or its own width when wider). `wrapping` gets the text columns
+    // that reached their limit, whose longer texts go on more lines.
+    QList<TableColumn> widenedColumns(const Cells &cells, QList<int> &wrapping)
+    {
+        const double across = m_tpl.page.printable().width();
+        QList<TableColumn> widened = m_tpl.table.columns;
+        for (qsizetype i = 0; i < widened.size(); ++i) {
+            TableColumn &c = widened[i];
+            const bool numeric = cells.numeric.at(i);
+            const double limit = numeric ? across : std::max(c.width, across / 2);
+            const auto widen = [&](const QString &text) {
+                if (c.width < limit && !m_measure.fits(text, c.width))
+                    c.width = std::min(limit, m_measure.boxWidth(text));
+            };
+            for (int r : std::as_const(m_rows))
+                widen(oneLineText(m_data->fieldText(r, cells.fields.at(i), c.format)));
+            const QString &footer = cells.footers.at(i);
+            if (!footer.isEmpty()) {
+                widen(oneLineText(footer));
+                // A sum wider than even a text column's limit: as wide as its
+                // smallest legible size needs (textfit.h).
+                if (cells.numericFooters.at(i))
+                    c.width = std::max(c.width, legibleNumberWidth(footer, m_tpl.table.bodyFont));
+            }
+            if (!numeric && c.width >= limit - 1e-9)
+                wrapping.append(int(i));
+        }
+        return widened;
+    }
+
+    // The height of each line (the rows, then the footer line): one line,
+    // or as many as a text longer than its `wrapping` column takes. Empty
+    // when every line is one line high.
+    QList<double> lineHeights(const Cells &cells, const QList<TableColumn> &widened, const QList<int> &wrapping,
+                              bool withFooter)
+    {
+        if (wrapping.isEmpty())
+            return {};
+        const auto height = [&](const std::function<QString(int)> &text) {
+            double h = m_oneLine;
+            for (int i : wrapping) {
+                const QString t = oneLineText(text(i));
+                const double width = widened.at(i).width;
+                if (!m_measure.fits(t, width))
+                    h = std::max(h, wrappedBoxHeight(m_measure.brokenText(t, width), m_tpl.table.bodyFont, width));
+            }
+            return h;
+        };
+        QList<double> heights;
+        heights.reserve(m_lines);
+        for (int r : std::as_const(m_rows))
+            heights.append(height([&](int i) { return m_data->fieldText(r, cells.fields.at(i), widened.at(i).format); }));
+        if (withFooter)
+            heights.append(height([&](int i) { return cells.numericFooters.at(i) ? QString() : cells.footers.at(i); }));
+        if (std::all_of(heights.cbegin(), heights.cend(), [&](double h) { return h == m_oneLine; }))
+            return {};
+        return heights;
+    }
 
     double lineHeight(int line) const { return m_heights.isEmpty() ? m_oneLine : m_heights.at(line); }
 
