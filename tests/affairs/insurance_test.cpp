@@ -18,9 +18,15 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/tablerows.h"
+#include "frame/records/listtoolbars.h"
 #include "frame/records/listtrees.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportrender.h"
+#include "platform/report/reporttestsupport.h"
+#include "support/previewcapture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -469,6 +475,50 @@ TEST_P(InsuranceWindows, LongSumsShowAndPrintWhole)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(c.footer))) << c.footer << "\n" << printed.toStdString();
     }
     EXPECT_FALSE(printed.contains(u"1,975,308,642,197,530"_s)) << printed.toStdString();
+}
+
+// 打印保险报表 of policies with figures too large for the template's
+// columns: the amount columns widen and the last columns go on a second page
+// across, which starts again with the columns that name its rows (保险状态,
+// 员工编号, 员工姓名), read back from the PDF file.
+TEST_P(InsuranceWindows, AnInsuranceReportTooWideForOnePageNamesItsEmployeesOnEveryPage)
+{
+    TempProgramFolder folder;
+    folder.makeFolder(u"report"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/baoxian.json"), folder.path(u"report/baoxian.json"_s)));
+    RecordServices::current().printReport = [](RecordSet &rows, const QString &name, const DataGrid *grid,
+                                               const QString &title) {
+        PreviewCall::templateReport(name, rows, grid, title);
+    };
+    for (const char *number : {"1001", "1002", "1003"})
+        insertPolicy(number, "总公司\\生产部", u"投保中"_s, u"2025-01-09"_s);
+    db().exec(u"update [保险管理] set [保险金额]=123456789012.5,[个人支付金额]=12345678901.25,"
+                "[单位支付金额]=24691357802.5"_s);
+    db().exec(u"update [保险管理] set [员工姓名]=(select [姓名] from [人事档案] where [人事档案].[编号]=[保险管理].[员工编号])"_s);
+    RecordListForm *l = list();
+    l->loadWindowData();
+    const ReportDocument doc = previewOf([&] { l->toolbars().print(0); });
+    ASSERT_EQ(doc.title, u"保险报表"_s);
+    ASSERT_GE(doc.pageCount(), 2);
+    const QString pdf = folder.path(u"保险报表.pdf"_s);
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    ASSERT_EQ(pdfPageCount(pdf), doc.pageCount());
+    QString all;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const QString text = pdfText(pdf, p);
+        all += text;
+        for (const QString &title : {u"员工编号"_s, u"员工姓名"_s})
+            EXPECT_TRUE(text.contains(title)) << text.toStdString();
+        for (const QString &name : {u"1001"_s, u"张三"_s, u"1002"_s, u"李四"_s, u"1003"_s, u"王五"_s})
+            EXPECT_TRUE(text.contains(name)) << name.toStdString();
+    }
+    EXPECT_TRUE(all.contains(u"失效时间"_s));
+    EXPECT_TRUE(all.contains(u"2025-01-09"_s));
+    // The figures whole, their sums too.
+    EXPECT_EQ(all.count(u"￥123,456,789,012.50"_s), 3);
+    EXPECT_TRUE(all.contains(u"￥370,370,367,037.50"_s)) << all.toStdString();
+    EXPECT_FALSE(all.contains(u"…"_s));
 }
 
 } // namespace

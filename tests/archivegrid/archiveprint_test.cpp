@@ -409,6 +409,51 @@ TEST_P(ArchivePrint, EveryPageOfAWideColumnPrintNamesItsEmployeesAndPrintsWholeT
     }
 }
 
+// 直接打印员工报表 and 选择项目打印报表 read back from the PDF file: the
+// identifying values wider than their columns on screen (an 18-digit ID
+// number, a 19-digit bank account, a department path, a native place)
+// print whole on every row, never cut with "…".
+TEST_P(ArchivePrint, TheColumnPrintsShowEveryIdentifyingValueWhole)
+{
+    insertStaff(12);
+    const QString id = u"330106198803150012"_s;
+    const QString account = u"6222021202012345678"_s;
+    const QString department = u"总公司\\生产部\\第一生产车间"_s;
+    const QString place = u"浙江省杭州市西湖区"_s;
+    db().exec(u"update [人事档案] set [身份证号]=?,[银行账号]=?,[所属部门]=?,[籍贯]=?"_s,
+              {id, account, department, place});
+    TfrmRenShiMan *w = window();
+    auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
+    const auto direct = [&] { return previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); }); };
+    const auto chosen = [&] {
+        ReportDocument doc;
+        whenShown(chooser, [&] {
+            doc = previewOf([&] { child<QPushButton>(chooser, "BitBtn1")->click(); });
+            chooser->accept();
+        });
+        action(w, "PopupMenu2", u"N43"_s)->trigger();
+        return doc;
+    };
+    const struct {
+        const char *print;
+        std::function<ReportDocument()> run;
+    } cases[] = {{"直接打印员工报表", direct}, {"选择项目打印报表", chosen}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.print);
+        const ReportDocument doc = c.run();
+        ASSERT_TRUE(doc.table.has_value());
+        const int rows = w->ADOQuery1().recordCount();
+        ASSERT_EQ(doc.table->rows.size(), rows);
+        const QString pdf = folder.path(QString::fromUtf8(c.print) + u"（整值）.pdf"_s);
+        ASSERT_EQ(writePdf(doc, pdf), QString());
+        const QString text = pdfText(pdf);
+        EXPECT_FALSE(text.contains(u"…"_s)) << text.toStdString();
+        // Each value whole on every row.
+        for (const QString &value : {id, account, department, place})
+            EXPECT_EQ(text.count(value), rows) << value.toStdString();
+    }
+}
+
 // 打印档案卡全部: a card a page, every card under the title 员工档案卡.
 TEST_P(ArchivePrint, EveryArchiveCardCarriesItsTitle)
 {

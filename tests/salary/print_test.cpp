@@ -496,50 +496,58 @@ TEST_P(SalaryPrintWindow, PaySlipsShowEachRowsValuesInItsBlock)
     EXPECT_TRUE(texts(multi).contains(u"A002"_s));
 }
 
-TEST_P(SalaryPrintWindow, AmountsTooWideForTheirCellsPrintWholeAndLongTextsAreCut)
+// Slips lay out for their values: a cell is as wide as its widest value
+// over the rows needs, so six-digit amounts under items 70 pixels wide, a
+// department path in a 70-pixel column and the 18-digit ID number at the
+// list's 120 pixels all print whole in the cells' 9 points.
+TEST_P(SalaryPrintWindow, EveryValueOfASlipPrintsWholeInACellWidenedForIt)
 {
     // The items at the list's usual 70 pixels, six-digit amounts for 张三.
     db().exec(u"update [工资帐套项目] set [显示宽度]=70 where [工资帐套]='生产人员'"_s);
-    db().exec(u"update [工资管理] set [工资1]=123456.78, [工资4]=-120000 where [员工编号]='A001'"_s);
+    db().exec(u"update [工资管理] set [工资1]=123456.78, [工资4]=-120000,[身份证号]='330106198803150012' "
+                "where [员工编号]='A001'"_s);
     rows->open(u"select * from [工资管理] order by [员工编号]"_s);
     show(SalaryPrintKind::Slips);
     script.answerText(u"70"_s);
     doubleClickRow(w->list(), row(u"所属部门"_s));
+    clickCheckBox(w->list(), row(u"身份证号"_s));
     ASSERT_TRUE(w->CheckBox1()->isChecked());
 
-    const ReportDocument doc = previewOf([&] { child<QPushButton>(w, "BitBtn4")->click(); });
-    ASSERT_EQ(doc.pageCount(), 1);
-    const QList<DrawItem> &items = doc.pages.first().items;
-    const auto cell = [&](const QString &text) {
-        return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
-    };
-    for (const char *amount : {"￥123,456.78", "-￥120,000.00", "￥5,000.00"}) {
-        const auto found = cell(QString::fromUtf8(amount));
-        ASSERT_NE(found, items.cend()) << amount;
-        EXPECT_TRUE(found->number) << amount;
-        EXPECT_NEAR(found->rect.width(), PaySlip::unitsToMm(70), 0.01) << amount;
-    }
-    EXPECT_LT(cell(u"￥123,456.78"_s)->font.size, 9);
-    // The department is a text: cut in its narrow cell, marked with "…".
-    const auto department = std::find_if(items.cbegin(), items.cend(), [](const DrawItem &i) {
-        return i.text.startsWith(u"总公司"_s) && i.text.endsWith(u"…"_s);
-    });
-    ASSERT_NE(department, items.cend());
-    EXPECT_FALSE(department->number);
-    EXPECT_EQ(department->font.size, 9);
+    for (const char *button : {"BitBtn4", "BitBtn3"}) {
+        SCOPED_TRACE(button);
+        const ReportDocument doc = previewOf([&] { child<QPushButton>(w, button)->click(); });
+        ASSERT_EQ(doc.pageCount(), 1);
+        const QList<DrawItem> &items = doc.pages.first().items;
+        const auto cell = [&](const QString &text) {
+            return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
+        };
+        for (const char *value : {"￥123,456.78", "-￥120,000.00", "￥5,000.00", "总公司\\生产部\\一车间",
+                                  "330106198803150012", "110101199202022345"}) {
+            const auto found = cell(QString::fromUtf8(value));
+            ASSERT_NE(found, items.cend()) << value;
+            EXPECT_EQ(found->font.size, 9) << value;
+        }
+        EXPECT_GT(cell(u"￥123,456.78"_s)->rect.width(), PaySlip::unitsToMm(70));
+        EXPECT_EQ(cell(u"￥123,456.78"_s)->rect.width(), cell(u"￥5,000.00"_s)->rect.width());
+        EXPECT_GT(cell(u"总公司\\生产部\\一车间"_s)->rect.width(), PaySlip::unitsToMm(70));
+        // Every cell on the paper.
+        for (const DrawItem &item : items)
+            EXPECT_LE(item.rect.right(), doc.page.size().width() + 0.01) << item.text.toStdString();
 
-    // The PDF reads every amount whole, and the department as cut.
-    const QString pdf = folder.path(u"工资条.pdf"_s);
-    ASSERT_EQ(writePdf(doc, pdf), QString());
-    const QString text = pdfText(pdf);
-    for (const char *amount : {"￥123,456.78", "-￥120,000.00", "￥5,000.00"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(amount))) << amount << "\n" << text.toStdString();
-    EXPECT_TRUE(text.contains(department->text)) << text.toStdString();
-    EXPECT_FALSE(text.contains(u"总公司\\生产部\\一车间"_s));
+        // The PDF reads every value whole.
+        const QString pdf = folder.path(QString::fromLatin1(button) + u"工资条.pdf"_s);
+        ASSERT_EQ(writePdf(doc, pdf), QString());
+        const QString text = pdfText(pdf);
+        for (const char *value : {"￥123,456.78", "-￥120,000.00", "￥5,000.00", "总公司\\生产部\\一车间",
+                                  "330106198803150012", "110101199202022345"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(u"…"_s));
+    }
 }
 
-// A seven-digit 合计 under a narrow item prints whole in a smaller font,
-// never cut with "…" or short of its leading digits.
+// A seven-digit 合计 under an item 50 pixels wide prints whole in the
+// table's own size, its column widened for it, never cut with "…" or short
+// of its leading digits.
 TEST_P(SalaryPrintWindow, TheSalaryTablePrintsItsTotalsWhole)
 {
     db().exec(u"update [工资帐套项目] set [显示宽度]=50 where [工资帐套]='生产人员' and [序号]=1"_s);
@@ -556,7 +564,8 @@ TEST_P(SalaryPrintWindow, TheSalaryTablePrintsItsTotalsWhole)
                                     [](const DrawItem &i) { return i.text == u"1185185.16"_s; });
     ASSERT_NE(total, items.cend());
     EXPECT_TRUE(total->number);
-    EXPECT_LT(total->font.size, 9);
+    EXPECT_EQ(total->font.size, 9);
+    EXPECT_GT(total->rect.width(), pxToMm(50));
     // "合计" stays a text.
     const auto caption = std::find_if(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == u"合计"_s; });
     ASSERT_NE(caption, items.cend());

@@ -4,7 +4,10 @@
 // column keeps its own width and a cut path reads whole in its tooltip.
 #include "frame/dialogs/dialogtest.h"
 #include "staffanalysis_fixture.h"
+#include "platform/report/reportrender.h"
+#include "platform/report/reporttestsupport.h"
 #include "support/paintedtexts.h"
+#include "support/previewcapture.h"
 #include "support/tooltips.h"
 
 #include "frame/shell/shellcontext.h"
@@ -12,9 +15,11 @@
 #include "platform/ui/scriptedprompt.h"
 #include "stats/fenxi.h"
 #include "stats/fenxiBz.h"
+#include "stats/fenxiLd.h"
 #include "stats/statwindows.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QTableView>
 #include <QToolButton>
@@ -102,6 +107,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The 45 paths of the company.
+    static QStringList paths()
+    {
+        QStringList out;
+        for (int i = 1; i <= 15; ++i)
+            for (const QString &group : {u"渠道拓展与大客户管理一组"_s, u"渠道拓展与大客户管理二组"_s})
+                out << u"总公司\\华东区域市场营销与品牌推广中心%1\\"_s.arg(i) + group;
+        return out;
+    }
+
+    TempProgramFolder folder;
     std::unique_ptr<WindowRegistry> windows;
     ScriptedPrompt prompts;
 };
@@ -175,6 +191,53 @@ TEST_P(DepartmentColumn, InANarrowWindowTheColumnKeepsItsWidthAndACutPathIsInIts
         resize(form, QSize(1366, 700));
         EXPECT_GT(grid->columnWidth(1), w.given);
         EXPECT_TRUE(toolTipAt(view->viewport(), view->visualRect(last).center()).isEmpty());
+    }
+}
+
+// 打印报表 of every department statistics at the window's restored size
+// (900x640), read back from the PDF file: the print lays its columns out
+// for the paper, not from the grid's widths on screen, so each of the 45
+// paths prints whole, however narrow the column the window gives it.
+TEST_P(DepartmentColumn, EachDepartmentPrintAtTheRestoredSizeShowsEveryPathWhole)
+{
+    FixedClock clock(QDateTime(QDate(2024, 7, 19), QTime(9, 0)));
+    const struct {
+        const char *window;
+        const char *view;
+    } prints[] = {
+        {"TfrmFenxiBz", "展开部门"},
+        {"TfrmFenxi", "展开部门"},
+        {"TfrmFenxiLd", "按展开部门"},
+    };
+    for (const auto &p : prints) {
+        SCOPED_TRACE(std::string(p.window) + " " + p.view);
+        StatForm *form = nullptr;
+        if (QString::fromLatin1(p.window) == u"TfrmFenxiLd"_s) {
+            auto *turnover = windows->as<TfrmFenxiLd>(u"TfrmFenxiLd"_s);
+            ASSERT_NE(turnover, nullptr);
+            turnover->hide();
+            showActive(turnover);
+            turnover->expandedButton()->setChecked(true);
+            child<QToolButton>(turnover, "SpeedButton1")->click();
+            form = turnover;
+        } else {
+            form = run(p.window, QString::fromUtf8(p.view));
+        }
+        ASSERT_NE(form, nullptr);
+        resize(form, QSize(900, 640));
+        ASSERT_GE(form->grid()->recordSet()->recordCount(), 45);
+
+        const ReportDocument doc = previewOf([&] { child<QToolButton>(form, "SpeedButton10")->click(); });
+        ASSERT_GE(doc.pageCount(), 1);
+        const QString pdf = folder.path(QString::fromLatin1(p.window) + u".pdf"_s);
+        ASSERT_EQ(writePdf(doc, pdf), QString());
+        const QString text = pdfText(pdf);
+        QStringList missing;
+        for (const QString &path : paths())
+            if (!text.contains(path))
+                missing << path;
+        EXPECT_EQ(missing, QStringList()) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"…"_s));
     }
 }
 

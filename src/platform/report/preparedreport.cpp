@@ -156,5 +156,6 @@ ReportTemplate recordSetTemplate(const RecordSet &rows, const QString &title)
         tpl.table.columns.append(TableColumn{field, field, kDefaultColumnWidth, alignFor(rows.isNumericField(field)),
                                              QString(), ColumnFooter::None, QString()});
     }
+    tpl.table.keyColumns = namingColumns(tpl.table.columns);
     return tpl;
 }

@@ -8,6 +8,7 @@
 #include "platform/text/textutil.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,6 @@ public:
         , m_columns(columns)
         , m_left(left)
         , m_lineHeight(std::max(table.rowHeight, table.headerFont.lineHeight()))
-        , m_rowHeight(std::max(table.rowHeight, table.bodyFont.lineHeight()))
     {
         QStringList captions;
         for (const TableColumn &c : m_columns)
@@ -33,7 +33,6 @@ public:
     }
 
     double headerHeight() const { return m_headerHeight; }
-    double rowHeight() const { return m_rowHeight; }
 
     // A title wider than its column wraps onto further lines: the title
     // lines grow to hold the longest title whole (up to kMaxTitleLines lines).
@@ -50,11 +49,27 @@ public:
         }
     }
 
-    // A line of cells; `numbers` tells the cells that hold numbers, which
-    // print whole however narrow their column.
-    void row(ReportPage &page, double top, const QStringList &texts, const QList<bool> &numbers) const
+    // A line of cells `height` high; `numbers` tells the cells that hold
+    // numbers, which print whole however narrow their column (textfit.h).
+    // A cell's own line breaks are blanks; a text wider than its column
+    // goes on as many lines as it needs, never cut (the table makes the
+    // line high enough for them).
+    void row(ReportPage &page, double top, double height, const QStringList &texts, const QList<bool> &numbers,
+             LineMeasure &measure) const
     {
-        line(page, top, m_rowHeight, texts, numbers, m_table.bodyFont, QColor(), false);
+        double x = m_left;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const TableColumn &c = m_columns.at(i);
+            const QRectF cell(x, top, c.width, height);
+            const Qt::Alignment align = (c.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+            const bool number = numbers.value(i);
+            const QString text = number ? oneLineText(texts.value(i))
+                                        : measure.brokenText(oneLineText(texts.value(i)), c.width);
+            DrawItem &item = m_table.frames ? page.addCell(cell, text, m_table.bodyFont, align)
+                                            : page.addText(cell, text, m_table.bodyFont, align);
+            item.number = number;
+            x += c.width;
+        }
     }
 
 private:
@@ -93,28 +108,10 @@ private:
         m_headerHeight = levelTop(m_levels);
     }
 
-    void line(ReportPage &page, double top, double height, const QStringList &texts, const QList<bool> &numbers,
-              const FontSpec &font, const QColor &fill, bool centred) const
-    {
-        double x = m_left;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            const TableColumn &c = m_columns.at(i);
-            const QRectF cell(x, top, c.width, height);
-            const Qt::Alignment align = (centred ? Qt::AlignHCenter : (c.align & Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter;
-            // Every cell of a line is one line high: its text stays on it.
-            const QString text = oneLineText(texts.value(i));
-            DrawItem &item =
-                m_table.frames ? page.addCell(cell, text, font, align, fill) : page.addText(cell, text, font, align);
-            item.number = numbers.value(i);
-            x += c.width;
-        }
-    }
-
     const TableLayout &m_table;
     const QList<TableColumn> &m_columns;
     double m_left;
     double m_lineHeight;
-    double m_rowHeight;
     int m_levels = 1;
     double m_headerHeight = 0;
     QList<TitleCell> m_cells;
@@ -218,6 +215,17 @@ QList<QList<int>> columnGroupIndexes(const QList<TableColumn> &columns, double w
     return groups;
 }
 
+int namingColumns(const QList<TableColumn> &columns)
+{
+    static const QStringList naming{QStringLiteral("编号"), QStringLiteral("员工编号"), QStringLiteral("姓名"),
+                                    QStringLiteral("员工姓名")};
+    int keys = 0;
+    for (int i = 0; i < std::min<int>(3, columns.size()); ++i)
+        if (naming.contains(columns.at(i).field) || naming.contains(columns.at(i).caption))
+            keys = i + 1;
+    return keys;
+}
+
 QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width, int keyColumns)
 {
     QList<QList<TableColumn>> groups;
@@ -252,12 +260,19 @@ QString columnFooterText(const TableColumn &column, const ReportData &data, cons
 
 namespace {
 
-// The pages of a table template over rows. Where the pages break is worked
-// out first from the heights of the bands alone; a page's draw items are
-// made when the page is asked for. Each group of columns is laid out on
-// pages of its own; all groups break at the same rows, so their pages are
-// then taken in turn: page p shows group p % groups, its rows starting on
-// the group's page p / groups.
+// The pages of a table template over rows, laid out for their paper: each
+// column as wide as its widest value (footer included) needs to print whole
+// on one line, never narrower than the template makes it; a text column
+// stops growing at half the page across (unless its template makes it
+// wider) and its longer texts (memos, addresses) go on more lines, their
+// row growing to hold them. Columns that then do not fit across the
+// page continue on further pages, each starting with the key columns.
+//
+// Where the pages break is worked out first from the heights of the bands
+// alone; a page's draw items are made when the page is asked for. Each
+// group of columns is laid out on pages of its own; all groups break at the
+// same rows, so their pages are then taken in turn: page p shows group
+// p % groups, its rows starting on the group's page p / groups.
 class TablePages : public PageSource {
 public:
     TablePages(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data)
@@ -265,27 +280,29 @@ public:
         , m_data(std::move(data))
         , m_frame(m_tpl)
         , m_rows(printedRows(m_tpl, *m_data))
+        , m_measure(m_tpl.table.bodyFont)
     {
-        const ReportData &rows = *m_data;
-        const bool withFooter = std::any_of(m_tpl.table.columns.begin(), m_tpl.table.columns.end(),
+        const QList<TableColumn> &columns = m_tpl.table.columns;
+        const bool withFooter = std::any_of(columns.begin(), columns.end(),
                                             [](const TableColumn &c) { return c.footer != ColumnFooter::None; });
         m_lines = static_cast<int>(m_rows.size()) + (withFooter ? 1 : 0);
         m_area = m_tpl.page.printable().adjusted(0, 0, 0, -m_frame.footerHeight());
-        // The footer line first: a column too narrow for its sum even in
-        // the smallest legible size is widened to hold it.
-        QList<TableColumn> widened = m_tpl.table.columns;
-        QStringList footers;
-        QList<bool> numericFooters;
-        for (TableColumn &c : widened) {
-            const QString footer = withFooter ? columnFooterText(c, rows, m_rows) : QString();
+        m_oneLine = std::max(m_tpl.table.rowHeight, m_tpl.table.bodyFont.lineHeight());
+
+        Cells cells;
+        for (const TableColumn &c : columns) {
+            cells.fields.append(m_data->resolveField(c.field));
+            cells.numeric.append(cells.fields.last().numeric);
+            const QString footer = withFooter ? columnFooterText(c, *m_data, m_rows) : QString();
             // A grid's footer comes as text: its sums print whole too.
-            const bool number = c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
-                || (c.footer == ColumnFooter::Text && readsAsNumber(footer));
-            if (number && !footer.isEmpty())
-                c.width = std::max(c.width, legibleNumberWidth(footer, m_tpl.table.bodyFont));
-            footers.append(footer);
-            numericFooters.append(number);
+            cells.footers.append(footer);
+            cells.numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
+                                        || (c.footer == ColumnFooter::Text && readsAsNumber(footer)));
         }
+        QList<int> wrapping;
+        const QList<TableColumn> widened = widenedColumns(cells, wrapping);
+        m_heights = lineHeights(cells, widened, wrapping, withFooter);
+
         const QList<QList<int>> groups =
             columnGroupIndexes(widened, m_tpl.page.printable().width(), m_tpl.table.keyColumns);
         for (const QList<int> &indexes : groups) {
@@ -294,20 +311,18 @@ public:
                 group->columns.append(widened.at(i));
             group->painter = std::make_unique<TablePainter>(m_tpl.table, group->columns, m_tpl.page.printable().left());
             for (int i : indexes) {
-                const TableColumn &c = widened.at(i);
-                group->fields.append(rows.resolveField(c.field));
-                group->numeric.append(group->fields.last().numeric);
-                group->numericFooters.append(numericFooters.at(i));
+                group->fields.append(cells.fields.at(i));
+                group->numeric.append(cells.numeric.at(i));
+                group->numericFooters.append(cells.numericFooters.at(i));
                 if (withFooter)
-                    group->footerTexts.append(footers.at(i));
+                    group->footerTexts.append(cells.footers.at(i));
             }
-            paginate(*group);
             m_groups.push_back(std::move(group));
         }
-        m_down = static_cast<int>(m_groups.front()->pageStarts.size());
+        paginate();
     }
 
-    int pageCount() const override { return m_down * static_cast<int>(m_groups.size()); }
+    int pageCount() const override { return static_cast<int>(m_pageStarts.size() * m_groups.size()); }
 
     ReportPage page(int index) const override
     {
@@ -315,25 +330,22 @@ public:
         const Group &group = *m_groups.at(index % across);
         const int down = index / across;
         ReportPage page;
-        // A group that takes fewer pages than the first leaves its page empty.
-        if (down < group.pageStarts.size()) {
-            const TablePainter &table = *group.painter;
-            double y = start(page, group, down);
-            const int last = down + 1 < group.pageStarts.size() ? group.pageStarts.at(down + 1) : m_lines;
-            QStringList texts;
-            for (int line = group.pageStarts.at(down); line < last; ++line) {
-                const double top = y;
-                y += table.rowHeight();
-                if (line == m_rows.size()) {
-                    table.row(page, top, group.footerTexts, group.numericFooters);
-                    continue;
-                }
-                texts.clear();
-                const int r = m_rows.at(line);
-                for (qsizetype c = 0; c < group.fields.size(); ++c)
-                    texts.append(m_data->fieldText(r, group.fields.at(c), group.columns.at(c).format));
-                table.row(page, top, texts, group.numeric);
+        const TablePainter &table = *group.painter;
+        double y = start(page, group, down);
+        const int last = down + 1 < m_pageStarts.size() ? m_pageStarts.at(down + 1) : m_lines;
+        QStringList texts;
+        for (int line = m_pageStarts.at(down); line < last; ++line) {
+            const double top = y;
+            y += lineHeight(line);
+            if (line == m_rows.size()) {
+                table.row(page, top, lineHeight(line), group.footerTexts, group.numericFooters, m_measure);
+                continue;
             }
+            texts.clear();
+            const int r = m_rows.at(line);
+            for (qsizetype c = 0; c < group.fields.size(); ++c)
+                texts.append(m_data->fieldText(r, group.fields.at(c), group.columns.at(c).format));
+            table.row(page, top, lineHeight(line), texts, group.numeric, m_measure);
         }
         m_frame.finishPage(page, index, pageCount(), m_fitter);
         return page;
@@ -351,10 +363,79 @@ private:
         QList<bool> numeric;
         QList<bool> numericFooters;
         QStringList footerTexts;
-        // The first line of each of the group's pages; the footer line
-        // follows the rows.
-        QList<int> pageStarts;
     };
+
+    // What each column holds: its field, whether its values and its
+    // footer are numbers, its footer text.
+    struct Cells {
+        QList<ReportField> fields;
+        QList<bool> numeric;
+        QStringList footers;
+        QList<bool> numericFooters;
+    };
+
+    // The template's columns, each widened to its widest value and footer,
+    // a number column up to the page across, a text column up to half of
+    // it (or its own width when wider). `wrapping` gets the text columns
+    // that reached their limit, whose longer texts go on more lines.
+    QList<TableColumn> widenedColumns(const Cells &cells, QList<int> &wrapping)
+    {
+        const double across = m_tpl.page.printable().width();
+        QList<TableColumn> widened = m_tpl.table.columns;
+        for (qsizetype i = 0; i < widened.size(); ++i) {
+            TableColumn &c = widened[i];
+            const bool numeric = cells.numeric.at(i);
+            const double limit = numeric ? across : std::max(c.width, across / 2);
+            const auto widen = [&](const QString &text) {
+                if (c.width < limit && !m_measure.fits(text, c.width))
+                    c.width = std::min(limit, m_measure.boxWidth(text));
+            };
+            for (int r : std::as_const(m_rows))
+                widen(oneLineText(m_data->fieldText(r, cells.fields.at(i), c.format)));
+            const QString &footer = cells.footers.at(i);
+            if (!footer.isEmpty()) {
+                widen(oneLineText(footer));
+                // A sum wider than even a text column's limit: as wide as its
+                // smallest legible size needs (textfit.h).
+                if (cells.numericFooters.at(i))
+                    c.width = std::max(c.width, legibleNumberWidth(footer, m_tpl.table.bodyFont));
+            }
+            if (!numeric && c.width >= limit - 1e-9)
+                wrapping.append(int(i));
+        }
+        return widened;
+    }
+
+    // The height of each line (the rows, then the footer line): one line,
+    // or as many as a text longer than its `wrapping` column takes. Empty
+    // when every line is one line high.
+    QList<double> lineHeights(const Cells &cells, const QList<TableColumn> &widened, const QList<int> &wrapping,
+                              bool withFooter)
+    {
+        if (wrapping.isEmpty())
+            return {};
+        const auto height = [&](const std::function<QString(int)> &text) {
+            double h = m_oneLine;
+            for (int i : wrapping) {
+                const QString t = oneLineText(text(i));
+                const double width = widened.at(i).width;
+                if (!m_measure.fits(t, width))
+                    h = std::max(h, wrappedBoxHeight(m_measure.brokenText(t, width), m_tpl.table.bodyFont, width));
+            }
+            return h;
+        };
+        QList<double> heights;
+        heights.reserve(m_lines);
+        for (int r : std::as_const(m_rows))
+            heights.append(height([&](int i) { return m_data->fieldText(r, cells.fields.at(i), widened.at(i).format); }));
+        if (withFooter)
+            heights.append(height([&](int i) { return cells.numericFooters.at(i) ? QString() : cells.footers.at(i); }));
+        if (std::all_of(heights.cbegin(), heights.cend(), [&](double h) { return h == m_oneLine; }))
+            return {};
+        return heights;
+    }
+
+    double lineHeight(int line) const { return m_heights.isEmpty() ? m_oneLine : m_heights.at(line); }
 
     // What every page of a group starts with: the title on the first, the
     // page header and the column titles. Returns the first free position.
@@ -365,21 +446,33 @@ private:
         return top + group.painter->headerHeight();
     }
 
-    // Lines go down the page while they fit above the page footer; a line
-    // taller than the whole page still goes on a fresh page of its own.
-    void paginate(Group &group) const
+    // Where the rows of the group whose column titles take the most room
+    // start on the first page and on the others.
+    double rowsStart(int down) const
     {
-        ReportPage scratch;
-        const double first = start(scratch, group, 0);
-        scratch = ReportPage();
-        const double other = start(scratch, group, 1);
-        const double height = group.painter->rowHeight();
-        group.pageStarts = {0};
+        double y = 0;
+        for (const auto &group : m_groups) {
+            ReportPage scratch;
+            y = std::max(y, start(scratch, *group, down));
+        }
+        return y;
+    }
+
+    // Lines go down the page while they fit above the page footer below
+    // the tallest column titles of any group, so that every group's page
+    // holds them; a line taller than the whole page still goes on a fresh
+    // page of its own.
+    void paginate()
+    {
+        const double first = rowsStart(0);
+        const double other = rowsStart(1);
+        m_pageStarts = {0};
         double y = first;
         bool fresh = true;
         for (int line = 0; line < m_lines; ++line) {
+            const double height = lineHeight(line);
             if (height > m_area.bottom() - y + 1e-6 && !fresh) {
-                group.pageStarts.append(line);
+                m_pageStarts.append(line);
                 y = other;
             }
             y += height;
@@ -391,10 +484,16 @@ private:
     const std::shared_ptr<const ReportData> m_data;
     const ReportFrame m_frame;
     const QList<int> m_rows;
+    // Measures the body's texts: widths when laying out, lines when drawing.
+    mutable LineMeasure m_measure;
     int m_lines = 0;
     QRectF m_area;
     std::vector<std::unique_ptr<Group>> m_groups;
-    int m_down = 0;
+    // The first line of each page down; the footer line follows the rows.
+    QList<int> m_pageStarts;
+    // The height of each line, empty when every line is one line high.
+    QList<double> m_heights;
+    double m_oneLine = 0;
     mutable TextFitter m_fitter;
 };
 

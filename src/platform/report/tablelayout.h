@@ -6,13 +6,16 @@
 
 #include <memory>
 
-// Lays a table template out over the rows of `data`: the title on the first
-// page, the page header and the column titles on every page, one line per
-// row (a cell's line breaks printed as blanks, see oneLineText), the footer
-// line (sums, counts, texts) after the last row and the page footer at the
-// bottom. Columns that do not fit across the page continue on further pages
-// that repeat the same rows, each page starting with the table's key columns
-// (TableLayout::keyColumns), so nothing is cut off and every page names its
+// Lays a table template out over the rows of `data`, for its paper: the
+// title on the first page, the page header and the column titles on every
+// page, one line per row (a cell's line breaks printed as blanks, see
+// oneLineText), the footer line (sums, counts, texts) after the last row
+// and the page footer at the bottom. Every value prints whole: a column is
+// as wide as its widest value needs (never narrower than the template makes
+// it), a text column up to a limit beyond which its longer texts go on more
+// lines of a taller row. Columns that do not fit across the page continue
+// on further pages that repeat the same rows, each page starting with the
+// table's key columns (TableLayout::keyColumns), so every page names its
 // rows. A column title wider than its column wraps onto more lines.
 ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data);
 // The same pages, each laid out when it is asked for (ReportPages): the page
@@ -28,6 +31,12 @@ ReportDocument layoutTableOnDemand(const ReportTemplate &tpl, std::shared_ptr<co
 // of a table too wide for one names its rows; they repeat only while they
 // take at most half of `width`, else as many of them as do.
 QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width, int keyColumns = 0);
+// The leading columns of a list of employees' rows that name a row: up to
+// and including the last of its first three columns that holds the
+// employee's number or name (编号, 员工编号, 姓名, 员工姓名 by field or
+// caption); 0 when none of them does. A template file that does not say
+// which columns are its key columns has these.
+int namingColumns(const QList<TableColumn> &columns);
 // The same groups as places in `columns`.
 QList<QList<int>> columnGroupIndexes(const QList<TableColumn> &columns, double width, int keyColumns = 0);
 

@@ -1,6 +1,7 @@
 #include "templatefile.h"
 
 #include "reportjson.h"
+#include "tablelayout.h"
 
 #include "platform/text/apppaths.h"
 #include "platform/text/boundedfile.h"
@@ -153,8 +154,9 @@ QJsonObject templateToJson(const ReportTemplate &tpl)
                             {u"headerFont"_s, font(tpl.table.headerFont)},
                             {u"bodyFont"_s, font(tpl.table.bodyFont)},
                             {u"columns"_s, array(tpl.table.columns, [](const TableColumn &c) { return column(c); })}};
-    if (tpl.table.keyColumns > 0)
-        table.insert(u"keyColumns"_s, tpl.table.keyColumns);
+    // Written even when none: a file without it has its key columns found
+    // from its columns (namingColumns).
+    table.insert(u"keyColumns"_s, tpl.table.keyColumns);
     const QJsonObject card{{u"height"_s, tpl.card.height},
                            {u"gap"_s, tpl.card.gap},
                            {u"pageBreak"_s, tpl.card.pageBreak},
@@ -188,12 +190,13 @@ ReportTemplate templateFromJson(const QJsonObject &o)
     const QJsonObject table = o.value(u"table"_s).toObject();
     tpl.table.rowHeight = table.value(u"rowHeight"_s).toDouble(tpl.table.rowHeight);
     tpl.table.frames = table.value(u"frames"_s).toBool(tpl.table.frames);
-    tpl.table.keyColumns = std::max(table.value(u"keyColumns"_s).toInt(0), 0);
     tpl.table.headerFill = color(table.value(u"headerFill"_s), tpl.table.headerFill);
     tpl.table.headerFont = font(table.value(u"headerFont"_s), tpl.table.headerFont);
     tpl.table.bodyFont = font(table.value(u"bodyFont"_s), tpl.table.bodyFont);
     for (const QJsonValue &c : table.value(u"columns"_s).toArray())
         tpl.table.columns.append(column(c.toObject()));
+    tpl.table.keyColumns = table.contains(u"keyColumns"_s) ? std::max(table.value(u"keyColumns"_s).toInt(0), 0)
+                                                          : namingColumns(tpl.table.columns);
 
     const QJsonObject card = o.value(u"card"_s).toObject();
     tpl.card.height = card.value(u"height"_s).toDouble(tpl.card.height);

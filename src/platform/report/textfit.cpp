@@ -369,3 +369,98 @@ void fitTexts(ReportDocument &doc)
     for (ReportPage &page : doc.pages)
         fitter.fit(page);
 }
+
+struct LineMeasure::State {
+    explicit State(const FontSpec &spec)
+        : measure(spec)
+    {
+    }
+
+    Measure measure;
+    qsizetype capacity = 0;
+    QHash<char16_t, double> advances;
+    QHash<QString, double> widths;
+
+    // The sum of the advances of the text's characters, in pixels: the
+    // text's width where no two characters kern; -1 for a text of several
+    // lines or with characters outside the basic plane.
+    double estimate(const QString &text)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate() || c == QLatin1Char('\n'))
+                return -1;
+            auto found = advances.constFind(c.unicode());
+            if (found == advances.cend())
+                found = advances.insert(c.unicode(), measure.metrics.horizontalAdvance(c));
+            sum += *found;
+        }
+        return sum;
+    }
+
+    // The widest line of `text` in pixels, measured whole.
+    double exact(const QString &text)
+    {
+        const auto found = widths.constFind(text);
+        if (found != widths.cend())
+            return *found;
+        if (widths.size() >= capacity)
+            widths.clear();
+        return *widths.insert(text, widestLine(text, measure.metrics));
+    }
+};
+
+LineMeasure::LineMeasure(const FontSpec &font, qsizetype capacity)
+    : m_state(std::make_unique<State>(font))
+{
+    m_state->capacity = std::max<qsizetype>(capacity, 1);
+}
+
+LineMeasure::~LineMeasure() = default;
+
+const FontSpec &LineMeasure::font() const
+{
+    return m_state->measure.spec;
+}
+
+double LineMeasure::boxWidth(const QString &text)
+{
+    return (m_state->exact(text) + kTolerancePx) / kPxPerMm + 2 * kTextInsetX;
+}
+
+bool LineMeasure::fits(const QString &text, double width)
+{
+    if (text.isEmpty())
+        return true;
+    const double inner = (width - 2 * kTextInsetX) * kPxPerMm;
+    // Well inside by the sum of its characters' advances: kerning only
+    // brings characters closer, a little slack covers the rounding.
+    const double estimate = m_state->estimate(text);
+    if (estimate >= 0 && estimate * 1.02 + 1 <= inner)
+        return true;
+    return m_state->exact(text) <= inner + kTolerancePx;
+}
+
+QString LineMeasure::brokenText(const QString &text, double width)
+{
+    if (fits(text, width))
+        return text;
+    const Measure &m = m_state->measure;
+    const double inner = std::max(width - 2 * kTextInsetX, 0.0) * kPxPerMm;
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, m.font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(inner);
+        QString piece = text.mid(line.textStart(), line.textLength());
+        piece.replace(QLatin1Char('\n'), QString());
+        lines.append(chopTrailingSpace(piece));
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}

@@ -41,6 +41,36 @@ double legibleNumberWidth(const QString &text, const FontSpec &font);
 // line, instead of spilling over the cell's borders.
 QString oneLineText(const QString &text);
 
+// Measures texts on one line in one font, as the fitting measures them, for
+// laying out a table for its values: how wide a box must be to hold a text
+// whole, and a text broken into lines for a box narrower than that. It
+// remembers the advance of each character and the widths it measured whole,
+// so that a column of thousands of rows is measured quickly; it keeps at
+// most `capacity` widths and starts afresh when it has that many.
+class LineMeasure {
+public:
+    explicit LineMeasure(const FontSpec &font, qsizetype capacity = 50000);
+    ~LineMeasure();
+    LineMeasure(const LineMeasure &) = delete;
+    LineMeasure &operator=(const LineMeasure &) = delete;
+
+    const FontSpec &font() const;
+    // The width in millimetres of a box (its insets included) in which
+    // `text` prints on one line, each of its lines whole.
+    double boxWidth(const QString &text);
+    // Whether `text` prints whole on one line in a box `width` millimetres wide.
+    bool fits(const QString &text, double width);
+    // `text` as it prints whole in a box `width` millimetres wide: as it is
+    // when it fits on one line, else broken into lines ("\n") that each fit,
+    // at word boundaries or, within a word wider than the box (a long
+    // number), between any two characters.
+    QString brokenText(const QString &text, double width);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Fits texts as fittedText and wholeNumberFont do, remembering what it
 // measured: a report prints the same texts (departments, positions, dates,
 // empty cells) in the same columns over and over, and each distinct text in

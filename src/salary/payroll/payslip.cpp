@@ -2,6 +2,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/report/reportframe.h"
+#include "platform/report/textfit.h"
 #include "platform/text/formatfloat.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace PaySlip {
 namespace {
 
 const QColor kButtonFace(0xf0, 0xf0, 0xf0);
+const FontSpec kCellFont{u"宋体"_s, 9};
 const QColor kWindow(Qt::white);
 constexpr int kTitleBand = 90;
 constexpr double kLineWidth = 2; // units
@@ -103,34 +105,62 @@ bool isBlankBox(const QString &field)
     return field == u"备注"_s || field == u"签名"_s;
 }
 
+QString valueFormat(const Column &column, Layout layout, bool yuan)
+{
+    const bool plain = layout == Layout::SingleRow
+        ? column.field == u"员工编号"_s || column.field == u"身份证号"_s
+        : fixedColumns().contains(column.field);
+    return plain ? QString() : numberFormat(column.decimals, yuan);
+}
+
 Block layoutBlock(const QList<Column> &ticked, Layout layout, int pageWidth, bool yuan)
 {
     Block block;
     int valueTop = kTop + kCellHeight;
     if (layout == Layout::SingleRow) {
         Placer placer(block, pageWidth, kTop);
-        for (const Column &column : ticked) {
-            const bool plain = column.field == u"员工编号"_s || column.field == u"身份证号"_s;
-            placer.place(column, plain ? QString() : numberFormat(column.decimals, yuan));
-        }
+        for (const Column &column : ticked)
+            placer.place(column, valueFormat(column, layout, yuan));
         valueTop = placer.top() + kCellHeight;
     } else {
         Placer first(block, pageWidth, kTop);
         QList<Column> rest;
         for (const Column &column : ticked) {
             if (fixedColumns().contains(column.field))
-                first.place(column, {});
+                first.place(column, valueFormat(column, layout, yuan));
             else
                 rest.append(column);
         }
         Placer second(block, pageWidth, first.top() + kLinePair);
         for (const Column &column : std::as_const(rest))
-            second.place(column, numberFormat(column.decimals, yuan));
+            second.place(column, valueFormat(column, layout, yuan));
         valueTop = second.top() + kCellHeight;
     }
     block.lineTop = valueTop + 30;
     block.height = valueTop + 40 - kTop;
     return block;
+}
+
+Block layoutBlockFor(QList<Column> ticked, Layout layout, int pageWidth, bool yuan, const RecordSet &rows)
+{
+    LineMeasure measure(kCellFont);
+    const int widest = std::max(pageWidth - 2 * kMargin, 1);
+    const auto units = [&](const QString &text) {
+        return std::min(widest, static_cast<int>(std::ceil(measure.boxWidth(text) / unitsToMm(1))));
+    };
+    for (Column &column : ticked) {
+        column.width = std::max(column.width, units(column.caption));
+        if (isBlankBox(column.field))
+            continue;
+        const QString format = valueFormat(column, layout, yuan);
+        const bool numeric = rows.isNumericField(column.field);
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            const QString text = valueText(rows.valueAt(r, column.field), numeric, format);
+            if (column.width < widest && !measure.fits(text, unitsToMm(column.width)))
+                column.width = std::max(column.width, units(text));
+        }
+    }
+    return layoutBlock(ticked, layout, pageWidth, yuan);
 }
 
 double unitsToMm(double units)
@@ -164,7 +194,6 @@ ReportDocument slipPages(const Block &block, const RecordSet &rows, const QStrin
     flow.page().addText(QRectF(left + width - u(500), titleTop + u(60), u(500), u(20)), printDateHeader(), dateFont,
                         Qt::AlignCenter);
 
-    const FontSpec cellFont{u"宋体"_s, 9};
     QList<bool> numeric;
     numeric.reserve(block.cells.size());
     for (const Cell &cell : block.cells)
@@ -179,8 +208,8 @@ ReportDocument slipPages(const Block &block, const RecordSet &rows, const QStrin
                                  : cell.field.isEmpty()
                                      ? QString()
                                      : valueText(rows.valueAt(r, cell.field), numeric.at(c), cell.format);
-            // Amounts print whole; a caption or a text too wide for its cell is cut.
-            target.addCell(rect, text, cellFont, Qt::AlignCenter, cell.caption ? kButtonFace : kWindow).number =
+            // Amounts print whole; a caption or a text wider than the paper is cut.
+            target.addCell(rect, text, kCellFont, Qt::AlignCenter, cell.caption ? kButtonFace : kWindow).number =
                 numeric.at(c);
         }
         const double line = top + u(block.lineTop - kTop);

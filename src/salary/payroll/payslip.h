@@ -50,6 +50,11 @@ const QStringList &fixedColumns();
 // 备注 and 签名: framed boxes left empty for a remark and a signature.
 bool isBlankBox(const QString &field);
 
+// The display format of a column's values on a slip of `layout`: none for
+// the fixed columns of MultiRow and for 员工编号 and 身份证号 of SingleRow,
+// else numberFormat of its decimals.
+QString valueFormat(const Column &column, Layout layout, bool yuan);
+
 struct Cell {
     int left = 0;
     int top = 0;
@@ -74,10 +79,16 @@ struct Block {
 // from kMargin to the right; a cell that would pass pageWidth - kMargin starts
 // a further pair of lines kLinePair lower at kMargin (a line's first cell
 // stays on it however wide). MultiRow puts the fixedColumns first and starts
-// the others (items, 备注, 签名) on a pair of their own, with the number formats; SingleRow
-// formats every value but 员工编号 and 身份证号. The line is 30 below the
+// the others (items, 备注, 签名) on a pair of their own; the values in their
+// valueFormat. The line is 30 below the
 // last value line's top, the block ends 10 below that.
 Block layoutBlock(const QList<Column> &ticked, Layout layout, int pageWidth, bool yuan);
+
+// layoutBlock with each column as wide as its caption and its widest value
+// over `rows` need to print whole on one line, never narrower than the list
+// sets it and never wider than the line (pageWidth less the margins): the
+// slips lay out for their values and their paper.
+Block layoutBlockFor(QList<Column> ticked, Layout layout, int pageWidth, bool yuan, const RecordSet &rows);
 
 // Millimetres of `units`.
 double unitsToMm(double units);
@@ -88,7 +99,9 @@ int mmToUnits(double mm);
 // in 宋体 9 bold at its right edge), then one block per row of `rows` in their
 // order, each kept whole on a page. `page` is the paper and margins. The
 // texts are fitted to their boxes by preparePages: the values of number
-// columns are marked as numbers and print whole, other texts may be cut.
+// columns are marked as numbers and print whole; other texts print whole in
+// a block from layoutBlockFor, and are cut only where a value is wider than
+// the paper.
 ReportDocument slipPages(const Block &block, const RecordSet &rows, const QString &title, const PageSetup &page);
 
 } // namespace PaySlip

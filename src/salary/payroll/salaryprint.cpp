@@ -196,11 +196,11 @@ ReportDocument TfrmselPrintGz::slipDocument(PaySlip::Layout layout) const
 {
     const PageSetup page = slipPage();
     const int pageWidth = PaySlip::mmToUnits(page.printable().width());
-    const PaySlip::Block block = PaySlip::layoutBlock(slipColumns(), layout, pageWidth, m_yuan->isChecked());
-    if (RecordSet *rows = dataSet())
-        return PaySlip::slipPages(block, *rows, m_title->text(), page);
     RecordSet none(context().dm.db());
-    return PaySlip::slipPages(block, none, m_title->text(), page);
+    const RecordSet &rows = dataSet() ? *dataSet() : none;
+    const PaySlip::Block block =
+        PaySlip::layoutBlockFor(slipColumns(), layout, pageWidth, m_yuan->isChecked(), rows);
+    return PaySlip::slipPages(block, rows, m_title->text(), page);
 }
 
 void TfrmselPrintGz::preview()

@@ -17,14 +17,15 @@ namespace {
 
 // A staff list too wide for one page across (so its columns take pages in
 // turn) and long enough for many pages down, with a footer line, page
-// numbers in the page header and texts that need cutting and stepping down.
+// numbers in the page header, columns that widen for their values and
+// departments long enough for rows of several lines.
 ReportTemplate wideStaffTable()
 {
     ReportTemplate tpl = gridPrintTemplate(staffGrid(0), u"人事档案报表"_s, u"第 [Page] 页 / 共 [Pages] 页"_s);
     for (TableColumn &c : tpl.table.columns)
         c.width = 150;
-    tpl.table.columns[1].width = 12; // 姓名 cut with "…"
-    tpl.table.columns[3].width = 10; // 基本工资 in a smaller font
+    tpl.table.columns[1].width = 12; // 姓名 widened for the long names
+    tpl.table.columns[3].width = 10; // 基本工资 widened for its amounts
     tpl.table.columns[0].footer = ColumnFooter::Text;
     tpl.table.columns[0].footerText = u"合计"_s;
     tpl.table.columns[3].footer = ColumnFooter::Sum;
@@ -36,6 +37,8 @@ GridSnapshot longNamesGrid(int rows)
     GridSnapshot grid = staffGrid(rows);
     for (int r = 0; r < rows; r += 7)
         grid.rows[r][1] = u"欧阳长名字第%1号员工"_s.arg(r);
+    for (int r = 0; r < rows; r += 5)
+        grid.rows[r][2] = u"总公司\\"_s + u"华东区域市场营销与品牌推广中心渠道拓展与大客户管理组"_s.repeated(3 + r % 3);
     return grid;
 }
 
@@ -69,7 +72,8 @@ TEST(PagesOnDemand, PreparedTablePagesEqualThoseLaidOutAtOnce)
     // line and the fitted texts are there.
     EXPECT_EQ(countOnPage(lazy, last, u"第 %1 页 / 共 %1 页"_s.arg(last + 1)), 2);
     EXPECT_EQ(pageHolding(lazy, u"合计"_s), last - 1);
-    EXPECT_TRUE(pageTexts(lazy, 0).join(QString()).contains(u"…"_s));
+    EXPECT_FALSE(pageTexts(lazy, 0).join(QString()).contains(u"…"_s));
+    EXPECT_TRUE(pageTexts(lazy, 1).join(QString()).contains(u"\n"_s)) << "no department on several lines";
     // Walking every page as printing does gives the same pages.
     EXPECT_TRUE(lazy.pages == all.pages);
 }

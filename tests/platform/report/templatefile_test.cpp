@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,34 @@ TEST(TemplateFile, AbsentKeysKeepTheirDefaults)
     ASSERT_EQ(tpl.table.columns.size(), 1);
     EXPECT_EQ(tpl.table.columns.at(0).caption, u"姓名"_s);
     EXPECT_DOUBLE_EQ(tpl.table.columns.at(0).width, TableColumn().width);
+}
+
+// The key columns a table prints again on each page across: as the file
+// says, or, when it says nothing, the leading columns up to the employee's
+// number or name among the first three.
+TEST(TemplateFile, KeyColumnsAreTheFilesOrThoseThatNameTheRow)
+{
+    const struct {
+        const char *table;
+        int keys;
+    } cases[] = {
+        {R"({"columns": [{"field": "员工编号"}, {"field": "员工姓名"}, {"field": "所属部门"}]})", 2},
+        {R"({"columns": [{"field": "保险状态"}, {"field": "员工编号"}, {"field": "员工姓名"}, {"field": "失效时间"}]})", 3},
+        {R"({"columns": [{"field": "Memo1", "caption": "编号"}, {"field": "部门"}]})", 1},
+        {R"({"columns": [{"field": "日期"}, {"field": "主题"}, {"field": "内容"}, {"field": "姓名"}]})", 0},
+        {R"({"keyColumns": 0, "columns": [{"field": "编号"}, {"field": "姓名"}]})", 0},
+        {R"({"keyColumns": 1, "columns": [{"field": "会议名称"}, {"field": "会议主题"}]})", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QJsonObject table = QJsonDocument::fromJson(QByteArray(c.table)).object();
+        const ReportTemplate tpl = templateFromJson(QJsonObject{{u"table"_s, table}});
+        EXPECT_EQ(tpl.table.keyColumns, c.keys);
+        // Saved and read again, the file says how many.
+        const QJsonObject saved = templateToJson(tpl);
+        EXPECT_EQ(saved.value(u"table"_s).toObject().value(u"keyColumns"_s).toInt(-1), c.keys);
+        EXPECT_EQ(templateFromJson(saved).table.keyColumns, c.keys);
+    }
 }
 
 TEST(TemplateFile, ShippedTemplatesAllLoad)

@@ -1,8 +1,9 @@
-// Printed texts that do not fit their cells end in "…": grid printing, table
-// templates and cards alike. Texts that fit are printed as they are. A
-// number too wide for its cell prints whole in a smaller size of its font,
-// down to the legible size; a table's column widens for its footer sum, and
-// a card's number too wide even then is cut and marked like a text.
+// Printed texts: a table (grid prints and table templates) prints every
+// value whole, its columns widened for them or its longer texts on more
+// lines. On a card, a text that does not fit its box ends in "…"; a number
+// too wide for its box prints whole in a smaller size of its font, down to
+// the legible size, and is cut and marked like a text when even that is
+// too wide.
 #include "reporttestsupport.h"
 
 #include "platform/report/documentfile.h"
@@ -76,35 +77,34 @@ void expectWhole(const DrawItem *printed, const QString &full, double size)
 
 } // namespace
 
-TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
+// A grid print lays its columns out for the paper: the department column
+// 84 pixels wide on screen, room for 总公司\销售部 only, widens for the
+// longer paths, and the amount column for the largest amount, which keeps
+// the column's 9 points.
+TEST(TextFit, GridPrintWidensColumnsForTheirValues)
 {
     ReportFolder folder;
-    // 84 px: 总公司\销售部 just fits, the longer paths used to print cut to it.
     const ReportDocument doc =
         prepareGridReport(departmentGrid(84), u"部门名单"_s, ReportFolder::printDate()).document;
     ASSERT_EQ(doc.pageCount(), 1);
 
     EXPECT_EQ(cellAfter(doc, u"李明"_s)->text, kSales);
     const DrawItem *east = cellAfter(doc, u"王强"_s);
-    const DrawItem *second = cellAfter(doc, u"张伟"_s);
-    expectCut(east, kEast);
-    expectCut(second, kSecond);
-    // Neither reads as the department itself any more.
-    EXPECT_NE(east->text, kSales);
-    EXPECT_NE(second->text, kSales);
-
-    // Money stays right-aligned and whole; only the amount too wide for its
-    // column steps down from the column's 9 points.
-    expectWhole(cellAfter(doc, u"李明"_s, 2), u"￥1,000.00"_s, 9);
-    EXPECT_EQ(cellAfter(doc, u"李明"_s, 2)->font.size, 9);
-    expectWhole(cellAfter(doc, u"张伟"_s, 2), u"￥5.00"_s, 9);
-    const DrawItem *large = cellAfter(doc, u"王强"_s, 2);
-    expectWhole(large, u"￥1,234,567.50"_s, 8.9);
-    EXPECT_GE(large->font.size, 6) << "no smaller than the column needs";
-    EXPECT_EQ(large->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    // The departments are texts, and their cells keep the column's font.
+    EXPECT_EQ(east->text, kEast);
+    EXPECT_EQ(cellAfter(doc, u"张伟"_s)->text, kSecond);
+    EXPECT_GT(east->rect.width(), pxToMm(84));
+    EXPECT_EQ(fittedText(east->text, east->font, east->textRect().size(), false), east->text);
     EXPECT_FALSE(east->number);
     EXPECT_EQ(east->font.size, 9);
+    // Every row's cell is as wide.
+    EXPECT_EQ(cellAfter(doc, u"李明"_s)->rect.width(), east->rect.width());
+
+    // Money stays right-aligned and whole in the column's 9 points.
+    expectWhole(cellAfter(doc, u"李明"_s, 2), u"￥1,000.00"_s, 9);
+    const DrawItem *large = cellAfter(doc, u"王强"_s, 2);
+    expectWhole(large, u"￥1,234,567.50"_s, 9);
+    EXPECT_EQ(large->font.size, 9);
+    EXPECT_EQ(large->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     // Titles, headers, page numbers and the saved table keep their full texts.
     for (const QString &text : {u"部门名单"_s, ReportFolder::printDate(), u"所属部门"_s,
@@ -114,18 +114,52 @@ TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
     EXPECT_EQ(doc.table->rows.at(1).at(1).toString(), kEast);
 }
 
-TEST(TextFit, TemplateColumnsCutOnlyWhatDoesNotFit)
+// A text longer than a text column may grow (half the page across) goes on
+// as many lines as it needs: its row grows to hold them, the next row
+// starts below it, and the row's other cells are as high.
+TEST(TextFit, ATextLongerThanItsColumnMayGrowGoesOnMoreLines)
 {
     ReportFolder folder;
-    ReportTemplate tpl = gridPrintTemplate(departmentGrid(84), u"部门名单"_s, QString());
-    tpl.table.columns[1].width = 26; // mm: room for 总公司\销售部二, not for 总公司\销售部\华东
-    const ReportDocument doc = layoutReport(tpl, SnapshotData(departmentGrid(84)));
+    const QString memo = u"二〇一五年入职销售部，先后负责华东、华南两个大区的渠道开发与客户维护，"
+                         "连续三年获评优秀员工，二〇二二年调任总公司销售部副经理，"
+                         "二〇二四年起兼任华东区域市场营销与品牌推广中心的渠道拓展与大客户管理组组长。"_s;
+    const QString account = u"62220212020123456789012345678901234567890123456789012345678901234567890123"_s;
+    GridSnapshot grid = departmentGrid(84);
+    grid.rows[0][1] = memo;
+    grid.rows[2][1] = account;
+    ReportTemplate tpl = gridPrintTemplate(grid, u"部门名单"_s, QString());
+    tpl.page.orientation = QPageLayout::Portrait;
+    const ReportDocument doc = layoutReport(tpl, SnapshotData(grid));
+    ASSERT_EQ(doc.pageCount(), 1);
 
-    EXPECT_EQ(cellAfter(doc, u"李明"_s)->text, kSales);
-    EXPECT_EQ(cellAfter(doc, u"张伟"_s)->text, kSecond);
-    const DrawItem *east = cellAfter(doc, u"王强"_s);
-    expectCut(east, kEast);
-    EXPECT_NE(east->text, kSecond);
+    const DrawItem *name = cellAfter(doc, u"李明"_s, 0);
+    const DrawItem *long1 = cellAfter(doc, u"李明"_s);
+    const DrawItem *pay = cellAfter(doc, u"李明"_s, 2);
+    const DrawItem *next = cellAfter(doc, u"王强"_s, 0);
+    const DrawItem *digits = cellAfter(doc, u"张伟"_s);
+    // At most half of the portrait page's 200 mm across.
+    EXPECT_LE(long1->rect.width(), tpl.page.printable().width() / 2 + 1e-9);
+    const QStringList lines = long1->text.split(QLatin1Char('\n'));
+    EXPECT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.join(QString()), memo);
+    EXPECT_FALSE(long1->text.contains(kEllipsis));
+    EXPECT_EQ(fittedText(long1->text, long1->font, long1->textRect().size(), false), long1->text);
+    EXPECT_GE(long1->textRect().height() + 1e-6, lines.size() * long1->font.lineHeight() / 1.4);
+    EXPECT_EQ(name->rect.height(), long1->rect.height());
+    EXPECT_EQ(pay->rect.height(), long1->rect.height());
+    EXPECT_NEAR(next->rect.top(), long1->rect.bottom(), 1e-6);
+    EXPECT_LT(next->rect.height(), long1->rect.height());
+    // A number of many digits breaks between its digits.
+    EXPECT_EQ(digits->text.split(QLatin1Char('\n')).join(QString()), account);
+    EXPECT_GE(digits->text.count(QLatin1Char('\n')), 1);
+
+    // The PDF reads every piece, nothing marked as cut.
+    const QString pdf = folder.path(u"长文本.pdf"_s);
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    const QString text = pdfText(pdf, 1);
+    EXPECT_FALSE(text.contains(kEllipsis));
+    for (const QString &line : lines)
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
 }
 
 TEST(TextFit, NumbersStepDownToFitTheirWidthAndAreNeverCut)
@@ -199,20 +233,19 @@ TEST(TextFit, NumberFieldsOfCardsAndSumsOfTablesPrintWhole)
     table.table.columns[0].footer = ColumnFooter::Text;
     table.table.columns[0].footerText = u"合计人数与工资总额"_s;
     const ReportDocument doc = layoutReport(table, SnapshotData(departmentGrid(84)));
-    expectWhole(cellAfter(doc, u"王强"_s, 2), u"￥1,234,567.50"_s, 8.9);
+    expectWhole(cellAfter(doc, u"王强"_s, 2), u"￥1,234,567.50"_s, 9);
     const QList<DrawItem> &cells = doc.pages.at(0).items;
     const auto sum = std::find_if(cells.cbegin(), cells.cend(),
                                   [](const DrawItem &i) { return i.text == u"￥1,235,572.50"_s; });
     ASSERT_NE(sum, cells.cend());
-    expectWhole(&*sum, u"￥1,235,572.50"_s, 8.9);
-    // The 15 mm column is widened for its sum rather than printing it illegibly small.
-    EXPECT_GE(sum->font.size, kLegiblePoints);
-    EXPECT_GE(sum->rect.width(), legibleNumberWidth(sum->text, table.table.bodyFont) - 1e-9);
+    // The 15 mm column is widened for its amounts and its sum, which print
+    // in the column's own size.
+    expectWhole(&*sum, u"￥1,235,572.50"_s, 9);
+    EXPECT_EQ(sum->font.size, 9);
     EXPECT_GT(sum->rect.width(), 15);
-    // The footer's text is a text: cut in its column.
-    const auto footer = std::find_if(cells.cbegin(), cells.cend(), [](const DrawItem &i) {
-        return i.text.startsWith(u"合计"_s) && i.text.endsWith(u"…"_s);
-    });
+    // The footer's text is a text, whole in its widened column.
+    const auto footer = std::find_if(cells.cbegin(), cells.cend(),
+                                     [](const DrawItem &i) { return i.text == u"合计人数与工资总额"_s; });
     ASSERT_NE(footer, cells.cend());
     EXPECT_FALSE(footer->number);
 
@@ -295,6 +328,43 @@ TEST(TextFit, SingleTextsAndNarrowBoxes)
     }
 }
 
+// LineMeasure, which tables lay their columns out by: a text fits the box
+// width it reports and no box a little narrower, whatever its characters
+// (Chinese, digits, kerned Latin pairs, characters outside the basic
+// plane); a text broken for a narrower box keeps every character, each of
+// its lines fitting that box.
+TEST(TextFit, LineMeasureFitsTextsToTheWidthTheyNeed)
+{
+    const QString texts[] = {
+        kEast,
+        u"330106198803150012"_s,
+        u"AVAVAVAV WAVE Tokyo"_s,
+        u"总公司\\华东区域市场营销与品牌推广中心15\\渠道拓展与大客户管理二组"_s,
+        u"𠀋𠀌𠀍 生僻字"_s,
+        u"i"_s,
+    };
+    for (const FontSpec &font : {FontSpec(), FontSpec{u"宋体"_s, 12, true}, FontSpec{u"Arial"_s, 7}}) {
+        LineMeasure measure(font);
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString() + " " + std::to_string(font.size));
+            const double width = measure.boxWidth(text);
+            EXPECT_TRUE(measure.fits(text, width));
+            EXPECT_FALSE(measure.fits(text, width - 0.5));
+            EXPECT_EQ(fittedText(text, font, QSizeF(width - 2 * kTextInsetX, 10), false), text);
+            EXPECT_EQ(measure.brokenText(text, width), text);
+            const QString broken = measure.brokenText(text, width / 2 + 2 * kTextInsetX);
+            QString joined = broken;
+            joined.remove(QLatin1Char('\n'));
+            QString spaceless = text;
+            spaceless.remove(QLatin1Char(' '));
+            joined.remove(QLatin1Char(' '));
+            EXPECT_EQ(joined, spaceless);
+            for (const QString &line : broken.split(QLatin1Char('\n')))
+                EXPECT_TRUE(measure.fits(line, width / 2 + 2 * kTextInsetX)) << line.toStdString();
+        }
+    }
+}
+
 TEST(TextFit, LineBreaksBecomeBlanksInACellOfOneLine)
 {
     const struct {
@@ -342,10 +412,10 @@ TEST(TextFit, AListCellWithLineBreaksPrintsOnItsOwnLine)
         EXPECT_EQ(wide->rect.top(), nameCell->rect.top());
         EXPECT_EQ(wide->rect.height(), nameCell->rect.height());
     }
-    // A narrow cell shows the beginning, on one line, ending in "…".
+    // A column narrow on screen widens for the whole text on its one line.
     const DrawItem *narrow = cellAfter(doc, u"李明"_s, 2);
-    expectCut(narrow, shown);
-    EXPECT_FALSE(narrow->text.contains(QLatin1Char('\n')));
+    EXPECT_EQ(narrow->text, shown);
+    EXPECT_GT(narrow->rect.width(), pxToMm(60));
     EXPECT_EQ(cellAfter(doc, u"王强"_s, 2)->text, u"短"_s);
 
     // The table saved from the preview keeps the text as it is.
@@ -356,11 +426,10 @@ TEST(TextFit, AListCellWithLineBreaksPrintsOnItsOwnLine)
     const QString path = folder.path(u"操作日志.pdf"_s);
     ASSERT_EQ(writePdf(doc, path), QString());
     const QString text = pdfText(path, 1);
-    EXPECT_EQ(text.count(shown), 2) << text.toStdString();
-    EXPECT_TRUE(text.contains(narrow->text)) << text.toStdString();
+    EXPECT_EQ(text.count(shown), 3) << text.toStdString();
 }
 
-TEST(TextFit, ThePdfShowsTheMarks)
+TEST(TextFit, ThePdfReadsTheValuesWhole)
 {
     ReportFolder folder;
     const ReportDocument doc =
@@ -368,9 +437,7 @@ TEST(TextFit, ThePdfShowsTheMarks)
     const QString path = folder.path(u"部门名单.pdf"_s);
     ASSERT_EQ(writePdf(doc, path), QString());
     const QString text = pdfText(path, 1);
-    EXPECT_TRUE(text.contains(cellAfter(doc, u"王强"_s)->text)) << text.toStdString();
-    EXPECT_TRUE(text.contains(cellAfter(doc, u"张伟"_s)->text));
-    EXPECT_FALSE(text.contains(kEast));
-    // The amount too wide for its column is read whole.
-    EXPECT_TRUE(text.contains(u"￥1,234,567.50"_s)) << text.toStdString();
+    for (const QString &value : {kSales, kEast, kSecond, u"￥1,234,567.50"_s})
+        EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(kEllipsis));
 }
