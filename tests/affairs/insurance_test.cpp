@@ -466,7 +466,10 @@ TEST_P(InsuranceWindows, LongSumsShowAndPrintWhole)
     ASSERT_NE(print, nullptr);
     const ReportDocument doc = previewOf([&] { print->trigger(); });
     ASSERT_GE(doc.pageCount(), 1);
-    const QStringList texts = pageTexts(doc, 0);
+    // The wide figures may take a second page across.
+    QStringList texts;
+    for (int page = 0; page < doc.pageCount(); ++page)
+        texts += pageTexts(doc, page);
     const QString pdf = folder.path(u"保险.pdf"_s);
     ASSERT_EQ(writePdf(doc, pdf), QString());
     const QString printed = pdfText(pdf);

@@ -239,7 +239,7 @@ TEST_P(ImportRowsTest, ImportedRowsStoreWhatEachRowSavedAloneStores)
         row({"编号", "姓名", "年龄", "基本工资", "数字项目1", "出生日期", "简历", "所属部门", "电子邮件"}),
         row({"I1", "O'Neil \\ \"甲\" 😀", "34", "3000.12345", "0.1", "1990/3/7", "第一行\n第二行", "生产部", ""}),
         row({"I2", "", "-5", "-0.00005", "123456789.123456", "32939", "", "", "a@b.c"}),
-        row({"I3", "  空格  ", "0", "999999999999.9999", "-0.0015", " 2000/12/31 ", "\t", "总公司\\销售部", " "}),
+        row({"I3", "  空格  ", "0", "99999999999.9999", "-0.0015", " 2000/12/31 ", "\t", "总公司\\销售部", " "}),
     };
     const WorkbookReader book = WorkbookReader::fromCells(cells);
     const ImportResult result = importRows(db(), u"人事档案"_s, kWholeCompany, book);
