@@ -103,6 +103,26 @@ protected:
         registerArchivePages(*windows);
         return window();
     }
+    // 直接打印员工报表, and 选择项目打印报表 printed with every column ticked.
+    struct ColumnPrint {
+        const char *print;
+        std::function<ReportDocument()> run;
+    };
+    std::vector<ColumnPrint> columnPrints(TfrmRenShiMan *w)
+    {
+        auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
+        const auto direct = [this, w] { return previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); }); };
+        const auto chosen = [this, w, chooser] {
+            ReportDocument doc;
+            whenShown(chooser, [&] {
+                doc = previewOf([&] { child<QPushButton>(chooser, "BitBtn1")->click(); });
+                chooser->accept();
+            });
+            action(w, "PopupMenu2", u"N43"_s)->trigger();
+            return doc;
+        };
+        return {{"直接打印员工报表", direct}, {"选择项目打印报表", chosen}};
+    }
     void insertStaff(int count)
     {
         Transaction t(db());
@@ -355,22 +375,7 @@ TEST_P(ArchivePrint, EveryPageOfAWideColumnPrintNamesItsEmployeesAndPrintsWholeT
     insertStaff(40);
     db().exec(u"update [人事档案] set [第一学历毕业院校]='北京大学',[第二学历毕业院校]='清华大学' where [编号]='2007'"_s);
     TfrmRenShiMan *w = window();
-    auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
-    const auto direct = [&] { return previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); }); };
-    const auto chosen = [&] {
-        ReportDocument doc;
-        whenShown(chooser, [&] {
-            doc = previewOf([&] { child<QPushButton>(chooser, "BitBtn1")->click(); });
-            chooser->accept();
-        });
-        action(w, "PopupMenu2", u"N43"_s)->trigger();
-        return doc;
-    };
-    const struct {
-        const char *print;
-        std::function<ReportDocument()> run;
-    } cases[] = {{"直接打印员工报表", direct}, {"选择项目打印报表", chosen}};
-    for (const auto &c : cases) {
+    for (const ColumnPrint &c : columnPrints(w)) {
         SCOPED_TRACE(c.print);
         const ReportDocument doc = c.run();
         ASSERT_TRUE(doc.table.has_value());
@@ -423,22 +428,7 @@ TEST_P(ArchivePrint, TheColumnPrintsShowEveryIdentifyingValueWhole)
     db().exec(u"update [人事档案] set [身份证号]=?,[银行账号]=?,[所属部门]=?,[籍贯]=?"_s,
               {id, account, department, place});
     TfrmRenShiMan *w = window();
-    auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
-    const auto direct = [&] { return previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); }); };
-    const auto chosen = [&] {
-        ReportDocument doc;
-        whenShown(chooser, [&] {
-            doc = previewOf([&] { child<QPushButton>(chooser, "BitBtn1")->click(); });
-            chooser->accept();
-        });
-        action(w, "PopupMenu2", u"N43"_s)->trigger();
-        return doc;
-    };
-    const struct {
-        const char *print;
-        std::function<ReportDocument()> run;
-    } cases[] = {{"直接打印员工报表", direct}, {"选择项目打印报表", chosen}};
-    for (const auto &c : cases) {
+    for (const ColumnPrint &c : columnPrints(w)) {
         SCOPED_TRACE(c.print);
         const ReportDocument doc = c.run();
         ASSERT_TRUE(doc.table.has_value());

@@ -5,6 +5,7 @@
 // page.
 #include "chartlabels.h"
 #include "support/paintcount.h"
+#include "support/paintedcells.h"
 #include "support/previewcapture.h"
 
 #include "platform/chart/axisscale.h"
@@ -568,17 +569,9 @@ TEST(StatChartLayer, NumberedCategoriesAreKeyedBesideTheChart)
     EXPECT_EQ(names.size(), 45);
     key->scrollToItem(item);
     QCoreApplication::processEvents();
-    const QRect row = key->visualItemRect(item);
-    QList<PaintedText> runs;
-    for (const PaintedText &t : paintedTexts(key->viewport()))
-        if (row.contains(t.extent.center().toPoint()))
-            runs.append(t);
-    std::sort(runs.begin(), runs.end(), [](const PaintedText &a, const PaintedText &b) { return a.extent.left() < b.extent.left(); });
-    QString line;
-    for (const PaintedText &t : runs) {
-        EXPECT_TRUE(t.whole()) << t.text.toStdString();
-        line += t.text;
-    }
+    bool whole = false;
+    const QString line = paintedIn(paintedTexts(key->viewport()), key->visualItemRect(item), &whole);
+    EXPECT_TRUE(whole) << line.toStdString();
     EXPECT_EQ(line, u"31"_s + item->text(1) + u"3"_s);
 
     StatChart few(StatChart::Kind::Bar, u"柱形图统计人数"_s);

@@ -8,6 +8,7 @@
 // restored window shows its key beside it.
 #include "chartlabels.h"
 #include "modulestats_fixture.h"
+#include "support/paintedcells.h"
 #include "support/previewcapture.h"
 
 #include "stats/fenxi.h"
@@ -175,17 +176,9 @@ TEST_P(ChartWindows, NumberedCategoriesShowTheirKeyInARestoredWindow)
         EXPECT_EQ(names.size(), 45);
         key->scrollToItem(item);
         QCoreApplication::processEvents();
-        const QRect row = key->visualItemRect(item);
-        QList<PaintedText> runs;
-        for (const PaintedText &t : paintedTexts(key->viewport()))
-            if (row.contains(t.extent.center().toPoint()))
-                runs.append(t);
-        std::sort(runs.begin(), runs.end(), [](const PaintedText &a, const PaintedText &b) { return a.extent.left() < b.extent.left(); });
-        QString line;
-        for (const PaintedText &t : runs) {
-            EXPECT_TRUE(t.whole()) << t.text.toStdString();
-            line += t.text;
-        }
+        bool whole = false;
+        const QString line = paintedIn(paintedTexts(key->viewport()), key->visualItemRect(item), &whole);
+        EXPECT_TRUE(whole) << line.toStdString();
         EXPECT_EQ(line, u"31"_s + item->text(1) + item->text(2));
     }
     form->hide();
