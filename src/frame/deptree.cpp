@@ -22,7 +22,17 @@ QString textOf(const QVariant &v)
 
 } // namespace
 
+const QString &DepartmentTable::readSql()
+{
+    return kDepRows;
+}
+
 DepartmentTable::DepartmentTable(Db &db)
+    : DepartmentTable(db.query(kDepRows, {}, u"read the departments"_s).data)
+{
+}
+
+DepartmentTable::DepartmentTable(const QList<QVariantList> &rows)
 {
     struct Full {
         int id;
@@ -32,10 +42,9 @@ DepartmentTable::DepartmentTable(Db &db)
         qint64 order;
         QVariant code;
     };
-    const Rows rows = db.query(kDepRows, {}, u"read the departments"_s);
     std::vector<Full> all;
     all.reserve(static_cast<size_t>(rows.size()));
-    for (const QVariantList &r : rows.data)
+    for (const QVariantList &r : rows)
         all.push_back({r.at(0).toInt(), r.at(1), textOf(r.at(2)), r.at(3).isNull(), r.at(3).toLongLong(), r.at(4)});
 
     std::sort(all.begin(), all.end(), [](const Full &a, const Full &b) {

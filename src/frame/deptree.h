@@ -26,6 +26,10 @@ using TreeNodes = std::vector<TreeNode>;
 class DepartmentTable {
 public:
     explicit DepartmentTable(Db &db);
+    // The table of `rows`, read by readSql() (ID, 父号, 分类名称, 顺序号, 分类号).
+    explicit DepartmentTable(const QList<QVariantList> &rows);
+    static const QString &readSql();
+    static constexpr int kReadColumns = 5;
 
     // The whole subtree below department `parentId`; every department node
     // carries picture 1 and its [ID]. A parent chain that loops is followed

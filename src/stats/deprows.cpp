@@ -40,9 +40,10 @@ void AddData(const DepartmentTable &deps, int parentId, const QString &path, QLi
     }
 }
 
-QList<DepRow> departmentRows(Db &db, bool expand)
+namespace {
+
+QList<DepRow> departmentRowsOf(const DepartmentTable &deps, bool expand)
 {
-    const DepartmentTable deps(db);
     const auto roots = deps.roots();
     QList<DepRow> rows;
     // More than one root: the first in sibling order, as the tree shows it.
@@ -56,6 +57,20 @@ QList<DepRow> departmentRows(Db &db, bool expand)
             AddData(deps, d.id, path, rows);
     }
     return rows;
+}
+
+} // namespace
+
+QList<DepRow> departmentRows(Db &db, bool expand)
+{
+    return departmentRowsOf(DepartmentTable(db), expand);
+}
+
+std::pair<QList<DepRow>, QList<QVariantList>> departmentRowsWith(Db &db, bool expand, const Db::ReadPart &grouping)
+{
+    auto [departments, grouped] = db.queryPair({DepartmentTable::readSql(), DepartmentTable::kReadColumns}, grouping,
+                                               u"read the departments and their counts"_s);
+    return {departmentRowsOf(DepartmentTable(departments), expand), std::move(grouped)};
 }
 
 const ScratchTable &depNameTable()

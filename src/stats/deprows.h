@@ -2,6 +2,8 @@
 
 #include "scratchtable.h"
 
+#include "platform/db/db.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -11,7 +13,6 @@
 inline const QString kFirstLevelView = QStringLiteral("一级部门");
 inline const QString kExpandedView = QStringLiteral("展开部门");
 
-class Db;
 class DepartmentTable;
 
 // The department rows every per-department statistic starts from: the
@@ -32,6 +33,9 @@ int getCishu(const QString &sub, const QString &s);
 // `expand` every department below the root, each followed by its whole
 // subtree before its next sibling. No root department: no rows.
 QList<DepRow> departmentRows(Db &db, bool expand);
+// The department rows and the rows of `grouping`, read in one statement: one
+// round trip on the server instead of two.
+std::pair<QList<DepRow>, QList<QVariantList>> departmentRowsWith(Db &db, bool expand, const Db::ReadPart &grouping);
 
 // The scratch table [部门名] (部门名, 编制人数).
 const ScratchTable &depNameTable();

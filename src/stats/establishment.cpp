@@ -9,15 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-} // namespace
+// The employees per [所属部门]: all of them, the men and the women.
+const Db::ReadPart kDepartmentCounts{u"select [所属部门],count(*),sum(case when [性别]='男' then 1 else 0 end),"
+                                     "sum(case when [性别]='女' then 1 else 0 end) from [人事档案] "
+                                     "where [所属部门] is not null group by [所属部门]"_s,
+                                     4};
 
-QList<EstablishmentRow> establishmentRows(Db &db, const QList<DepRow> &deps)
+QList<EstablishmentRow> rolledUp(const QList<DepRow> &deps, const QList<QVariantList> &groups)
 {
-    const Rows rows = db.query(u"select [所属部门],count(*),sum(case when [性别]='男' then 1 else 0 end),"
-                                 "sum(case when [性别]='女' then 1 else 0 end) from [人事档案] "
-                                 "where [所属部门] is not null group by [所属部门]"_s,
-                               {}, u"count the employees by department and sex"_s);
-    const PathRollup counts(rows.data, 3);
+    const PathRollup counts(groups, 3);
     QList<EstablishmentRow> out;
     out.reserve(deps.size());
     for (const DepRow &dep : deps) {
@@ -35,6 +35,20 @@ QList<EstablishmentRow> establishmentRows(Db &db, const QList<DepRow> &deps)
         out.append(r);
     }
     return out;
+}
+
+} // namespace
+
+QList<EstablishmentRow> establishmentRows(Db &db, const QList<DepRow> &deps)
+{
+    return rolledUp(deps, db.query(kDepartmentCounts.sql, {}, u"count the employees by department and sex"_s).data);
+}
+
+std::pair<QList<DepRow>, QList<EstablishmentRow>> establishmentStats(Db &db, bool expand)
+{
+    auto [deps, groups] = departmentRowsWith(db, expand, kDepartmentCounts);
+    QList<EstablishmentRow> rows = rolledUp(deps, groups);
+    return {std::move(deps), std::move(rows)};
 }
 
 const ScratchTable &establishmentTable()

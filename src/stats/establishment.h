@@ -30,6 +30,8 @@ struct EstablishmentRow {
 // The rows of `deps`, counted by one grouping query on [所属部门] and [性别]
 // rolled up per department row. Throws DbError.
 QList<EstablishmentRow> establishmentRows(Db &db, const QList<DepRow> &deps);
+// The department rows (departmentRows) and their rows, read in one statement.
+std::pair<QList<DepRow>, QList<EstablishmentRow>> establishmentStats(Db &db, bool expand);
 
 // The scratch table [编制分析] and a row's values in its column order.
 const ScratchTable &establishmentTable();

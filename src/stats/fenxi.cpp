@@ -251,9 +251,9 @@ void TfrmFenxi::getData(const QString &item)
         if (field.kind == FieldItem::Kind::Field) {
             rows = fieldStatRows(db, field, m_totals.total);
         } else {
-            const QList<DepRow> deps = departmentRows(db, field.kind == FieldItem::Kind::Expanded);
-            run.replace(depNameTable(), depNameValues(deps));
-            rows = departmentStatRows(db, deps, m_totals.total);
+            DepartmentStats stats = departmentStats(db, field.kind == FieldItem::Kind::Expanded, m_totals.total);
+            run.replace(depNameTable(), depNameValues(stats.deps));
+            rows = std::move(stats.rows);
         }
         wait->setPosition(50);
         QList<QVariantList> values;

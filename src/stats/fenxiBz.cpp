@@ -185,8 +185,7 @@ void TfrmFenxiBz::getData()
     try {
         // The department rows and the counts are replaced together, in one
         // run, and shown as it wrote them.
-        const QList<DepRow> deps = departmentRows(db, m_expand);
-        const QList<EstablishmentRow> rows = establishmentRows(db, deps);
+        const auto [deps, rows] = establishmentStats(db, m_expand);
         wait->setPosition(50);
         QList<QVariantList> values;
         values.reserve(rows.size());

@@ -206,21 +206,39 @@ QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTot
     return out;
 }
 
-QList<FieldStatRow> departmentStatRows(Db &db, const QList<DepRow> &deps, int employeeTotal)
+namespace {
+
+// The sums per [所属部门]: the department and the nine columns of a Group.
+const Db::ReadPart kDepartmentGroups{
+    u"select [所属部门],%1 from [人事档案] where [所属部门] is not null group by [所属部门]"_s.arg(kGroupColumns), 10};
+
+QList<FieldStatRow> rolledUp(const QList<DepRow> &deps, const QList<QVariantList> &groups, int employeeTotal)
 {
-    const Rows rows = db.query(u"select [所属部门],%1 from [人事档案] where [所属部门] is not null group by [所属部门]"_s
-                                   .arg(kGroupColumns),
-                               {}, u"count the employees by department"_s);
     QList<FieldStatRow> out;
     out.reserve(deps.size());
     for (const DepRow &dep : deps) {
         Group sum;
-        for (const QVariantList &r : rows.data)
+        for (const QVariantList &r : groups)
             if (isWithinScope(r.at(0).toString(), dep.path))
                 sum.add(groupOf(r, 1));
         out.append(rowOf(dep.path, sum, employeeTotal));
     }
     return out;
+}
+
+} // namespace
+
+QList<FieldStatRow> departmentStatRows(Db &db, const QList<DepRow> &deps, int employeeTotal)
+{
+    return rolledUp(deps, db.query(kDepartmentGroups.sql, {}, u"count the employees by department"_s).data,
+                    employeeTotal);
+}
+
+DepartmentStats departmentStats(Db &db, bool expand, int employeeTotal)
+{
+    auto [deps, groups] = departmentRowsWith(db, expand, kDepartmentGroups);
+    QList<FieldStatRow> rows = rolledUp(deps, groups, employeeTotal);
+    return {std::move(deps), std::move(rows)};
 }
 
 const ScratchTable &statTable()

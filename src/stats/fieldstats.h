@@ -54,6 +54,13 @@ QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTot
 // The rows of department rows: each counts the employees whose [所属部门] is
 // its path or lies below it, rolled up from one grouping query per path.
 QList<FieldStatRow> departmentStatRows(Db &db, const QList<DepRow> &deps, int employeeTotal);
+// The department rows (departmentRows) and their rows as departmentStatRows
+// counts them, read in one statement.
+struct DepartmentStats {
+    QList<DepRow> deps;
+    QList<FieldStatRow> rows;
+};
+DepartmentStats departmentStats(Db &db, bool expand, int employeeTotal);
 
 // The scratch table [统计分析] and a row's values in its column order.
 const ScratchTable &statTable();

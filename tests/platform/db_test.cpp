@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <thread>
@@ -38,6 +39,43 @@ TEST_P(DbEngine, LeftOnDepartmentPaths)
 
 // 𠀀 (U+20000) is one character on both engines, though it takes two UTF-16
 // units and four UTF-8 bytes.
+// Two reads in one statement hand back each one's rows as it alone would:
+// values, Nulls and types, whichever part is empty.
+TEST_P(DbEngine, TwoReadsInOneStatementKeepEachOnesRows)
+{
+    for (const char *dep : {"总公司\\销售部", "总公司\\销售部", "总公司\\财务部"})
+        db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('a',?)"_s, {QString::fromUtf8(dep)});
+    db().exec(u"insert into [部门设置] ([父号],[分类名称],[顺序号],[分类号]) values (1,'销售部',2,'12'),(1,'财务部',null,null)"_s);
+    const auto sorted = [](QList<QVariantList> rows) {
+        std::sort(rows.begin(), rows.end(), [](const QVariantList &a, const QVariantList &b) {
+            return QVariant(a).toStringList() < QVariant(b).toStringList();
+        });
+        return rows;
+    };
+    const auto alone = [&](const Db::ReadPart &part) { return sorted(db().query(part.sql, part.binds).data); };
+    const Db::ReadPart grouped{u"select [所属部门],count(*),max([时间]) from [历史记录] where [操作员]=? group by [所属部门]"_s,
+                               3, {u"a"_s}};
+    const Db::ReadPart departments{u"select [ID],[父号],[分类名称],[顺序号],[分类号] from [部门设置] where [ID]>?"_s, 5,
+                                   {0}};
+    const Db::ReadPart nobody{u"select [所属部门],count(*),max([时间]) from [历史记录] where [操作员]=? group by [所属部门]"_s,
+                              3, {u"nobody"_s}};
+    struct Case {
+        Db::ReadPart first, second;
+    };
+    for (const Case &c : {Case{grouped, departments}, Case{departments, grouped}, Case{nobody, departments},
+                          Case{departments, nobody}}) {
+        const auto [first, second] = db().queryPair(c.first, c.second);
+        const QList<QVariantList> wantFirst = alone(c.first), wantSecond = alone(c.second);
+        ASSERT_EQ(sorted(first), wantFirst) << c.first.sql.toStdString();
+        ASSERT_EQ(sorted(second), wantSecond) << c.second.sql.toStdString();
+        for (qsizetype r = 0; r < wantSecond.size(); ++r)
+            for (qsizetype k = 0; k < wantSecond.at(r).size(); ++k)
+                EXPECT_EQ(sorted(second).at(r).at(k).isNull(), wantSecond.at(r).at(k).isNull());
+    }
+    EXPECT_EQ(alone(grouped).size(), 2);
+    EXPECT_EQ(alone(departments).size(), 3);
+}
+
 TEST_P(DbEngine, LengthsAndPositionsCountCharacters)
 {
     const QString dep = u"总公司\\\U00020000部\\一组"_s;

@@ -13,6 +13,8 @@
 #include "platform/workbook/workbookreader.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -108,18 +110,17 @@ QStringList rowNumbers(const WorkbookReader &book, const QList<int> &rows, int n
 QHash<QString, QString> archiveDepartments(Db &db, const QStringList &numbers)
 {
     QHash<QString, QString> out;
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
-        const QStringList part = numbers.mid(from, kChunk);
-        QVariantList binds;
-        for (const QString &n : part)
-            binds << n;
-        const Rows rows = db.queryLocked(
-            u"select [编号],[所属部门] from [人事档案] where [编号] in (%1)"_s.arg(sqlPlaceholders(part.size())), binds,
-            u"read the employees' departments"_s, Db::RowLock::Share);
-        for (qsizetype r = 0; r < rows.size(); ++r)
-            out.insert(rows.value(r, u"编号"_s).toString(), rows.value(r, u"所属部门"_s).toString());
-    }
+    if (numbers.isEmpty())
+        return out;
+    // The numbers as one bound JSON array, each looked up by the archive's
+    // index: one statement however many rows the sheet has (an IN list of
+    // thousands of placeholders costs the local engine more than the lookups).
+    const QString list = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(numbers)).toJson(QJsonDocument::Compact));
+    const Rows rows = db.queryLocked(u"select a.[编号],a.[所属部门] from %1 cross join [人事档案] a where a.[编号]=j.value"_s
+                                         .arg(db.dialect().jsonTexts(u"j"_s)),
+                                     {list}, u"read the employees' departments"_s, Db::RowLock::Share);
+    for (const QVariantList &r : rows.data)
+        out.insert(r.at(0).toString(), r.at(1).toString());
     return out;
 }
 

@@ -62,6 +62,7 @@ struct Mapping {
     int column; // 1-based workbook column
     int at = -1; // the field's position in the record set
     bool date = false; // a date column: its cells are read as importedValue reads them
+    bool number = false; // the employee's number of a table about archived employees: trimmed
 };
 
 // The column holding a row's employee number: [员工编号], else an [编号]
@@ -173,6 +174,7 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     int departmentColumn = 0;
     int numberColumn = 0;
     const QString numberField = employeeNumberField(table);
+    const bool aboutEmployee = !numberField.isEmpty() && ImportSheet::aboutArchivedEmployees(table);
     const QList<int> columns = headerColumns(rs.fieldNames(), book.header());
     for (int f = 0; f < columns.size(); ++f) {
         const QString &field = rs.fieldNames().at(f);
@@ -180,7 +182,8 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
             numberColumn = columns.at(f);
         if (columns.at(f) == 0 || keys.contains(field, Qt::CaseInsensitive))
             continue;
-        mappings.append({field, columns.at(f), f, rs.fieldKind(field) == QLatin1String("date")});
+        mappings.append({field, columns.at(f), f, rs.fieldKind(field) == QLatin1String("date"),
+                         aboutEmployee && sameName(field, numberField)});
         if (sameName(field, kDepartment))
             departmentColumn = columns.at(f);
     }
@@ -196,7 +199,6 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
     // A record of a month is about an employee of the archive, filed under
     // his department there, and stores the number the archive knows him by.
     const bool byEmployee = hasDepartment && ImportSheet::filedUnderEmployees(table);
-    const bool aboutEmployee = !numberField.isEmpty() && ImportSheet::aboutArchivedEmployees(table);
     if (byEmployee) {
         const ImportSheet::EmployeeColumns employees{.number = numberColumn,
                                                      .numberTitle = numberField,
@@ -255,7 +257,7 @@ ImportResult importRows(Db &db, const QString &table, const QString &scope, cons
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
                 text = departments.at(i).path;
-            else if (aboutEmployee && sameName(m.field, numberField))
+            else if (m.number)
                 text = text.trimmed();
             else if (m.date)
                 text = importedValue(rs, m.field, text, book.date1904());

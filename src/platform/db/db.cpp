@@ -755,6 +755,26 @@ Rows Db::queryPrepared(const QString &sql, const QVariantList &binds, const QStr
     return rows;
 }
 
+std::pair<QList<QVariantList>, QList<QVariantList>> Db::queryPair(const ReadPart &first, const ReadPart &second,
+                                                                  const QString &purpose)
+{
+    // "select 0,f.*,null,... from (<first>) as f union all select 1,null,...,s.*
+    // from (<second>) as s": each column holds the values of one part and
+    // Nulls, which take that part's type on the server.
+    const auto nulls = [](int n) { return QStringList(n, u"null"_s).join(QLatin1Char(',')); };
+    const QString sql = u"select 0,f.*,%1 from (%2) as f union all select 1,%3,s.* from (%4) as s"_s.arg(
+        nulls(second.columns), first.sql, nulls(first.columns), second.sql);
+    const Rows rows = query(sql, first.binds + second.binds, purpose);
+    std::pair<QList<QVariantList>, QList<QVariantList>> out;
+    for (const QVariantList &r : rows.data) {
+        if (r.at(0).toInt() == 0)
+            out.first.append(r.mid(1, first.columns));
+        else
+            out.second.append(r.mid(1 + first.columns, second.columns));
+    }
+    return out;
+}
+
 Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
     RowReader reader = read(sql, binds, purpose);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QSqlError;
 class QSqlQuery;
@@ -172,6 +173,17 @@ public:
     // and prepared once per connection, as exec() keeps its statements.
     // Name its columns: a kept `select *` would not follow a changed table.
     Rows queryPrepared(const QString &sql, const QVariantList &binds, const QString &purpose = {});
+    // Two SELECTs read in one statement (one round trip on the server): the
+    // rows of each, in a list of its own, as its SELECT names no order. Each
+    // names how many columns (at least one) it reads; the binds of `first`
+    // go before those of `second`.
+    struct ReadPart {
+        QString sql;
+        int columns;
+        QVariantList binds = {};
+    };
+    std::pair<QList<QVariantList>, QList<QVariantList>> queryPair(const ReadPart &first, const ReadPart &second,
+                                                                  const QString &purpose = {});
     // Runs a SELECT and reads its rows one at a time.
     RowReader read(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     // queryPrepared() whose rows are handed to `use` one at a time, none of

@@ -24,9 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kNumericKinds = {u"integer"_s, u"number"_s, u"money"_s,
-                                   u"decimal"_s, u"autokey"_s};
-
 qsizetype nextSignificant(const QList<SqlToken> &t, qsizetype i)
 {
     while (i < t.size() && (t.at(i).kind == SqlToken::Space || t.at(i).kind == SqlToken::LineComment
@@ -72,6 +69,20 @@ QString insertValuesSql(const QString &table, const QStringList &fields, qsizety
         .arg(bracket(table), sqlColumnList(fields), QStringList(rows, tuple).join(QLatin1Char(',')));
 }
 
+
+qsizetype boundBytes(const QVariantList &binds)
+{
+    qsizetype bytes = 0;
+    for (const QVariant &v : binds) {
+        if (v.typeId() == QMetaType::QByteArray)
+            bytes += v.toByteArray().size();
+        else if (v.typeId() == QMetaType::QString)
+            bytes += 2 * v.toString().size();
+        else
+            bytes += 8;
+    }
+    return bytes;
+}
 } // namespace
 
 RecordSet::RecordSet(Db &db, QObject *parent)
@@ -91,6 +102,7 @@ void RecordSet::setTable(const QString &table)
     m_table = table;
     m_tableSet = !table.isEmpty();
     m_updateSql.clear();
+    m_defsStale = true;
 }
 
 void RecordSet::setKeyFields(const QStringList &fields)
@@ -103,9 +115,10 @@ void RecordSet::setKeyFields(const QStringList &fields)
 void RecordSet::detectTableAndKeys()
 {
     m_updateSql.clear();
+    m_defsStale = true;
     if (!m_tableSet)
         m_table = tableOfSelect(m_sql);
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
     if (!m_keysSet) {
         m_keys.clear();
         if (def) {
@@ -130,7 +143,7 @@ QString RecordSet::selectText() const
 {
     // "select * from <table> ..." of a table with blob columns: name the
     // columns and leave the blobs out, reading them when first asked for.
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
     if (!def)
         return m_sql;
     bool hasBlob = false;
@@ -231,7 +244,7 @@ void RecordSet::load(RowReader &reader, bool blobsLeftOut)
         throw DbError(u"open the list"_s, u"列表的行数超过了上限！"_s);
 
     setFields(layout.fields);
-    m_kinds = layout.kinds;
+    setKinds(layout.kinds);
     m_blobFields = layout.blobFields;
     m_columns = std::move(columns);
     m_order.resize(count);
@@ -257,7 +270,7 @@ RecordSet::Layout RecordSet::layoutOf(const QStringList &fields, bool blobsLeftO
 {
     Layout layout;
     layout.fields = fields;
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
     for (const QString &f : fields) {
         const ColumnDef *c = def ? def->column(f) : nullptr;
         layout.kinds.append(c ? c->kind : m_columnKinds.value(f));
@@ -280,14 +293,14 @@ void RecordSet::openEmpty(const QString &table, const QStringList &fields)
     m_sql = u"select %1 from %2 where 1=0"_s.arg(names.join(QLatin1Char(',')), bracket(table));
     m_binds.clear();
     detectTableAndKeys();
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
     QStringList kinds;
     for (const QString &f : fields) {
         const ColumnDef *c = def ? def->column(f) : nullptr;
         kinds.append(c ? c->kind : m_columnKinds.value(f));
     }
     setFields(fields);
-    m_kinds = kinds;
+    setKinds(kinds);
     m_blobFields.clear();
     m_columns = QList<CellColumn>(fields.size());
     m_order.clear();
@@ -313,7 +326,7 @@ void RecordSet::close()
     m_appendedIds.clear();
     m_readCount = 0;
     setFields({});
-    m_kinds.clear();
+    setKinds({});
     m_blobs.clear();
     m_pending.clear();
     m_modified.clear();
@@ -475,12 +488,76 @@ void RecordSet::setFields(const QStringList &fields)
 {
     m_fields = fields;
     m_updateSql.clear();
+    m_defsStale = true;
+    m_insertColumns.clear();
+    m_insertFields.clear();
     m_fieldAt.clear();
     m_otherSpellings.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!m_fieldAt.contains(m_fields.at(i)))
             m_fieldAt.insert(m_fields.at(i), i);
     }
+}
+
+void RecordSet::setKinds(const QStringList &kinds)
+{
+    m_kinds = kinds;
+    m_defsStale = true;
+}
+
+namespace {
+
+RecordSet::CellKind cellKindOf(const QString &kind)
+{
+    using K = RecordSet::CellKind;
+    static const QHash<QString, K> kinds = {
+        {u"text"_s, K::Text},       {u"memo"_s, K::Memo},       {u"date"_s, K::Date},
+        {u"boolean"_s, K::Boolean}, {u"integer"_s, K::Integer}, {u"number"_s, K::Number},
+        {u"money"_s, K::Money},     {u"decimal"_s, K::Decimal}, {u"autokey"_s, K::AutoKey}};
+    return kinds.value(kind, K::Other);
+}
+
+bool isNumeric(RecordSet::CellKind k)
+{
+    using K = RecordSet::CellKind;
+    return k == K::Integer || k == K::Number || k == K::Money || k == K::Decimal || k == K::AutoKey;
+}
+
+} // namespace
+
+void RecordSet::lookUpDefs() const
+{
+    m_tableDef = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    m_columnDefs.clear();
+    m_columnDefs.reserve(m_fields.size());
+    for (const QString &f : std::as_const(m_fields))
+        m_columnDefs.append(m_tableDef ? m_tableDef->column(f) : nullptr);
+    m_cellKinds.clear();
+    m_cellKinds.reserve(m_kinds.size());
+    for (const QString &k : std::as_const(m_kinds))
+        m_cellKinds.append(cellKindOf(k));
+    m_defsStale = false;
+}
+
+RecordSet::CellKind RecordSet::cellKind(int column) const
+{
+    if (m_defsStale)
+        lookUpDefs();
+    return m_cellKinds.value(column, CellKind::Other);
+}
+
+const TableDef *RecordSet::tableDef() const
+{
+    if (m_defsStale)
+        lookUpDefs();
+    return m_tableDef;
+}
+
+const ColumnDef *RecordSet::columnDef(int column) const
+{
+    if (m_defsStale)
+        lookUpDefs();
+    return m_columnDefs.value(column);
 }
 
 void RecordSet::setUpdateGuard(const QString &condition, const QString &refusal)
@@ -510,22 +587,29 @@ bool RecordSet::storedAsBound(int column, const QVariant &bound) const
 {
     if (bound.isNull())
         return false; // each driver types its Null by the column
-    const QString &kind = m_kinds.value(column);
+    const CellKind kind = cellKind(column);
     const int type = bound.typeId();
     const bool local = m_db.engine() == Engine::Sqlite;
+    switch (kind) {
     // Texts whose length was checked, and dates bound as 'yyyy-MM-dd', are
     // kept and read as they are on both engines.
-    if (kind == QLatin1String("text") || kind == QLatin1String("memo") || kind == QLatin1String("date"))
+    case CellKind::Text:
+    case CellKind::Memo:
+    case CellKind::Date:
         return type == QMetaType::QString;
-    if (kind == QLatin1String("boolean"))
+    case CellKind::Boolean:
         return type == QMetaType::Bool;
     // The local file keeps a REAL or INTEGER as bound (NaN would become Null);
     // the server rounds its decimals and hands its integers back as int.
-    if (kind == QLatin1String("number") || kind == QLatin1String("money") || kind == QLatin1String("decimal"))
+    case CellKind::Number:
+    case CellKind::Money:
+    case CellKind::Decimal:
         return local && type == QMetaType::Double && std::isfinite(bound.toDouble());
-    if (kind == QLatin1String("integer"))
+    case CellKind::Integer:
         return local && type == QMetaType::LongLong;
-    return false;
+    default:
+        return false;
+    }
 }
 
 bool RecordSet::isBlob(int column) const
@@ -536,8 +620,10 @@ bool RecordSet::isBlob(int column) const
 QList<int> RecordSet::modifiedColumns() const
 {
     QList<int> columns;
-    for (int c = 0; c < m_fields.size(); ++c) {
-        if (m_modified.value(c))
+    const int n = static_cast<int>(std::min<qsizetype>(m_modified.size(), m_fields.size()));
+    columns.reserve(n);
+    for (int c = 0; c < n; ++c) {
+        if (m_modified.at(c))
             columns.append(c);
     }
     return columns;
@@ -569,7 +655,8 @@ QString RecordSet::fieldKind(const QString &field) const
 
 bool RecordSet::isNumericField(const QString &field) const
 {
-    return kNumericKinds.contains(fieldKind(field));
+    const int c = fieldIndex(field);
+    return c >= 0 && isNumeric(cellKind(c));
 }
 
 QVariant RecordSet::value(const QString &field) const
@@ -610,7 +697,7 @@ QVariant RecordSet::normalise(int column, const QVariant &v) const
 {
     if (v.isNull())
         return v;
-    if (m_kinds.value(column) == QLatin1String("boolean"))
+    if (cellKind(column) == CellKind::Boolean)
         return v.toBool();
     return v;
 }
@@ -662,7 +749,9 @@ void RecordSet::append()
     m_order.append(static_cast<qint32>(p));
     if (!m_positionDirty)
         m_position.append(static_cast<qint32>(row));
-    m_pending = QVariantList(m_fields.size());
+    // Cleared and filled in place: rows appended one after another reuse the room.
+    m_pending.clear();
+    m_pending.resize(m_fields.size());
     m_modified.clear();
     Q_EMIT rowInserted(row);
     m_current = row;
@@ -754,19 +843,18 @@ double columnNumberValue(const QString &kind, int scale, double value)
 
 int RecordSet::decimalScale(int column) const
 {
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
-    const ColumnDef *c = def ? def->column(m_fields.at(column)) : nullptr;
+    const ColumnDef *c = columnDef(column);
     return c ? c->scale : kDefaultDecimalScale;
 }
 
 QVariant RecordSet::bindValue(int column, const QVariant &v) const
 {
-    const QString &kind = m_kinds.value(column);
+    const CellKind kind = cellKind(column);
     if (v.isNull())
         return v;
-    if (kind == QLatin1String("boolean"))
+    if (kind == CellKind::Boolean)
         return v.toBool();
-    if (kNumericKinds.contains(kind)) {
+    if (isNumeric(kind)) {
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return {};
         // Checked by checkPendingRow: a plain decimal within the column.
@@ -775,11 +863,11 @@ QVariant RecordSet::bindValue(int column, const QVariant &v) const
             return v;
         // A decimal column holds its scale on both engines: the local file
         // stores what the server would.
-        if (kind == QLatin1String("money") || kind == QLatin1String("decimal"))
-            return columnNumberValue(kind, decimalScale(column), *n);
+        if (kind == CellKind::Money || kind == CellKind::Decimal)
+            return columnNumberValue(m_kinds.at(column), decimalScale(column), *n);
         return v.typeId() == QMetaType::QString ? QVariant(*n) : v;
     }
-    if (kind == QLatin1String("date") && v.typeId() == QMetaType::QString) {
+    if (kind == CellKind::Date && v.typeId() == QMetaType::QString) {
         if (v.toString().trimmed().isEmpty())
             return {};
         return DateText::date(*DateText::parseDate(v.toString()));
@@ -789,18 +877,20 @@ QVariant RecordSet::bindValue(int column, const QVariant &v) const
 
 bool RecordSet::checkText(int column) const
 {
-    const QString &kind = m_kinds.value(column);
-    if (kind != QLatin1String("text") && kind != QLatin1String("memo"))
+    const CellKind kind = cellKind(column);
+    if (kind != CellKind::Text && kind != CellKind::Memo)
         return false;
     const QVariant &v = m_pending.at(column);
     if (v.isNull())
         return true;
-    const QString &field = m_fields.at(column);
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
-    const ColumnDef *c = def ? def->column(field) : nullptr;
+    const ColumnDef *c = columnDef(column);
     const int length = c ? c->length : 0;
-    if (const auto problem = storableTextProblem(fieldTitle(field), v.toString(), length, kind == QLatin1String("memo")))
-        throw TextRefused(field, *problem);
+    const bool memo = kind == CellKind::Memo;
+    // The field's title is looked up for the message alone.
+    if (storableTextProblem(QString(), v.toString(), length, memo)) {
+        const QString &field = m_fields.at(column);
+        throw TextRefused(field, *storableTextProblem(fieldTitle(field), v.toString(), length, memo));
+    }
     return true;
 }
 
@@ -815,24 +905,27 @@ void RecordSet::checkPendingTexts() const
 
 void RecordSet::checkPendingRow() const
 {
-    if (!isEditing())
-        return;
+    if (isEditing())
+        checkPendingColumns(modifiedColumns());
+}
+
+void RecordSet::checkPendingColumns(const QList<int> &columns) const
+{
     const QVariantList &values = m_pending;
-    const QList<int> columns = modifiedColumns();
-    for (int c : std::as_const(columns)) {
+    for (int c : columns) {
         const QVariant &v = values.at(c);
         if (v.isNull() || checkText(c))
             continue;
-        const QString &kind = m_kinds.value(c);
+        const CellKind kind = cellKind(c);
         const QString &field = m_fields.at(c);
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             continue;
-        if (kNumericKinds.contains(kind) && kind != QLatin1String("autokey")) {
-            if (const auto problem = columnNumberProblem(fieldTitle(field), kind, decimalScale(c), v))
+        if (isNumeric(kind) && kind != CellKind::AutoKey) {
+            if (const auto problem = columnNumberProblem(fieldTitle(field), m_kinds.at(c), decimalScale(c), v))
                 throw ValueRefused(field, *problem);
         } else if (v.typeId() != QMetaType::QString) {
             continue;
-        } else if (kind == QLatin1String("date") && !DateText::parseDate(v.toString())) {
+        } else if (kind == CellKind::Date && !DateText::parseDate(v.toString())) {
             throw ValueRefused(field, u"【%1】不是正确的日期！"_s.arg(fieldTitle(field)));
         }
     }
@@ -928,11 +1021,12 @@ void RecordSet::post()
         return;
     if (m_table.isEmpty())
         throw DbError(u"save the row"_s, u"this list cannot be saved"_s);
-    checkPendingRow();
+    const QList<int> modified = modifiedColumns();
+    checkPendingColumns(modified);
     if ((!m_writeCheck && !m_changeCheck) || m_db.inTransaction()) {
         checkWrite(pendingCheckValues());
         checkChanges();
-        writePending();
+        writePending(modified);
         return;
     }
     // The checks and the write in one transaction: what the checks read
@@ -942,7 +1036,7 @@ void RecordSet::post()
         Transaction tx(m_db);
         checkWrite(pendingCheckValues());
         checkChanges();
-        writePending();
+        writePending(modified);
         tx.commit();
     } catch (...) {
         before.restore();
@@ -961,15 +1055,13 @@ void RecordSet::checkChanges() const
         m_changeCheck(m_db, fields);
 }
 
-void RecordSet::writePending()
+void RecordSet::writePending(QList<int> columns)
 {
     const qsizetype p = physical(m_current);
-    const TableDef *def = shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
 
-    QList<int> columns = modifiedColumns();
     if (def) {
-        columns.erase(std::remove_if(columns.begin(), columns.end(),
-                                     [&](int c) { return def->column(m_fields.at(c)) == nullptr; }),
+        columns.erase(std::remove_if(columns.begin(), columns.end(), [&](int c) { return columnDef(c) == nullptr; }),
                       columns.end());
     }
 
@@ -986,16 +1078,27 @@ void RecordSet::writePending()
     QList<int> returnedColumns;
     QVariantList returned;
     if (inserting) {
-        QStringList fields;
+        QList<int> written;
         QVariantList binds;
-        for (int i = 0; i < columns.size(); ++i) {
-            const int c = columns.at(i);
-            if (!m_autoKey.isEmpty() && m_fields.at(c).compare(m_autoKey, Qt::CaseInsensitive) == 0
-                && m_pending.at(c).isNull())
-                continue;
-            fields.append(m_fields.at(c));
-            binds.append(bound.at(i));
+        const int skipped = columns.indexOf(m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey));
+        if (skipped >= 0 && m_pending.at(columns.at(skipped)).isNull()) {
+            written = columns;
+            written.removeAt(skipped);
+            binds = bound;
+            binds.removeAt(skipped);
+        } else {
+            written = columns;
+            binds = bound;
         }
+        // Rows inserted one after another mostly write the same columns:
+        // they share one list of names.
+        if (written != m_insertColumns) {
+            m_insertFields.clear();
+            for (int c : std::as_const(written))
+                m_insertFields.append(m_fields.at(c));
+            m_insertColumns = written;
+        }
+        const QStringList fields = m_insertFields;
         // Written only when the row is written now, not kept for later.
         const auto sql = [&] {
             return fields.isEmpty() ? u"insert into %1 default values"_s.arg(bracket(m_table))
@@ -1004,7 +1107,7 @@ void RecordSet::writePending()
         const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
         const bool numbered = keyColumn >= 0 && m_pending.at(keyColumn).isNull();
         if (m_deferInserts && m_deferReadBack && !fields.isEmpty()) {
-            m_insertQueue.append({p, fields, binds, numbered ? keyColumn : -1});
+            m_insertQueue.append({p, fields, binds, numbered ? keyColumn : -1, boundBytes(binds)});
             queued = true;
             if (numbered)
                 autoColumn = keyColumn;
@@ -1047,15 +1150,22 @@ void RecordSet::writePending()
             throw DbError(u"save the row"_s, u"记录已被删除，无法保存！"_s);
         }
     }
-    // Saved: the pending row becomes the stored one, its written cells as bound.
-    QSet<int> inexact;
+    // Saved: the pending row becomes the stored one, its written cells as
+    // bound. With the reading back deferred, the cells the engine may have
+    // stored otherwise than bound are marked to be read again.
+    bool inexact = false;
+    const auto readAgain = [&](int c) {
+        inexact = true;
+        if (!m_deferredColumns.contains(c))
+            m_deferredColumns.insert(c);
+    };
     for (int i = 0; i < columns.size(); ++i) {
         const int c = columns.at(i);
         if (isBlob(c))
             continue;
         m_pending[c] = normalise(c, bound.at(i));
         if (m_deferReadBack && !storedAsBound(c, bound.at(i)))
-            inexact.insert(c);
+            readAgain(c);
     }
     // A row kept for writeDeferredInserts takes its key there.
     if (autoColumn >= 0 && !queued)
@@ -1073,15 +1183,13 @@ void RecordSet::writePending()
         // defaults: they are read back with the others.
         for (int c = 0; c < m_fields.size(); ++c) {
             if (c != autoColumn && !isBlob(c) && !columns.contains(c))
-                inexact.insert(c);
+                readAgain(c);
         }
     }
     if (m_deferReadBack) {
         // Only cells the engine may have stored otherwise than bound are read again.
-        if (!inexact.isEmpty()) {
+        if (inexact)
             m_deferred.append(p);
-            m_deferredColumns.unite(inexact);
-        }
     } else if (!returned.isEmpty()) {
         for (int i = 0; i < returnedColumns.size(); ++i)
             m_columns[returnedColumns.at(i)].set(p, normalise(returnedColumns.at(i), returned.at(i)));
@@ -1122,19 +1230,6 @@ constexpr qsizetype kValuesPerInsert = 16000;
 constexpr qsizetype kValuesPerLocalInsert = 1000;
 constexpr qsizetype kBytesPerInsert = 16 * 1024 * 1024;
 
-qsizetype boundBytes(const QVariantList &binds)
-{
-    qsizetype bytes = 0;
-    for (const QVariant &v : binds) {
-        if (v.typeId() == QMetaType::QByteArray)
-            bytes += v.toByteArray().size();
-        else if (v.typeId() == QMetaType::QString)
-            bytes += 2 * v.toString().size();
-        else
-            bytes += 8;
-    }
-    return bytes;
-}
 
 // Whether two bound values are the same value of the same type (a picture
 // bound into every row is one shared array, compared by its data first).
@@ -1247,10 +1342,10 @@ void RecordSet::writeDeferredInserts()
         const DeferredInsert &first = rows.at(from);
         qsizetype to = from + 1;
         qsizetype values = first.binds.size();
-        qsizetype bytes = boundBytes(first.binds);
+        qsizetype bytes = first.bytes;
         while (to < end && to - from < rowLimit && rows.at(to).fields == first.fields && rows.at(to).keyColumn == first.keyColumn
                && values + rows.at(to).binds.size() <= valueLimit) {
-            const qsizetype more = boundBytes(rows.at(to).binds);
+            const qsizetype more = rows.at(to).bytes;
             if (bytes + more > kBytesPerInsert)
                 break;
             values += rows.at(to).binds.size();
@@ -1264,6 +1359,9 @@ void RecordSet::writeDeferredInserts()
     try {
         // A savepoint: a refusal is looked for row by row below.
         Transaction tx(m_db);
+        QString sql;
+        QStringList sqlFields;
+        qsizetype sqlRows = 0;
         for (qsizetype from = 0; from < rows.size();) {
             const qsizetype to = extent(from, rows.size(), kRowsPerJsonInsert, std::numeric_limits<qsizetype>::max());
             // Both engines take bound values faster than they read a JSON
@@ -1276,13 +1374,20 @@ void RecordSet::writeDeferredInserts()
                     continue;
                 }
             }
-            // Rows of placeholders, many to a statement.
+            // Rows of placeholders, many to a statement; the statements of
+            // as many rows of the same columns are one text, built once.
             for (qsizetype part = from; part < to;) {
                 const qsizetype partEnd = extent(part, to, kRowsPerInsert, valueLimit);
                 QVariantList binds;
+                binds.reserve(rows.at(part).binds.size() * (partEnd - part));
                 for (qsizetype r = part; r < partEnd; ++r)
                     binds.append(rows.at(r).binds);
-                insert(insertValuesSql(m_table, rows.at(part).fields, partEnd - part), binds, part, partEnd);
+                if (partEnd - part != sqlRows || rows.at(part).fields != sqlFields) {
+                    sqlFields = rows.at(part).fields;
+                    sqlRows = partEnd - part;
+                    sql = insertValuesSql(m_table, sqlFields, sqlRows);
+                }
+                insert(sql, binds, part, partEnd);
                 part = partEnd;
             }
             from = to;
@@ -1366,12 +1471,12 @@ void RecordSet::readBackDeferred()
         }
         return;
     }
-    const TableDef *def = shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
     QList<int> columns;
     QStringList names;
     // Only the columns the posts wrote changed in the database.
     for (int c = 0; c < m_fields.size(); ++c) {
-        if (!written.contains(c) || isBlob(c) || (def && !def->column(m_fields.at(c))))
+        if (!written.contains(c) || isBlob(c) || (def && !columnDef(c)))
             continue;
         columns.append(c);
         names.append(bracket(m_fields.at(c)));
@@ -1431,12 +1536,12 @@ void RecordSet::readBackDeferred()
 
 QList<int> RecordSet::readBackColumns() const
 {
-    const TableDef *def = shippedSchema().table(m_table);
+    const TableDef *def = tableDef();
     QList<int> columns;
     for (int c = 0; c < m_fields.size(); ++c) {
         if (isBlob(c))
             continue;
-        if (def && !def->column(m_fields.at(c)))
+        if (def && !columnDef(c))
             continue;
         columns.append(c);
     }
@@ -1668,7 +1773,7 @@ void RecordSetSnapshot::restore() const
     // with the snapshot, so only those changed since were copied.
     m_rs.m_state = m_state;
     m_rs.setFields(m_fields);
-    m_rs.m_kinds = m_kinds;
+    m_rs.setKinds(m_kinds);
     m_rs.m_columns = m_columns;
     m_rs.m_order = m_order;
     m_rs.m_firstId = m_firstId;

@@ -25,6 +25,9 @@ std::optional<QString> columnNumberProblem(const QString &field, const QString &
 // value rounded to its scale, any other as it is.
 double columnNumberValue(const QString &kind, int scale, double value);
 
+struct ColumnDef;
+struct TableDef;
+
 struct LocateOptions {
     bool caseInsensitive = false;
     bool partial = false; // the value starts the field's text
@@ -54,6 +57,8 @@ class RecordSet : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Insert, Edit };
+    // A field's schema kind as the checks and the binding tell it apart.
+    enum class CellKind : quint8 { Other, Text, Memo, Date, Boolean, Integer, Number, Money, Decimal, AutoKey };
     using Bookmark = qint64;
 
     explicit RecordSet(Db &db, QObject *parent = nullptr);
@@ -259,6 +264,14 @@ private:
     void closedOnFailure(const std::function<void()> &read);
     QVariant normalise(int column, const QVariant &v) const;
     QVariant bindValue(int column, const QVariant &v) const;
+    // The schema's table of the set and the column of each field (nullptr
+    // where there is none), looked up once for each table and fields: a
+    // post asks for them for every field of every row.
+    const TableDef *tableDef() const;
+    const ColumnDef *columnDef(int column) const;
+    void lookUpDefs() const;
+    void setKinds(const QStringList &kinds);
+    CellKind cellKind(int column) const;
     // The digits after the point a decimal column keeps (the schema's scale).
     int decimalScale(int column) const;
     // TextRefused when the pending value of text or memo `column` cannot be
@@ -283,8 +296,11 @@ private:
     // Whether the engine stores a value bound in this form unchanged and
     // hands it back as the same type: a written cell that needs no reading back.
     bool storedAsBound(int column, const QVariant &bound) const;
-    // post() without its transaction and check: writes the pending row.
-    void writePending();
+    // post() without its transaction and check: writes the pending row,
+    // whose fields set are `columns` (modifiedColumns()).
+    void writePending(QList<int> columns);
+    // checkPendingRow() of the fields set, `columns`.
+    void checkPendingColumns(const QList<int> &columns) const;
     // Runs the write check over `values` (nothing without one).
     void checkWrite(const QStringList &values) const;
     // The check field's values of stored rows, and of the pending row.
@@ -340,6 +356,7 @@ private:
         QStringList fields; // the columns written, unbracketed
         QVariantList binds;
         int keyColumn;
+        qsizetype bytes; // boundBytes of binds
     };
     std::optional<std::pair<QString, QVariantList>> jsonInsert(const QList<DeferredInsert> &rows, qsizetype from,
                                                                qsizetype to) const;
@@ -356,6 +373,12 @@ private:
     mutable bool m_positionDirty = true;
     mutable QList<int> m_updateColumns; // the columns of the last UPDATE built
     mutable QString m_updateSql;
+    QList<int> m_insertColumns;  // the columns of the last insert built
+    QStringList m_insertFields;  // and their names
+    mutable bool m_defsStale = true;
+    mutable const TableDef *m_tableDef = nullptr;
+    mutable QList<const ColumnDef *> m_columnDefs;
+    mutable QList<CellKind> m_cellKinds;
     QString m_guard;
     QString m_guardRefusal;
     QString m_checkField;

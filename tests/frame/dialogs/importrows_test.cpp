@@ -4,6 +4,7 @@
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
 
+#include "frame/daoru/importsheet.h"
 #include "frame/deppath.h"
 #include "frame/dialogs/importrows.h"
 #include "frame/deptree.h"
@@ -555,6 +556,27 @@ TEST_P(ImportRowsTest, BlankRowsAreNoRows)
                                     "共有1行不在您的管理范围内，没有导入任何数据】"_s);
         EXPECT_EQ(count(t.table), 0);
     }
+}
+
+// The employees a sheet names are looked up in one statement, however many:
+// the numbers of a sheet of the most rows a workbook holds (1,048,575 under
+// its header), with a few of the archive's among them and one named twice.
+TEST_P(ImportRowsTest, TheEmployeesOfASheetOfTheMostRowsAreLookedUpInOneStatement)
+{
+    hire(u"G'1 \\ \"乙\""_s, u"总公司\\销售部"_s);
+    QStringList numbers;
+    constexpr int kSheetRows = 1048575;
+    numbers.reserve(kSheetRows);
+    for (int i = 0; i < kSheetRows - 3; ++i)
+        numbers << u"N%1"_s.arg(i);
+    numbers << u"E1"_s << u"G'1 \\ \"乙\""_s << u"E1"_s;
+    int statements = 0;
+    db().setStatementObserver([&](const QString &, const QVariantList &) { ++statements; });
+    const QHash<QString, QString> found = ImportSheet::archiveDepartments(db(), numbers);
+    db().setStatementObserver({});
+    EXPECT_EQ(statements, 1);
+    EXPECT_EQ(found, (QHash<QString, QString>{{u"E1"_s, u"总公司\\生产部\\一组"_s}, {u"G'1 \\ \"乙\""_s, u"总公司\\销售部"_s}}));
+    EXPECT_TRUE(ImportSheet::archiveDepartments(db(), {}).isEmpty());
 }
 
 // A workbook of many more rows than one statement of new rows carries (a
