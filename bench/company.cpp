@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -396,6 +398,30 @@ double timedHeldBareTransaction(BenchDatabase &bench, const QStringList &stateme
 double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows, const QVariantList &binds)
 {
     return timedFetch(bench.heldBare(), sqls, expectedRows, binds);
+}
+
+void CpuClock::watchConnections(Db &db, QSqlDatabase &conn)
+{
+    if (db.engine() != Engine::Postgres)
+        return;
+    watchBackend(db.scalar(u"select pg_backend_pid()"_s).toLongLong());
+    QSqlQuery q(conn);
+    checkBare(q.exec(u"select pg_backend_pid()"_s) && q.next(), q);
+    watchBackend(q.value(0).toLongLong());
+}
+
+double CpuClock::nowMs() const
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    double ms = double(ts.tv_sec) * 1000 + double(ts.tv_nsec) / 1e6;
+    for (qint64 pid : m_backends) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+        long long ns = 0;
+        if (stat >> ns)
+            ms += double(ns) / 1e6;
+    }
+    return ms;
 }
 
 BestTimes bestInTurns(int runs, const std::function<double(int run)> &bare, const std::function<double(int run)> &ours)

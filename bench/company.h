@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QElapsedTimer;
 class QSqlDatabase;
@@ -119,6 +120,22 @@ double timedHeldBareTransaction(BenchDatabase &bench, const QStringList &stateme
 // `expectedRows` rows in all.
 double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows = -1,
                           const QVariantList &binds = {});
+
+// The CPU time the work of a run takes, in milliseconds: this process's
+// (every thread) and, on the server, that of the backends serving the
+// connections watched (the server runs on this machine; /proc/<pid>/schedstat
+// counts each process's time on a CPU in nanoseconds). On a machine shared
+// with other work the CPU time varies far less than the wall time.
+class CpuClock {
+public:
+    void watchBackend(qint64 pid) { m_backends.push_back(pid); }
+    // Watches the backend of `db` and of `conn` on the server; nothing on the local file.
+    void watchConnections(Db &db, QSqlDatabase &conn);
+    double nowMs() const;
+
+private:
+    std::vector<qint64> m_backends;
+};
 
 // The best times of a benchmark's two sides over its runs, in milliseconds.
 struct BestTimes {

@@ -179,33 +179,6 @@ QString interfaceSource(int number)
     return {};
 }
 
-// The CPU time the work of a run takes, in milliseconds: this process's
-// (every thread) and, on the server, that of the backends serving the
-// program's connection and the bare one (the server runs on this machine;
-// /proc/<pid>/schedstat counts each process's time on a CPU in
-// nanoseconds). On a machine shared with other work the CPU time varies far
-// less than the wall time.
-class CpuClock {
-public:
-    void watchBackend(qint64 pid) { m_backends.push_back(pid); }
-    double nowMs() const
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        double ms = double(ts.tv_sec) * 1000 + double(ts.tv_nsec) / 1e6;
-        for (qint64 pid : m_backends) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-            long long ns = 0;
-            if (stat >> ns)
-                ms += double(ns) / 1e6;
-        }
-        return ms;
-    }
-
-private:
-    std::vector<qint64> m_backends;
-};
-
 // Every run's wall and CPU time of both sides.
 struct Samples {
     std::vector<double> oursWall, oursCpu, bareWall, bareCpu;
@@ -936,12 +909,7 @@ void measure(Engine engine, int employees, int runs, bool forms, int growthRound
     HeldConnection held(bench);
     QSqlDatabase &conn = held.conn();
     CpuClock cpu;
-    if (engine == Engine::Postgres) {
-        cpu.watchBackend(db.scalar(u"select pg_backend_pid()"_s).toLongLong());
-        QSqlQuery q(conn);
-        checkBare(q.exec(u"select pg_backend_pid()"_s) && q.next(), q);
-        cpu.watchBackend(q.value(0).toLongLong());
-    }
+    cpu.watchConnections(db, conn);
     const ChainForm form = fastestForm(engine);
     const QString sql = bareSql(db, form);
     const QString ourSql = programStatement(db);

@@ -869,6 +869,16 @@ bool StatChart::keyed() const
 
 void StatChart::fillKey()
 {
+    // The rows are written when the key shows: most charts name their
+    // points on the axis and never show it.
+    m_keyFilled = false;
+    if (m_key->isVisible())
+        placeKey();
+}
+
+void StatChart::fillKeyRows()
+{
+    m_keyFilled = true;
     const bool pair = seriesCount() == 2;
     const QList<ChartPoint> &first = m_points[0];
     const QList<ChartPoint> &second = m_points[1];
@@ -902,12 +912,8 @@ void StatChart::fillKey()
         items.append(item);
     }
     m_key->addTopLevelItems(items);
-    // The numbers and values whole; the names take the rest.
+    // The numbers and values whole (placeKey); the names take the rest.
     m_key->header()->setStretchLastSection(false);
-    for (int c = 0; c < m_key->columnCount(); ++c)
-        m_key->resizeColumnToContents(c);
-    if (m_key->isVisible())
-        placeKey();
 }
 
 void StatChart::placeKey()
@@ -919,6 +925,8 @@ void StatChart::placeKey()
     const int frame = frameWidth();
     int keyWidth = 0;
     if (want) {
+        if (!m_keyFilled)
+            fillKeyRows();
         // The number and value columns as wide as their texts, the names as
         // far as the key's share (at most two fifths of the view) lets them.
         const int chrome = 2 * m_key->frameWidth() + m_key->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;

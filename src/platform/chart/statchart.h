@@ -140,7 +140,10 @@ private:
     void dropCategoryRoom();
     // Shows the key beside the chart while it is keyed, hides it when not.
     void placeKey();
+    // New points: the key's rows are written again when it next shows
+    // (fillKeyRows).
     void fillKey();
+    void fillKeyRows();
     // The chart over the view's viewport (the key takes the rest).
     void fitChartToViewport();
 
@@ -172,5 +175,6 @@ private:
     QString m_valueFormat;
     QTreeWidget *m_key = nullptr;
     bool m_placingKey = false;
+    bool m_keyFilled = false; // the key's rows are those of the points
     QList<ChartPoint> m_points[2];
 };
