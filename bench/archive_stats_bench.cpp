@@ -5,8 +5,8 @@
 // fetched with plain QSqlQuery on the same engine, in the fastest form
 // measured on both engines (per value and sex for 职务, the sexes added up
 // afterwards; per department with the sexes split by aggregate filters);
-// the best of the runs, taken in turns on the same data, by the wall clock
-// and by CPU time.
+// the best of the runs, taken in turns on the same data, and the median of
+// each run's ratio to the bare run before it.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_stats_bench [--employees N] [--runs N]
 //
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <cstdio>
 #include <stdexcept>
 
@@ -116,26 +117,24 @@ void measure(Engine engine, const Options &o)
     auto *w = windows.as<TfrmFenxi>(u"TfrmFenxi"_s);
     w->show();
     QApplication::processEvents();
-    CpuClock clock;
-    clock.watchConnections(shell.dm.db(), bench.heldBare());
     const Item items[] = {{u"一级部门"_s, u"所属部门"_s, 3, false}, {u"展开部门"_s, u"所属部门"_s, 5, false},
                           {u"职务"_s, u"职务"_s, 40, true}};
     for (const Item &item : items) {
-        // The CPU time of each side's best run too: on a machine shared
-        // with other work it varies far less than the wall time.
-        BestTimes cpu;
-        const auto timed = [&](double &best, const std::function<double()> &run) {
-            const double from = clock.nowMs();
-            const double ms = run();
-            best = std::min(best, clock.nowMs() - from);
-            return ms;
-        };
+        // Each run of ours is set against the bare run just before it too:
+        // on a machine whose speed drifts with other work, the best of
+        // each side may come from different moments, a run's pair not.
+        std::vector<double> paired;
+        double lastBare = 0;
         const BestTimes wall = bestInTurns(
-            o.runs, [&](int) { return timed(cpu.bare, [&] { return bare(bench, item); }); },
-            [&](int) { return timed(cpu.ours, [&] { return ours(*w, item); }); });
+            o.runs, [&](int) { return lastBare = bare(bench, item); },
+            [&](int) {
+                const double ms = ours(*w, item);
+                paired.push_back(ms / lastBare);
+                return ms;
+            });
         printResult(engine, u"人事统计分析 %1, %2 employees:"_s.arg(item.name).arg(o.employees), wall,
                     {.after = " (target: at most 1.5x)"});
-        printResult(engine, u"  the same by CPU time (this process and the server's backends):"_s, cpu);
+        std::printf("           median of each run against the bare run before it: %.2f\n", medianOf(paired));
     }
     w->hide();
 }

@@ -424,6 +424,13 @@ double CpuClock::nowMs() const
     return ms;
 }
 
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 BestTimes bestInTurns(int runs, const std::function<double(int run)> &bare, const std::function<double(int run)> &ours)
 {
     BestTimes best;

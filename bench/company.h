@@ -137,6 +137,9 @@ private:
     std::vector<qint64> m_backends;
 };
 
+// The median of `v` (not empty).
+double medianOf(std::vector<double> v);
+
 // The best times of a benchmark's two sides over its runs, in milliseconds.
 struct BestTimes {
     double ours = 1e300;

@@ -189,13 +189,6 @@ double bestOf(const std::vector<double> &v)
     return *std::min_element(v.begin(), v.end());
 }
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // A side's run: its wall time and its CPU time, both of its timed part.
 struct Timed {
     double wall = 0;
