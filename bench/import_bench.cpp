@@ -6,7 +6,8 @@
 // bound values, each in one transaction on a plain Qt connection to the same
 // engine, fed with the same cells, the connection held and its statements
 // prepared once for all the runs. The table is
-// measured as the program leaves it: no statistics are gathered. Reading the
+// measured as the program leaves it: no statistics are gathered; on the
+// local file each side starts with the log checkpointed. Reading the
 // workbook is timed apart; the best of the runs, taken in turns, the table
 // emptied before each.
 //
@@ -186,19 +187,30 @@ void measure(Engine engine, const Options &o)
     double oursMs = 1e300, bareMs = 1e300, multiMs = 1e300;
     QList<double> ours, single, multi;
     const auto count = [&] { return bench.db().scalar(u"select count(*) from [社会关系]"_s).toInt(); };
-    for (int run = 0; run < o.runs; ++run) {
+    // The table emptied, and on the local file its log written back into
+    // the file: each side's commit starts from an empty log, where SQLite's
+    // own checkpoint (every thousand pages of log) would otherwise fall on
+    // the same side in every round and charge it the others' pages.
+    const auto emptied = [&] {
         bench.db().exec(u"delete from [社会关系]"_s);
+        if (engine == Engine::Sqlite) {
+            QSqlQuery q(bare);
+            checkBare(q.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s), q);
+        }
+    };
+    for (int run = 0; run < o.runs; ++run) {
+        emptied();
         QElapsedTimer t;
         t.start();
         const ImportResult result = importRows(bench.db(), u"社会关系"_s, u"总公司"_s, *book);
         ours.append(msSince(t));
         if (!result.ok || result.rows != o.rows)
             throw std::runtime_error(result.message().toStdString());
-        bench.db().exec(u"delete from [社会关系]"_s);
+        emptied();
         single.append(bareInsert(bare, *statements, *book, false));
         if (count() != o.rows)
             throw std::runtime_error("the bare insert lost rows");
-        bench.db().exec(u"delete from [社会关系]"_s);
+        emptied();
         multi.append(bareInsert(bare, *statements, *book, true));
         if (count() != o.rows)
             throw std::runtime_error("the bare multi-row insert lost rows");
