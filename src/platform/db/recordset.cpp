@@ -1078,17 +1078,14 @@ void RecordSet::writePending(QList<int> columns)
     QList<int> returnedColumns;
     QVariantList returned;
     if (inserting) {
-        QList<int> written;
-        QVariantList binds;
-        const int skipped = columns.indexOf(m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey));
-        if (skipped >= 0 && m_pending.at(columns.at(skipped)).isNull()) {
-            written = columns;
-            written.removeAt(skipped);
-            binds = bound;
-            binds.removeAt(skipped);
-        } else {
-            written = columns;
-            binds = bound;
+        const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
+        const bool numbered = keyColumn >= 0 && m_pending.at(keyColumn).isNull();
+        // The automatic key is left to the database unless a value was set.
+        QList<int> written = columns;
+        QVariantList binds = bound;
+        if (const qsizetype key = numbered ? columns.indexOf(keyColumn) : -1; key >= 0) {
+            written.removeAt(key);
+            binds.removeAt(key);
         }
         // Rows inserted one after another mostly write the same columns:
         // they share one list of names.
@@ -1104,8 +1101,6 @@ void RecordSet::writePending(QList<int> columns)
             return fields.isEmpty() ? u"insert into %1 default values"_s.arg(bracket(m_table))
                                     : insertValuesSql(m_table, fields, 1);
         };
-        const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
-        const bool numbered = keyColumn >= 0 && m_pending.at(keyColumn).isNull();
         if (m_deferInserts && m_deferReadBack && !fields.isEmpty()) {
             m_insertQueue.append({p, fields, binds, numbered ? keyColumn : -1, boundBytes(binds)});
             queued = true;
