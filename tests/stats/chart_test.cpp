@@ -563,16 +563,7 @@ TEST(StatChartLayer, NumberedCategoriesAreKeyedBesideTheChart)
     EXPECT_EQ(item->toolTip(1), paths.at(30));
     EXPECT_EQ(item->text(2), u"3"_s);
     // The names as the key writes them, each different from the others.
-    QSet<QString> names;
-    for (int i = 0; i < key->topLevelItemCount(); ++i)
-        names.insert(key->topLevelItem(i)->text(1));
-    EXPECT_EQ(names.size(), 45);
-    key->scrollToItem(item);
-    QCoreApplication::processEvents();
-    bool whole = false;
-    const QString line = paintedIn(paintedTexts(key->viewport()), key->visualItemRect(item), &whole);
-    EXPECT_TRUE(whole) << line.toStdString();
-    EXPECT_EQ(line, u"31"_s + item->text(1) + u"3"_s);
+    EXPECT_EQ(expectKeyRowsReadable(key, item, 45), u"31"_s + item->text(1) + u"3"_s);
 
     StatChart few(StatChart::Kind::Bar, u"柱形图统计人数"_s);
     few.setPoints({{u"总公司\\销售部"_s, 3}, {u"总公司\\生产部"_s, 5}});

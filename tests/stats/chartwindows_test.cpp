@@ -170,16 +170,7 @@ TEST_P(ChartWindows, NumberedCategoriesShowTheirKeyInARestoredWindow)
         const QString path = chart->points().at(30).label;
         EXPECT_EQ(item->toolTip(1), path);
         // Each name read differently from the others, whole or by its distinct end.
-        QSet<QString> names;
-        for (int i = 0; i < key->topLevelItemCount(); ++i)
-            names.insert(key->topLevelItem(i)->text(1));
-        EXPECT_EQ(names.size(), 45);
-        key->scrollToItem(item);
-        QCoreApplication::processEvents();
-        bool whole = false;
-        const QString line = paintedIn(paintedTexts(key->viewport()), key->visualItemRect(item), &whole);
-        EXPECT_TRUE(whole) << line.toStdString();
-        EXPECT_EQ(line, u"31"_s + item->text(1) + item->text(2));
+        EXPECT_EQ(expectKeyRowsReadable(key, item, 45), u"31"_s + item->text(1) + item->text(2));
     }
     form->hide();
 }

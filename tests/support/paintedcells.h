@@ -13,7 +13,9 @@
 #include "platform/ui/gridparts.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,23 @@ inline QString paintedIn(const QList<PaintedText> &painted, const QRect &area, b
         text += t.text;
     }
     return text;
+}
+
+// A chart's key as the operator reads it: its `names` names each different
+// from the others, and the row of `item`, scrolled into view, painted whole.
+// Returns that row's painted text.
+inline QString expectKeyRowsReadable(QTreeWidget *key, QTreeWidgetItem *item, int names)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < key->topLevelItemCount(); ++i)
+        seen.insert(key->topLevelItem(i)->text(1));
+    EXPECT_EQ(seen.size(), names);
+    key->scrollToItem(item);
+    QCoreApplication::processEvents();
+    bool whole = false;
+    const QString line = paintedIn(paintedTexts(key->viewport()), key->visualItemRect(item), &whole);
+    EXPECT_TRUE(whole) << line.toStdString();
+    return line;
 }
 
 struct FigureCells {

@@ -90,14 +90,9 @@ QString shortestDecimal(double value)
     return textOf(d.negative, d.digits, d.scale);
 }
 
-QString cellDecimal(const QVariant &value)
+bool isWholeNumberType(const QVariant &value)
 {
-    if (value.isNull())
-        return {};
     switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return shortestDecimal(value.toDouble());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -106,7 +101,22 @@ QString cellDecimal(const QVariant &value)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString cellDecimal(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (isWholeNumberType(value))
         return value.toString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return shortestDecimal(value.toDouble());
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         Digits d;

@@ -19,6 +19,8 @@ QString shortestDecimal(double value);
 // may hand a numeric over) trimmed; empty for Null, empty text and anything
 // that is not a number.
 QString cellDecimal(const QVariant &value);
+// Whether `value` holds a whole number of one of the engines' integer types.
+bool isWholeNumberType(const QVariant &value);
 
 // `plain` (a plain decimal text) rounded half away from zero to `decimals`
 // digits after the point, exactly on its digits: "999999999999999.99995" at
