@@ -58,6 +58,7 @@ void measure(Engine engine, int rows)
     long heldKiB = 0;
     TDataModule1 dm;
     dm.adopt(bench.openAgain());
+    const BareInSession bareBeside(bench, dm.db());
     for (int run = 0; run < 3; ++run) {
         bare.push_back(bareFetch(bench.heldBare(), rows));
         dm.op.depRight = u"总公司"_s;

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +97,7 @@ public:
     {
         createCompany(m_bench.db(), rows);
         m_dm.adopt(m_bench.openAgain());
+        m_bareBeside.emplace(m_bench, m_dm.db());
         m_dm.op.depRight = u"总公司"_s;
         m_dm.op.firstDep = u"总公司"_s;
         m_dm.rootDep = u"总公司"_s;
@@ -116,6 +118,7 @@ public:
 private:
     BenchDatabase m_bench;
     TDataModule1 m_dm;
+    std::optional<BareInSession> m_bareBeside;
     std::unique_ptr<WindowRegistry> m_windows;
     TfrmRenShiMan *m_window = nullptr;
 };

@@ -105,11 +105,12 @@ BenchDatabase::BenchDatabase(Engine engine)
 
 BenchDatabase::~BenchDatabase()
 {
-    if (m_bare) {
+    if (m_bare && !m_bareName.isEmpty()) {
         m_bare->close();
         m_bare.reset();
         QSqlDatabase::removeDatabase(m_bareName);
     }
+    m_bare.reset();
     m_db.reset();
     if (m_engine != Engine::Postgres || m_pg.database.isEmpty())
         return;
@@ -128,12 +129,30 @@ std::unique_ptr<Db> BenchDatabase::openAgain() const
 
 QSqlDatabase &BenchDatabase::heldBare()
 {
-    if (!m_bare) {
+    if (m_engine == Engine::Postgres) {
+        // On the server the bare statements run in the session of the
+        // program's connection: one backend process serves both sides. Two
+        // backends of the same server, pinned to the same processor, were
+        // measured up to 1.6 times apart in speed for their whole life; the
+        // ratio would measure which backend each side drew.
+        const QString &session = (m_bareSession ? m_bareSession : m_db.get())->qtConnectionName();
+        if (!m_bare || m_bare->connectionName() != session)
+            m_bare = std::make_unique<QSqlDatabase>(QSqlDatabase::database(session, false));
+    } else if (!m_bare) {
         // A name of its own: a benchmark may hold several databases at once.
         m_bareName = u"held bare "_s + QUuid::createUuid().toString(QUuid::Id128);
         m_bare = std::make_unique<QSqlDatabase>(openBare(m_bareName));
     }
     return *m_bare;
+}
+
+void BenchDatabase::runBareIn(const Db *program)
+{
+    if (m_engine != Engine::Postgres)
+        return;
+    // The handle on the session left goes: its Db may close it now.
+    m_bare.reset();
+    m_bareSession = program;
 }
 
 QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
@@ -398,6 +417,12 @@ double timedHeldBareTransaction(BenchDatabase &bench, const QStringList &stateme
 double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows, const QVariantList &binds)
 {
     return timedFetch(bench.heldBare(), sqls, expectedRows, binds);
+}
+
+void CpuClock::watchBackend(qint64 pid)
+{
+    if (std::find(m_backends.begin(), m_backends.end(), pid) == m_backends.end())
+        m_backends.push_back(pid);
 }
 
 void CpuClock::watchConnections(Db &db, QSqlDatabase &conn)

@@ -38,10 +38,17 @@ public:
     // A second program connection to the same database, as another start
     // of the program would open it.
     std::unique_ptr<Db> openAgain() const;
-    // The bare side's own plain Qt connection (openBare), opened at the first
-    // call and held until the database goes, as the program holds its own
-    // connection across everything it runs.
+    // The plain Qt connection the bare side runs on, held until the database
+    // goes, as the program holds its own connection across everything it
+    // runs: on the local file one of its own (openBare), opened at the first
+    // call; on the server the session of the program's connection, so that
+    // one backend process serves both sides: db()'s, or while runBareIn
+    // names one, that connection's.
     QSqlDatabase &heldBare();
+    // On the server the bare side runs in the session of `program` (the
+    // connection the program's windows are measured on), or of db() again
+    // for nullptr; nothing on the local file. See BareInSession.
+    void runBareIn(const Db *program);
 
 private:
     Engine m_engine;
@@ -51,6 +58,26 @@ private:
     std::unique_ptr<Db> m_db;
     QString m_bareName;
     std::unique_ptr<QSqlDatabase> m_bare;
+    const Db *m_bareSession = nullptr;
+};
+
+// While it lives, the bare side of `bench` runs in the session of `program`
+// on the server (BenchDatabase::runBareIn): a benchmark whose windows work on
+// a connection of their own holds one beside that connection, made after it
+// and gone before it.
+class BareInSession {
+public:
+    BareInSession(BenchDatabase &bench, const Db &program)
+        : m_bench(bench)
+    {
+        bench.runBareIn(&program);
+    }
+    ~BareInSession() { m_bench.runBareIn(nullptr); }
+    BareInSession(const BareInSession &) = delete;
+    BareInSession &operator=(const BareInSession &) = delete;
+
+private:
+    BenchDatabase &m_bench;
 };
 
 // Adds `rows` employees of [人事档案] with their usual columns filled, spread
@@ -128,7 +155,8 @@ double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizety
 // with other work the CPU time varies far less than the wall time.
 class CpuClock {
 public:
-    void watchBackend(qint64 pid) { m_backends.push_back(pid); }
+    // Counts backend `pid` once, however often it is named.
+    void watchBackend(qint64 pid);
     // Watches the backend of `db` and of `conn` on the server; nothing on the local file.
     void watchConnections(Db &db, QSqlDatabase &conn);
     double nowMs() const;

@@ -14,18 +14,26 @@
 
 // What a statistics window needs to run in a benchmark as it does in the
 // program: the data module on a second connection to the benchmark's
-// database, signed in as admin, and the statistics windows registered.
+// database, signed in as admin, and the statistics windows registered; the
+// bare side runs in that connection's session meanwhile.
 struct StatBenchShell {
-    explicit StatBenchShell(const BenchDatabase &bench)
+    explicit StatBenchShell(BenchDatabase &bench)
         : windows(dm)
+        , bareBeside(bench, adoptedConnection(dm, bench))
     {
-        dm.adopt(bench.openAgain());
         dm.op.oprName = QStringLiteral("admin");
         registerStatWindows(windows);
     }
 
+    static const Db &adoptedConnection(TDataModule1 &dm, const BenchDatabase &bench)
+    {
+        dm.adopt(bench.openAgain());
+        return dm.db();
+    }
+
     TDataModule1 dm;
     WindowRegistry windows;
+    BareInSession bareBeside;
 };
 
 // A grouped statistic's range set to the year 2024, the year the benchmark

@@ -14,7 +14,10 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +254,147 @@ TEST_P(GridFit, AmountsShowInTheAmountFormat)
     const QList<PaintedText> painted = paintedTexts(grid->view()->viewport());
     for (const QString &amount : {u"35922170.00"_s, u"-311819.90"_s, u"-4435801.97"_s})
         EXPECT_EQ(paintedAs(painted, amount).size(), 1) << amount.toStdString();
+}
+
+// A cell is as wide and as tall as the style lays it out, whichever text,
+// font, check box or lines it holds: the grid measures one-line texts by
+// their advance, and columns fitted to their contents must not come out
+// narrower than the text the style paints.
+TEST(GridCellSize, EveryCellMeasuresAsTheStyleLaysItOut)
+{
+    struct Case {
+        QString text;
+        bool bold = false;
+        bool checked = false;
+    };
+    const Case cases[] = {
+        {u"0"_s},
+        {u"-1,079,000.55"_s},
+        {u"华东区域市场营销与品牌推广中心"_s},
+        {u"总公司\\生产部\\一车间"_s},
+        {u"张三 (A-17)"_s},
+        {u"trailing  "_s},
+        {u"  leading"_s},
+        {u"   "_s},
+        {u"ﬁ office ffl"_s},
+        {u"AVAVA To Wa. office 100%"_s},
+        {u"12.5%"_s, true},
+        {u"العربية"_s},
+        {u"合计"_s, true},
+        {u"是"_s, false, true},
+        {u"two\nlines"_s},
+        {{}},
+    };
+    QStandardItemModel model;
+    for (const Case &c : cases) {
+        auto *item = new QStandardItem(c.text);
+        if (c.bold) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        if (c.checked) {
+            item->setCheckable(true);
+            item->setCheckState(Qt::Checked);
+        }
+        model.appendRow(item);
+    }
+    QTableView view;
+    view.setModel(&model);
+    auto *delegate = new GridCellDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.show();
+    QCoreApplication::processEvents();
+    QStyledItemDelegate styled;
+    QStyleOptionViewItem option;
+    option.initFrom(view.viewport());
+    option.widget = &view;
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        // Asked twice: the second answer comes from what the first kept.
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(delegate->sizeHint(option, index), styled.sizeHint(option, index))
+                << cases[row].text.toStdString();
+    }
+    // A column fitted to its contents holds its widest text whole.
+    view.resizeColumnToContents(0);
+    const QList<PaintedText> painted = paintedTexts(view.viewport());
+    for (const PaintedText &t : paintedAs(painted, cases[2].text))
+        EXPECT_TRUE(t.whole());
+}
+
+// A cell paints pixel for pixel as the style paints it, whichever text,
+// alignment, font and state it has: the grid draws a line of text that fits
+// with one text layout instead of the style's three.
+TEST(GridCellPaint, EveryCellPaintsAsTheStylePaintsIt)
+{
+    struct Case {
+        QString text;
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        QStyle::State state = QStyle::State_Enabled | QStyle::State_Active;
+        bool bold = false;
+        int width = 120;
+        int height = 22;
+    };
+    const QStyle::State on = QStyle::State_Enabled | QStyle::State_Active;
+    const Case cases[] = {
+        {u"-1,079,000.55"_s, Qt::AlignRight | Qt::AlignVCenter},
+        {u"华东区域市场营销中心"_s},
+        {u"张三 (A-17)"_s},
+        {u"centre"_s, Qt::AlignHCenter | Qt::AlignVCenter},
+        {u"中央"_s, Qt::AlignCenter, on, false, 121},
+        {u"12.5%"_s, Qt::AlignRight | Qt::AlignVCenter, on | QStyle::State_Selected},
+        {u"12.5%"_s, Qt::AlignRight | Qt::AlignVCenter, QStyle::State_Enabled | QStyle::State_Selected},
+        {u"已婚"_s, Qt::AlignLeft | Qt::AlignVCenter, on | QStyle::State_Selected | QStyle::State_HasFocus},
+        {u"合计"_s, Qt::AlignLeft | Qt::AlignVCenter, on | QStyle::State_HasFocus, true},
+        {u"停用"_s, Qt::AlignLeft | Qt::AlignVCenter, QStyle::State_None},
+        {u"top"_s, Qt::AlignLeft | Qt::AlignTop, on, false, 80, 31},
+        {u"bottom"_s, Qt::AlignRight | Qt::AlignBottom, on, false, 80, 31},
+        {u"odd height"_s, Qt::AlignLeft | Qt::AlignVCenter, on, false, 80, 19},
+        {u"العربية 123"_s},
+        {u"trailing  "_s, Qt::AlignRight | Qt::AlignVCenter},
+        // Wider than its cell: cut with "…" as the style cuts it.
+        {u"总公司\\生产部\\一车间\\装配班组"_s, Qt::AlignLeft | Qt::AlignVCenter, on, false, 60},
+        {u"two\nlines"_s, Qt::AlignLeft | Qt::AlignVCenter, on, false, 80, 40},
+    };
+    QStandardItemModel model;
+    for (const Case &c : cases) {
+        auto *item = new QStandardItem(c.text);
+        item->setTextAlignment(c.align);
+        if (c.bold) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        model.appendRow(item);
+    }
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    GridCellDelegate grid;
+    QStyledItemDelegate styled;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const Case &c = cases[row];
+        QStyleOptionViewItem option;
+        option.initFrom(view.viewport());
+        option.widget = &view;
+        option.font = view.font();
+        option.fontMetrics = view.fontMetrics();
+        option.rect = QRect(3, 2, c.width, c.height);
+        option.state = c.state;
+        const auto painted = [&](const QStyledItemDelegate &delegate) {
+            QImage image(c.width + 6, c.height + 4, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            delegate.paint(&painter, option, model.index(row, 0));
+            return image;
+        };
+        EXPECT_EQ(painted(grid), painted(styled)) << c.text.toStdString();
+    }
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(WaitWindow, ClosedWhenTheOperationThrows)
         throw std::runtime_error("the operation failed");
     } catch (const std::runtime_error &) {
     }
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_EQ(WaitWindow::current(), nullptr);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
@@ -109,6 +109,34 @@ TEST(WaitWindow, AnInnerWindowGivesWayToTheOuterOne)
     }
     EXPECT_EQ(WaitWindow::current(), &outer);
     EXPECT_EQ(WaitWindow::openCount(), 1);
+}
+
+// The window of an operation that ended comes back for the next one as a
+// new window shows: the message and the bar of the last operation gone.
+TEST(WaitWindow, TheNextOperationShowsItsWindowAsNew)
+{
+    QWidget parent;
+    parent.show();
+    QPointer<TfrmDaoChu> first;
+    {
+        WaitWindow wait(&parent);
+        first = wait.window();
+        wait.setText(u"正在导出......"_s);
+        wait.setMaximum(7);
+        wait.setPosition(6);
+    }
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    WaitWindow next(&parent);
+    EXPECT_EQ(next.window(), first.data());
+    EXPECT_TRUE(next.window()->isVisible());
+    EXPECT_EQ(next.text(), u"系统正在执行操作,请稍后......"_s);
+    EXPECT_EQ(next.maximum(), 100);
+    EXPECT_EQ(next.position(), 0);
+    // Nested, the inner operation has a window of its own.
+    WaitWindow inner(&parent);
+    EXPECT_NE(inner.window(), next.window());
+    EXPECT_TRUE(inner.window()->isVisible());
 }
 
 } // namespace

@@ -162,6 +162,9 @@ public:
     Db &operator=(const Db &) = delete;
 
     Engine engine() const { return m_dialect.engine(); }
+    // The name of the Qt connection under this Db (QSqlDatabase::database):
+    // for a benchmark's bare statements run in the same server session.
+    const QString &qtConnectionName() const { return m_connectionName; }
     const SqlDialect &dialect() const { return m_dialect; }
     bool isAccess() const { return m_dialect.isAccess(); }
     const QString &location() const { return m_location; }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHelpEvent>
 #include <QScreen>
 #include <QToolTip>
@@ -15,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QStyleOptionHeader>
 #include <QScopedValueRollback>
 #include <QPolygon>
@@ -303,16 +305,116 @@ int GridCellDelegate::textWidth(const QStyleOptionViewItem &option, const QStrin
     return qCeil(QFontMetricsF(option.font).horizontalAdvance(text)) + 2 * margin;
 }
 
+QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (const QVariant given = index.data(Qt::SizeHintRole); given.isValid())
+        return given.value<QSize>();
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    constexpr auto kLaidOut = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
+                              | QStyleOptionViewItem::HasDecoration;
+    const auto printableAscii = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
+    if ((cell.features & kLaidOut) || !std::all_of(cell.text.cbegin(), cell.text.cend(), printableAscii))
+        return QStyledItemDelegate::sizeHint(option, index);
+    // An empty cell or a line of plain ASCII, every figure: one font draws
+    // it, and the style's size is its advance plus room that depends on the
+    // style and font alone, by a line of that font: taken once from a
+    // digit's cell. (Other scripts may take fallback fonts, whose lines are
+    // taller and whose runs the layout rounds on their own.)
+    const QWidget *widget = cell.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const std::pair<const QStyle *, QFont> key{style, cell.font};
+    auto found = m_plainCells.constFind(key);
+    if (found == m_plainCells.cend()) {
+        QStyleOptionViewItem sample = cell;
+        PlainCells sizes;
+        sample.text = u"0"_s;
+        sizes.digit = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget);
+        sizes.digitWidth = textWidth(cell, sample.text);
+        sample.text.clear();
+        sizes.empty = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget);
+        found = m_plainCells.insert(key, sizes);
+    }
+    if (cell.text.isEmpty())
+        return found->empty;
+    return {found->digit.width() - found->digitWidth + textWidth(cell, cell.text), found->digit.height()};
+}
+
+bool GridCellDelegate::paintOneLine(QPainter *painter, const QStyleOptionViewItem &cell)
+{
+    const QWidget *widget = cell.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    constexpr auto kLaidOut = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
+                              | QStyleOptionViewItem::HasDecoration;
+    // The style's item is a panel, a text and a focus frame: drawn here as
+    // it draws them, for the styles whose item is that (a style sheet's may
+    // have more). A text centred sideways the style places apart from its
+    // layout's own centring: its way.
+    if ((cell.features & kLaidOut) || (cell.state & QStyle::State_Editing) || cell.text.isEmpty()
+        || (cell.displayAlignment & Qt::AlignHCenter) || style->name().compare(u"fusion"_s, Qt::CaseInsensitive) != 0
+        || style->inherits("QStyleSheetStyle"))
+        return false;
+    for (const QChar c : cell.text) {
+        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    // The style lays the text out three times (its size, its cut and its
+    // drawing); once is enough for a line that fits.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(cell.direction);
+    textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+    QTextLayout layout(cell.text, cell.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(textRect.width());
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    // A text cut short with "…": the style's own way.
+    if (line.naturalTextWidth() > textRect.width())
+        return false;
+    // Placed up and down as the style places the box of its lines.
+    const QRect box = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
+                                          layout.boundingRect().size().toSize(), textRect);
+    const QPointF at(textRect.x(), box.top());
+
+    painter->save();
+    painter->setClipRect(cell.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+    QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const bool selected = cell.state & QStyle::State_Selected;
+    painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(painter, at);
+    if (cell.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(cell);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = cell.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+    return true;
+}
+
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     const QRect shown = view ? shownPartOfCell(view, option.rect) : option.rect;
-    if (shown == option.rect) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
+    if (shown == option.rect) {
+        if (!paintOneLine(painter, cell)) {
+            const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+        }
+        return;
+    }
     if (!readsAsNumber(cell.text)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

@@ -3,6 +3,8 @@
 // The pieces a DataGrid is made of; only datagrid.cpp uses them.
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -110,12 +112,29 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A cell of a figure or other plain ASCII line is measured by its text's
+    // advance instead of the style's full text layout, which would cost a
+    // grid fitting its columns to its figures most of that time: the same size.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
 private:
     // The width a cell needs for `text` laid out in the font of `option`.
     static int textWidth(const QStyleOptionViewItem &option, const QString &text);
+    // Paints `cell` (its options taken from its index) as the style paints
+    // an item of one line of text that fits it; false, painting nothing, for
+    // any other item.
+    static bool paintOneLine(QPainter *painter, const QStyleOptionViewItem &cell);
+
+    // Per style and font: the style's size of a cell reading "0" and
+    // textWidth of "0", and the size of an empty cell.
+    struct PlainCells {
+        QSize digit;
+        int digitWidth = 0;
+        QSize empty;
+    };
+    mutable QHash<std::pair<const QStyle *, QFont>, PlainCells> m_plainCells;
 };
 
 // The footer row under a grid: one cell per visible column, lined up with the

@@ -17,6 +17,13 @@ using namespace Qt::StringLiterals;
 namespace {
 WaitWindow *g_current = nullptr;
 int g_open = 0;
+// The window of the last operation that ended, hidden, kept for the next
+// one of the same parent: making and showing a new window for every
+// operation cost half a millisecond more than showing a kept one, and a
+// statistic of a few hundred employees runs in a few milliseconds.
+QPointer<TfrmDaoChu> g_spare;
+
+const QString kDefaultText = u"系统正在执行操作,请稍后......"_s;
 
 constexpr int kWidth = 310;
 constexpr int kHeight = 108;
@@ -35,7 +42,7 @@ void drawClock(QPainter &p, const QRectF &box)
     p.drawEllipse(centre, 1.5, 1.5);
 }
 // The window's background (gradient, frame and clock), drawn once and kept
-// in the pixmap cache: the window is made anew for every operation.
+// in the pixmap cache: windows of other parents share it.
 QPixmap background(qreal ratio)
 {
     const QString key = u"korvan-wait-window-%1"_s.arg(ratio);
@@ -85,7 +92,7 @@ protected:
 
 TfrmDaoChu::TfrmDaoChu(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_label(new QLabel(u"系统正在执行操作,请稍后......"_s, this))
+    , m_label(new QLabel(kDefaultText, this))
     , m_progress(new WaitBar(this))
 {
     setObjectName(u"TfrmDaoChu"_s);
@@ -117,8 +124,28 @@ void TfrmDaoChu::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, background(devicePixelRatioF()));
 }
 
+void TfrmDaoChu::restart()
+{
+    m_label->setText(kDefaultText);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+}
+
+namespace {
+// The kept window when it has `parent`, as new; else a new window.
+TfrmDaoChu *windowFor(QWidget *parent)
+{
+    if (!g_spare || g_spare->parentWidget() != parent)
+        return new TfrmDaoChu(parent);
+    TfrmDaoChu *window = g_spare;
+    g_spare = nullptr;
+    window->restart();
+    return window;
+}
+} // namespace
+
 WaitWindow::WaitWindow(QWidget *parent)
-    : m_window(new TfrmDaoChu(parent))
+    : m_window(windowFor(parent))
     , m_outer(g_current)
 {
     g_current = this;
@@ -133,7 +160,10 @@ WaitWindow::~WaitWindow()
 {
     if (m_window) {
         m_window->hide();
-        delete m_window.data();
+        // Kept for the next operation in place of an older one.
+        if (g_spare)
+            delete g_spare.data();
+        g_spare = m_window.data();
     }
     g_current = m_outer;
     --g_open;

@@ -16,6 +16,8 @@ public:
 
     QLabel *label() const { return m_label; }
     QProgressBar *progressBar() const { return m_progress; }
+    // The message and the bar as a new window shows them.
+    void restart();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,8 +29,9 @@ private:
 
 // One long operation's wait window. Constructing it shows a TfrmDaoChu and
 // paints it at once; the caller's work then runs on the same thread, driving
-// the progress bar. The destructor hides and deletes the window, so it is
-// closed however the operation ends, also by an exception.
+// the progress bar. The destructor hides the window, so it is closed however
+// the operation ends, also by an exception; the hidden window is kept for
+// the next operation of the same parent, which shows it as new.
 //
 //   WaitWindow wait;
 //   wait.setMaximum(rows.size());
