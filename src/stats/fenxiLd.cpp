@@ -148,9 +148,7 @@ void TfrmFenxiLd::runStat()
     wait->setPosition(0);
     QStringList failures;
     try {
-        const QList<DepRow> deps = departmentRows(db, expand);
-        wait->setPosition(30);
-        const QList<TurnoverRow> rows = turnoverRows(db, deps, dates->first, dates->second);
+        const auto [deps, rows] = departmentTurnover(db, expand, dates->first, dates->second);
         wait->setPosition(60);
         // The department rows, the counts and the rates replaced together,
         // in one run, and shown as it wrote them.

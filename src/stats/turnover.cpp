@@ -10,11 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QVariantList> grouped(Db &db, const QString &sql, const QVariantList &binds, const QString &purpose)
-{
-    return db.query(sql, binds, purpose).data;
-}
-
 TurnoverRow combine(const QString &dep, double base, double joined, double rehired, double left, double in, double out)
 {
     TurnoverRow r;
@@ -29,19 +24,36 @@ TurnoverRow combine(const QString &dep, double base, double joined, double rehir
     return r;
 }
 
-} // namespace
-
-QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &from, const QDate &to)
+QList<QVariantList> grouped(Db &db, const QString &sql, const QVariantList &binds, const QString &purpose)
 {
-    const QString f = from.toString(u"yyyy-MM-dd"_s);
-    const QString t = to.toString(u"yyyy-MM-dd"_s);
-    // Base (joined before the range) and joiners in the range, per department.
-    const PathRollup archive(grouped(db,
-                                     u"select [所属部门],sum(case when [调入时间]<? then 1 else 0 end),"
-                                       "sum(case when [调入时间]>=? and [调入时间]<=? then 1 else 0 end) "
-                                       "from [人事档案] group by [所属部门]"_s,
-                                     {f, f, t}, u"count the employees before and in the range"_s),
-                             2);
+    return db.query(sql, binds, purpose).data;
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(u"yyyy-MM-dd"_s);
+}
+
+// The base (joined before the range) and the joiners of the range, per
+// department.
+Db::ReadPart archiveCounts(const QDate &from, const QDate &to)
+{
+    const QString f = dayText(from);
+    return {u"select [所属部门],sum(case when [调入时间]<? then 1 else 0 end),"
+              "sum(case when [调入时间]>=? and [调入时间]<=? then 1 else 0 end) from [人事档案] group by [所属部门]"_s,
+            3, {f, f, dayText(to)}};
+}
+
+// The rows of `deps` from the archive's counts (archiveCounts) and the
+// other sources' groupings, one statement each: gathered into one
+// statement, the server sorted the transfers' departments several times
+// slower than each grouping alone on tables it had no statistics of.
+QList<TurnoverRow> rowsWith(Db &db, const QList<DepRow> &deps, const QList<QVariantList> &archiveRows,
+                            const QDate &from, const QDate &to)
+{
+    const QString f = dayText(from);
+    const QString t = dayText(to);
+    const PathRollup archive(archiveRows, 2);
     const PathRollup rehired(grouped(db,
                                      u"select [所属部门],count(*) from [员工复职] where ([调入时间]<? or [调入时间]>?) "
                                        "and ([复职时间]>=? and [复职时间]<=?) group by [所属部门]"_s,
@@ -73,6 +85,22 @@ QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &
     rows.append(combine(kCompanyRow, archive.total(0), archive.total(1), rehired.total(0), left.total(0), in.total(0),
                         in.total(0)));
     return rows;
+}
+
+} // namespace
+
+QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &from, const QDate &to)
+{
+    const Db::ReadPart archive = archiveCounts(from, to);
+    return rowsWith(db, deps, grouped(db, archive.sql, archive.binds, u"count the employees before and in the range"_s),
+                    from, to);
+}
+
+std::pair<QList<DepRow>, QList<TurnoverRow>> departmentTurnover(Db &db, bool expand, const QDate &from, const QDate &to)
+{
+    auto [deps, archiveRows] = departmentRowsWith(db, expand, archiveCounts(from, to));
+    QList<TurnoverRow> rows = rowsWith(db, deps, archiveRows, from, to);
+    return {std::move(deps), std::move(rows)};
 }
 
 const ScratchTable &turnoverTable()

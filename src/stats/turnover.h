@@ -42,6 +42,9 @@ inline const QString kCompanyRow = QStringLiteral("全部");
 // company row "全部" whose 调入人数 and 调出人数 both count every transfer of
 // the range. One grouping query per source, the dates bound. Throws DbError.
 QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &from, const QDate &to);
+// The department rows and their turnover rows, the departments read with the
+// archive's counts in one statement.
+std::pair<QList<DepRow>, QList<TurnoverRow>> departmentTurnover(Db &db, bool expand, const QDate &from, const QDate &to);
 
 // The scratch table [统计分析流动] (keyed by [编号]) and a row's values.
 const ScratchTable &turnoverTable();

@@ -147,6 +147,11 @@ TEST_P(Turnover, TheCountsOfAMonthPerDepartmentAndTheCompanyRow)
     EXPECT_EQ(expanded[1].dep, kWorkshop);
     // 一车间: base 1, joiner 05-31, leaver 05-20.
     EXPECT_EQ(counts(expanded[1]), (QList<double>{2, 1, 0, 1, 0, 0, 2}));
+
+    // The window reads the departments with the counts, in one statement.
+    const auto [deps, together] = departmentTurnover(db(), true, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    EXPECT_EQ(deps, departmentRows(db(), true));
+    EXPECT_EQ(together, expanded);
 }
 
 TEST_P(Turnover, AStartAfterTheEndCountsNoEvents)
