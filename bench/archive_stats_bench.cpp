@@ -32,7 +32,7 @@ namespace {
 
 struct Options {
     int employees = 20000;
-    int runs = 5;
+    int runs = 9;
 };
 
 // The departments fillCompany spreads the employees over, and 40 values of 职务.
