@@ -124,6 +124,11 @@ void TfrmDaoChu::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, background(devicePixelRatioF()));
 }
 
+void TfrmDaoChu::releaseWindowHandle()
+{
+    destroy();
+}
+
 void TfrmDaoChu::restart()
 {
     m_label->setText(kDefaultText);
@@ -160,7 +165,12 @@ WaitWindow::~WaitWindow()
 {
     if (m_window) {
         m_window->hide();
-        // Kept for the next operation in place of an older one.
+        // The window system's window goes as with a deleted window, so that
+        // the focus it may hold falls back at once, as it does then (else,
+        // where no window manager moves it, the parent's shortcuts found
+        // no active window); the widgets are kept for the next operation,
+        // in place of an older one.
+        m_window->releaseWindowHandle();
         if (g_spare)
             delete g_spare.data();
         g_spare = m_window.data();

@@ -18,6 +18,8 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     // The message and the bar as a new window shows them.
     void restart();
+    // Hidden, lets its window system window go (showing it makes a new one).
+    void releaseWindowHandle();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
