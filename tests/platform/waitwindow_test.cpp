@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProgressBar>
+#include <QShortcut>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -137,6 +139,26 @@ TEST(WaitWindow, TheNextOperationShowsItsWindowAsNew)
     WaitWindow inner(&parent);
     EXPECT_NE(inner.window(), next.window());
     EXPECT_TRUE(inner.window()->isVisible());
+}
+
+// After an operation the window it ran in takes its shortcuts again: the
+// kept wait window holds no focus.
+TEST(WaitWindow, TheWindowsShortcutsWorkAfterAnOperation)
+{
+    QWidget window;
+    int pressed = 0;
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    QObject::connect(f10, &QShortcut::activated, [&] { ++pressed; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int operation = 0; operation < 2; ++operation) {
+        { WaitWindow wait(&window); }
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F10);
+        EXPECT_EQ(pressed, operation + 1);
+    }
 }
 
 } // namespace
