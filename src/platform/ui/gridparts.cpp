@@ -296,13 +296,29 @@ QRect shownPartOfCell(const QAbstractItemView *view, const QRect &cell)
     return cell.intersected(QRect(shown.left(), cell.top(), shown.width(), cell.height()));
 }
 
+namespace {
+
+// The style that paints a cell of `option`.
+const QStyle *styleOf(const QStyleOptionViewItem &option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+// The room QStyledItemDelegate leaves on either side of a cell's text.
+int textMargin(const QStyleOptionViewItem &option)
+{
+    return styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
+// What the style lays out besides one line of text.
+constexpr auto kLaidOut =
+    QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+
+} // namespace
+
 int GridCellDelegate::textWidth(const QStyleOptionViewItem &option, const QString &text)
 {
-    const QWidget *widget = option.widget;
-    const QStyle *style = widget ? widget->style() : QApplication::style();
-    // The room QStyledItemDelegate leaves on either side of a cell's text.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    return qCeil(QFontMetricsF(option.font).horizontalAdvance(text)) + 2 * margin;
+    return qCeil(QFontMetricsF(option.font).horizontalAdvance(text)) + 2 * textMargin(option);
 }
 
 QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -311,8 +327,6 @@ QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
         return given.value<QSize>();
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    constexpr auto kLaidOut = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
-                              | QStyleOptionViewItem::HasDecoration;
     const auto printableAscii = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
     if ((cell.features & kLaidOut) || !std::all_of(cell.text.cbegin(), cell.text.cend(), printableAscii))
         return QStyledItemDelegate::sizeHint(option, index);
@@ -322,7 +336,7 @@ QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     // digit's cell. (Other scripts may take fallback fonts, whose lines are
     // taller and whose runs the layout rounds on their own.)
     const QWidget *widget = cell.widget;
-    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const QStyle *style = styleOf(cell);
     const std::pair<const QStyle *, QFont> key{style, cell.font};
     auto found = m_plainCells.constFind(key);
     if (found == m_plainCells.cend()) {
@@ -343,9 +357,7 @@ QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 bool GridCellDelegate::paintOneLine(QPainter *painter, const QStyleOptionViewItem &cell)
 {
     const QWidget *widget = cell.widget;
-    const QStyle *style = widget ? widget->style() : QApplication::style();
-    constexpr auto kLaidOut = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
-                              | QStyleOptionViewItem::HasDecoration;
+    const QStyle *style = styleOf(cell);
     // The style's item is a panel, a text and a focus frame: drawn here as
     // it draws them, for the styles whose item is that (a style sheet's may
     // have more). A text centred sideways the style places apart from its
@@ -360,7 +372,7 @@ bool GridCellDelegate::paintOneLine(QPainter *painter, const QStyleOptionViewIte
     }
     // The style lays the text out three times (its size, its cut and its
     // drawing); once is enough for a line that fits.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int margin = textMargin(cell);
     const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
@@ -408,11 +420,10 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QRect shown = view ? shownPartOfCell(view, option.rect) : option.rect;
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
+    const QStyle *style = styleOf(cell);
     if (shown == option.rect) {
-        if (!paintOneLine(painter, cell)) {
-            const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        if (!paintOneLine(painter, cell))
             style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
-        }
         return;
     }
     if (!readsAsNumber(cell.text)) {
@@ -424,7 +435,6 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // marks it so (its tooltip has it whole), never a blank cell.
     QString figure = cell.text;
     cell.text.clear();
-    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
     if (shown.isEmpty())
         return;
